@@ -1,0 +1,23 @@
+#pragma once
+// The die face atlases. The die mesh maps each face onto one cell of this atlas, so the layout is a contract
+// shared with the renderer:
+//
+//   - the atlas is 768 × 512 pixels: three columns and two rows of 256 × 256 cells;
+//   - face value v (1..6) sits in column (v − 1) % 3 and row (v − 1) / 3, row 0 at the top of the image;
+//   - pips use the classic layouts on a grid at 28 %, 50 % and 72 % of the cell (x to the right, y down):
+//     2 and 3 run from the top-left to the bottom-right corner, 6 is a left and a right column of three;
+//   - everything within 18 % of a cell's edge is plain face colour, because the rounded edges of the mesh
+//     sample there.
+
+#include "tools/assets/image.h"
+
+namespace assetgen {
+
+inline constexpr int kDieCell = 256;
+inline constexpr int kDieAtlasWidth = 3 * kDieCell;
+inline constexpr int kDieAtlasHeight = 2 * kDieCell;
+
+// Renders the six faces with pips of the given colour on the ivory face colour.
+Image renderDieAtlas(Rgb pipColour, unsigned seed);
+
+} // namespace assetgen
