@@ -84,3 +84,44 @@ struct Rect {
 };
 
 } // namespace engine
+
+namespace engine {
+
+// A half-line for picking: origin plus a unit direction.
+struct Ray {
+    Vec3 origin{};
+    Vec3 direction{0, 0, 1};
+    Vec3 at(float distance) const { return origin + direction * distance; }
+};
+
+inline Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+inline Vec3 scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+
+// A 4x4 matrix stored column by column (m[column * 4 + row]), the layout OpenGL uniforms take as they are.
+struct Mat4 {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float& at(int row, int column) { return m[column * 4 + row]; }
+    float at(int row, int column) const { return m[column * 4 + row]; }
+
+    friend Mat4 operator*(const Mat4& a, const Mat4& b) {
+        Mat4 r;
+        for (int row = 0; row < 4; ++row) {
+            for (int col = 0; col < 4; ++col) {
+                float s = 0;
+                for (int k = 0; k < 4; ++k) {
+                    s += a.at(row, k) * b.at(k, col);
+                }
+                r.at(row, col) = s;
+            }
+        }
+        return r;
+    }
+    // Transforms (v, w) and returns all four coordinates, for projections that need the divide.
+    void transform(Vec3 v, float w, float out[4]) const {
+        for (int row = 0; row < 4; ++row) {
+            out[row] = at(row, 0) * v.x + at(row, 1) * v.y + at(row, 2) * v.z + at(row, 3) * w;
+        }
+    }
+};
+
+} // namespace engine

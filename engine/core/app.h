@@ -1,0 +1,129 @@
+#pragma once
+// The app loop and the facade that components reach the engine through. One main thread; per frame:
+//   1. the driver's events and injected input: keys, widget presses, pointer presses on 3D objects, hover
+//   2. callbacks posted from elsewhere (game services, ads), in order
+//   3. start() of every component not started yet
+//   4. fixed physics steps of 1/50 s of game time (Systems), each delivering its collisions
+//   5. update() of every active component, then the timed sequences that are due
+//   6. the immediate-mode GUI pass (onGui)
+//   7. the driver draws
+//   8. at the end of the frame: a requested scene load, or quitting
+// A component that is gone is never called back: iteration skips it and posted callbacks bound to it
+// check its lifetime.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/frame_driver.h"
+#include "engine/core/result.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/picker.h"
+
+namespace engine {
+
+// A subsystem the loop drives (the physics world). All hooks run on the main thread.
+class System {
+public:
+    virtual ~System() = default;
+    // One fixed step of `dt` game seconds.
+    virtual void fixedStep(float dt) { (void)dt; }
+    // The scene has been built and its components started.
+    virtual void sceneLoaded(Scene&) {}
+    // The scene is about to be destroyed.
+    virtual void sceneUnloading(Scene&) {}
+};
+
+class App {
+public:
+    explicit App(std::unique_ptr<FrameDriver> driver = std::make_unique<HeadlessDriver>());
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The App that is running, or nullptr.
+    static App* current();
+
+    // Replaces the running scene with "scenes/<name>" at the end of this frame. A scene that fails to load
+    // logs one error and the running scene stays.
+    void loadScene(std::string name);
+    // Loads at once, between frames (runners, tests). The error says what is wrong.
+    Status loadSceneNow(const std::string& name);
+    // Installs an already built scene (tests that build scenes in code) and starts its components.
+    void setScene(std::unique_ptr<Scene> scene);
+    Scene* scene() const { return scene_.get(); }
+
+    // An active object of the running scene by name, or nullptr.
+    GameObject* find(std::string_view name) const;
+
+    Time& time();
+    Input& input() { return input_; }
+    Vec2 screenSize() const { return driver_->screenSize(); }
+    FrameDriver& driver() { return *driver_; }
+
+    // Ends the run at the end of this frame; every component of the scene hears onApplicationQuit first.
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+    bool finished() const { return finished_; }
+
+    void setPicker(Picker* picker) { picker_ = picker; }
+    Picker* picker() const { return picker_; }
+    // The object the pointer was over at this frame (3D), or nullptr.
+    GameObject* hoveredObject() const { return hovered_.get(); }
+
+    void addSystem(System* system);
+    void removeSystem(System* system);
+
+    // Runs `f` on the main thread at the start of the next frame. Safe to call from any thread.
+    void post(std::function<void()> f);
+    // The same, dropped if `owner` is gone by then.
+    void post(const Component& owner, std::function<void()> f);
+
+    // One frame. Returns false once the run is over (after quit).
+    bool frame();
+    // Frames until quit; returns the exit status.
+    int run();
+
+private:
+    void processInput();
+    void drainPosted();
+    void startPending();
+    void fixedSteps();
+    void updateComponents();
+    void advanceSequences();
+    void guiPass();
+    void endOfFrame();
+    void replaceScene(std::unique_ptr<Scene> next);
+    void deliverQuit();
+
+    std::unique_ptr<FrameDriver> driver_;
+    Input input_;
+    std::unique_ptr<Scene> scene_;
+    std::string pendingScene_;
+    bool quitRequested_ = false;
+    bool finished_ = false;
+    double fixedAccumulator_ = 0;
+    Picker* picker_ = nullptr;
+    std::unique_ptr<Picker> defaultPicker_;
+    Ref<GameObject> hovered_;
+    std::vector<System*> systems_;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+    Vec2 lastScreenSize_{};
+    App* previous_ = nullptr;
+};
+
+// The running App; only valid while one exists.
+App& app();
+bool hasApp();
+// An active object of the running scene by name, or nullptr.
+GameObject* find(std::string_view name);
+// Screen size of the running App, or 1280×720 without one.
+Vec2 screenSize();
+
+} // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// Immediate-mode windows, drawn from Component::onGui. Rectangles are screen pixels (origin top-left,
+// y down); a window's contents are placed in window coordinates (from the window's top-left corner). The
+// calls are backed by Dear ImGui, which also runs headless, so a button can be pressed by injected input.
+//
+//   void onGui() override {
+//       if (!zobrazDialog) return;
+//       engine::gui::modalWindow(0, {200 * s, 300 * s, W - 400 * s, 600 * s}, [this](int id) { okno(id); }, title);
+//   }
+//   void okno(int) {
+//       engine::gui::skin().label.fontSize = int(120 * s);
+//       engine::gui::setColor({0, 1, 0, 1});
+//       engine::gui::label({0, 80 * s, W - 400 * s, 400 * s}, text);
+//       if (engine::gui::button({...}, "Ano")) { ... }
+//   }
+
+#include <functional>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/ui/graphic.h"
+
+namespace engine::gui {
+
+struct Style {
+    int fontSize = 14; // pixels
+    TextAlign alignment = TextAlign::UpperLeft;
+    bool wordWrap = true;
+};
+
+struct Skin {
+    Style label{14, TextAlign::UpperLeft, true};
+    Style button{14, TextAlign::MiddleCenter, false};
+    Style window{14, TextAlign::UpperCenter, false};
+};
+
+// The skin of the GUI pass; its styles stay as set until changed again.
+Skin& skin();
+
+// The tint of what is drawn next (labels, buttons); white until set. It is reset to white at the start
+// of each GUI pass.
+void setColor(Color tint);
+Color color();
+
+// A modal window with an id, a rectangle and a title; `contents` draws its inside (given the id). While a
+// modal window is up, presses go to it only: not to the UI widgets nor to the 3D objects behind.
+// Returns the rectangle.
+Rect modalWindow(int id, Rect rect, const std::function<void(int)>& contents, std::string_view title);
+
+// Inside a window's contents: a label and a button at rectangles in window coordinates.
+void label(Rect rect, std::string_view text);
+// True in the frame in which a press that began on the button is released over it.
+bool button(Rect rect, std::string_view text);
+
+// Engine internals, driven by the App.
+void beginPass(Vec2 screenSize, float deltaSeconds, Vec2 pointer, bool pointerHeld);
+void endPass();
+// A modal window was drawn in the last pass.
+bool modalActive();
+// What the last pass drew, for tests and the renderer: windows and their controls in screen pixels.
+struct DrawnItem {
+    enum class Kind { Window, Label, Button } kind;
+    int windowId = 0;
+    Rect rect{};
+    std::string text;
+    Color tint{};
+    int fontSize = 0;
+    TextAlign alignment = TextAlign::UpperLeft;
+};
+const std::vector<DrawnItem>& lastPass();
+// Builds the font atlas (DejaVu Sans with Latin Extended-A, dashes and quotes) and the ImGui context.
+void init();
+void shutdown();
+
+} // namespace engine::gui

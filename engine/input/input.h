@@ -1,0 +1,85 @@
+#pragma once
+// Pointer and keys. Events come from the window's driver (SDL) or are injected by a test or a script;
+// both push the same InputEvent values, so an injected tap takes the path of a real one. Pointer
+// coordinates are screen pixels, origin top-left, y down.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class Key {
+    Unknown,
+    Escape, // the back key
+    Enter,
+    Backspace,
+    Delete,
+    Tab,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    Count
+};
+
+// "escape" (also "back"), "enter" (also "return"), "backspace", "delete", "tab", "space", "left",
+// "right", "up", "down", "home", "end"; Key::Unknown for anything else.
+Key keyFromName(std::string_view name);
+
+struct InputEvent {
+    enum class Type { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text };
+    Type type = Type::PointerMove;
+    Vec2 position{}; // pointer events
+    Key key = Key::Unknown;
+    std::string text; // Text: UTF-8 typed by the user
+
+    static InputEvent pointerDown(Vec2 p) { return {Type::PointerDown, p, Key::Unknown, {}}; }
+    static InputEvent pointerUp(Vec2 p) { return {Type::PointerUp, p, Key::Unknown, {}}; }
+    static InputEvent pointerMove(Vec2 p) { return {Type::PointerMove, p, Key::Unknown, {}}; }
+    static InputEvent keyDown(Key k) { return {Type::KeyDown, {}, k, {}}; }
+    static InputEvent keyUp(Key k) { return {Type::KeyUp, {}, k, {}}; }
+    static InputEvent textInput(std::string t) { return {Type::Text, {}, Key::Unknown, std::move(t)}; }
+};
+
+class Input {
+public:
+    // Queues an event for the next frame.
+    void push(InputEvent event) { queue_.push_back(std::move(event)); }
+
+    // Held at this frame (after this frame's events).
+    bool key(Key k) const { return held_[index(k)]; }
+    // Went down or up during this frame's events.
+    bool keyDown(Key k) const { return down_[index(k)]; }
+    bool keyUp(Key k) const { return up_[index(k)]; }
+
+    Vec2 pointerPosition() const { return pointer_; }
+    bool pointerHeld() const { return pointerHeld_; }
+    // The pointer has been seen (a mouse is always somewhere once moved; a touch only while down).
+    bool pointerPresent() const { return pointerPresent_; }
+
+    // Engine internals: the App takes this frame's events and updates the state event by event.
+    std::vector<InputEvent> takeQueued();
+    void beginFrame();
+    void apply(const InputEvent& event);
+    bool hasQueued() const { return !queue_.empty(); }
+
+private:
+    static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+    std::vector<InputEvent> queue_;
+    std::array<bool, static_cast<std::size_t>(Key::Count)> held_{}, down_{}, up_{};
+    Vec2 pointer_{};
+    bool pointerHeld_ = false;
+    bool pointerPresent_ = false;
+};
+
+// The input of the running App.
+Input& input();
+
+} // namespace engine

@@ -1,0 +1,180 @@
+#pragma once
+// Controls: button, toggle, slider, dropdown and input field. Their state and their hit testing live here
+// so that headless runs and tests work without drawing; the renderer draws them from this state.
+//
+// A control's actions are plain callbacks. Scene files bind them by name to an action a component exposes
+// (onClick="ovladanie.hodKockami", see Component::exposeAction); code binds them with a component as the
+// owner so that a control never calls a component that is gone.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Image;
+class Label;
+
+// A bound action: a callback, or an object and action name resolved when it fires.
+class Action {
+public:
+    Action() = default;
+    // Fires `f` only while `owner` lives.
+    void bind(const Component& owner, std::function<void()> f);
+    // Fires the action `action` of the object `objectName` of the running scene (active or not).
+    void bindByName(std::string objectName, std::string action);
+    // A callback with no owner (tests); it must outlive the control.
+    void bindUnowned(std::function<void()> f) { f_ = std::move(f); }
+    void clear() { *this = Action(); }
+    void fire() const;
+    explicit operator bool() const { return static_cast<bool>(f_) || !objectName_.empty(); }
+
+private:
+    std::function<void()> f_;
+    std::string objectName_, action_;
+};
+
+// A control that reacts to the pointer when interactable.
+class Selectable : public Component {
+public:
+    bool interactable = true;
+    // The image on the same object, which shows the control's colour; nullptr when it has none.
+    Image* image() const;
+    Color imageColor() const;
+    void setImageColor(Color c);
+
+    // Pointer events routed by the UI; positions in screen pixels. Only called while interactable.
+    virtual void pointerDown(Vec2) {}
+    virtual void pointerDrag(Vec2) {}
+    // `inside`: released over the control that took the press.
+    virtual void pointerUp(Vec2, bool inside) { (void)inside; }
+    // Extra screen area the control answers to (an open dropdown's list); empty by default.
+    virtual bool hitsOutsideRect(Vec2) const { return false; }
+
+protected:
+    void configureSelectable(ComponentSettings& s);
+};
+
+class Button : public Selectable {
+public:
+    Action onClick;
+    void pointerUp(Vec2, bool inside) override;
+    // Settings: interactable, onClick ("object.action").
+    void configure(ComponentSettings& s) override;
+};
+
+class Toggle : public Selectable {
+public:
+    Action onValueChanged;
+    bool isOn() const { return on_; }
+    // Fires onValueChanged when the value changes.
+    void setIsOn(bool on);
+    void setIsOnWithoutNotify(bool on) { on_ = on; }
+    void pointerUp(Vec2, bool inside) override;
+    // Settings: interactable, isOn, onValueChanged.
+    void configure(ComponentSettings& s) override;
+
+private:
+    bool on_ = false;
+};
+
+class Slider : public Selectable {
+public:
+    Action onValueChanged;
+    float minValue() const { return min_; }
+    float maxValue() const { return max_; }
+    bool wholeNumbers() const { return whole_; }
+    void setRange(float min, float max);
+    void setWholeNumbers(bool whole);
+    float value() const { return value_; }
+    // Clamps (and rounds for whole numbers); fires onValueChanged when the value changes.
+    void setValue(float v);
+    void setValueWithoutNotify(float v);
+    // The value at a screen x within the slider's rectangle (left = minimum).
+    float valueAt(Vec2 screenPoint) const;
+
+    void pointerDown(Vec2 p) override { setValue(valueAt(p)); }
+    void pointerDrag(Vec2 p) override { setValue(valueAt(p)); }
+    // Settings: interactable, minValue, maxValue, wholeNumbers, value, onValueChanged.
+    void configure(ComponentSettings& s) override;
+
+private:
+    float clampValue(float v) const;
+    float min_ = 0, max_ = 1, value_ = 0;
+    bool whole_ = false;
+};
+
+// A list of entries with one selected. Tapping it opens the list under it (one row per entry, each as
+// high as the dropdown); tapping a row selects that entry and closes the list, tapping elsewhere closes it.
+class Dropdown : public Selectable {
+public:
+    Action onValueChanged;
+    const std::vector<std::string>& options() const { return options_; }
+    void clearOptions();
+    void addOptions(const std::vector<std::string>& options);
+    int value() const { return value_; }
+    // Clamped to the entries; fires onValueChanged when it changes.
+    void setValue(int v);
+    void setValueWithoutNotify(int v);
+    bool isOpen() const { return open_; }
+    void close() { open_ = false; }
+    // Screen rectangle of the open list's row i.
+    Rect rowScreenRect(int i) const;
+
+    void pointerUp(Vec2 p, bool inside) override;
+    bool hitsOutsideRect(Vec2 p) const override;
+    void start() override;
+    // Settings: interactable, options ("a|b|c"), value, captionLabel (descendant object holding the
+    // caption's label, default: the first label below), onValueChanged.
+    void configure(ComponentSettings& s) override;
+
+private:
+    void refreshCaption();
+    std::vector<std::string> options_;
+    int value_ = 0;
+    bool open_ = false;
+    std::string captionObject_;
+};
+
+// Text entry. Tapping it gives it the keyboard focus; typed text (from the window's text input) is
+// appended up to the character limit, Backspace removes the last character, Enter or a tap elsewhere ends
+// the entry. Its text label shows the text, the placeholder shows only while the text is empty.
+class InputField : public Selectable {
+public:
+    Action onValueChanged;
+    Action onEndEdit;
+    int characterLimit = 0; // characters (not bytes); 0 for no limit
+
+    const std::string& text() const { return text_; }
+    // Cut to the character limit; updates the labels; fires onValueChanged when it changes.
+    void setText(std::string text);
+    bool focused() const { return focused_; }
+    void setFocused(bool on);
+    // Typed text and keys while focused.
+    void typeText(std::string_view utf8);
+    void backspace();
+
+    Label* textLabel() const;
+    Label* placeholderLabel() const;
+
+    void pointerUp(Vec2, bool inside) override;
+    void start() override;
+    // Settings: interactable, text, characterLimit, textLabel and placeholder (descendant object names;
+    // defaults "Text" and "Placeholder"), onValueChanged, onEndEdit.
+    void configure(ComponentSettings& s) override;
+
+private:
+    void refreshLabels();
+    std::string text_;
+    bool focused_ = false;
+    std::string textObject_ = "Text", placeholderObject_ = "Placeholder";
+};
+
+// Number of UTF-8 characters in `s`.
+std::size_t utf8Length(std::string_view s);
+
+} // namespace engine
