@@ -1,0 +1,39 @@
+#pragma once
+// Reads one MS-NRBF stream into a Graph. The bytes are untrusted: every length, count and id is checked
+// against what remains before anything is allocated, and every problem comes back as an Error with the
+// offset of the record or field at fault.
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "engine/nrbf/graph.h"
+
+namespace engine::nrbf {
+
+struct ReadLimits {
+    // Objects written inside other objects' values (not by reference) may nest this deep.
+    std::size_t maxDepth = 64;
+    // All arrays of the stream together hold at most this many elements; a null run is cheap on the wire
+    // but each element it stands for costs memory.
+    std::size_t maxArrayElements = std::size_t{1} << 20;
+};
+
+// One record as it was met, for callers that care about the layout of a stream.
+struct RecordEntry {
+    std::size_t offset = 0;
+    RecordType type = RecordType::MessageEnd;
+    std::int32_t id = 0; // object, library or referenced id; 0 where the record has none
+};
+
+struct ReadOptions {
+    ReadLimits limits;
+    std::vector<RecordEntry>* trace = nullptr; // filled with every record when set
+};
+
+// Accepts any valid arrangement of a graph: any ids, forward references, strings referenced again,
+// every null encoding, members with or without type information, libraries declared anywhere.
+// Rejects unknown record types, duplicate or unresolved ids, streams without a message end and bytes after it.
+Result<Graph> readGraph(std::string_view bytes, const ReadOptions& options = {});
+
+} // namespace engine::nrbf

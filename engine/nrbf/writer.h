@@ -1,0 +1,23 @@
+#pragma once
+// Writes a Graph as one MS-NRBF stream, in the order the platform's own formatter uses, so that its output
+// for the same graph is byte for byte the same:
+//   header (root id 1) → the root object → every object it references, breadth first → message end.
+// Ids are given afresh in the order objects are first met (the caller's ids only name the links). A library
+// record comes right before the first record that needs it; the first object of a class carries the full
+// class record, later ones a class-with-id record. A string is written in place where it is first met and
+// referenced after that, and two string objects with the same text are written once. Runs of nulls in an
+// array become one null record (one), one multiple-null record with a byte count (2 to 255) or with an
+// int32 count (more).
+
+#include <string>
+
+#include "engine/nrbf/graph.h"
+
+namespace engine::nrbf {
+
+// Fails (with offset 0) on a graph that cannot be written: a missing root or referenced object, a class
+// object whose values do not match its members, a primitive member holding something else. Strings with
+// invalid UTF-8 are written with U+FFFD in place of the bad bytes.
+Result<std::string> writeGraph(const Graph& graph);
+
+} // namespace engine::nrbf

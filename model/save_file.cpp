@@ -1,0 +1,494 @@
+#include "model/save_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/nrbf/reader.h"
+#include "engine/nrbf/writer.h"
+
+namespace model {
+
+namespace nrbf = engine::nrbf;
+
+namespace {
+
+// Files bigger than this are not read into memory; no game produces one.
+constexpr std::uintmax_t maxFileSize = std::uintmax_t{1} << 30;
+
+nrbf::TypeInfo primitiveType(nrbf::PrimitiveType p) { return {nrbf::BinaryType::Primitive, p, {}, {}}; }
+nrbf::TypeInfo stringType() { return {nrbf::BinaryType::String, nrbf::PrimitiveType::None, {}, {}}; }
+nrbf::TypeInfo classType(const char* name) {
+    return {nrbf::BinaryType::Class, nrbf::PrimitiveType::None, name, libraryName};
+}
+
+using P = nrbf::PrimitiveType;
+
+const std::shared_ptr<const nrbf::ClassInfo>& stavHryInfo() {
+    static const auto info = std::make_shared<const nrbf::ClassInfo>(nrbf::ClassInfo{
+        "stavHry",
+        libraryName,
+        {
+            {"povolenyBankrot", primitiveType(P::Boolean)},
+            {"bodovaHranica", primitiveType(P::Int32)},
+            {"prehravatZvuky", primitiveType(P::Boolean)},
+            {"rychlostAutomatuSec", primitiveType(P::Single)},
+            {"hraci", classType("jHraci")},
+            {"cisloKola", primitiveType(P::Int32)},
+            {"koniecHry", primitiveType(P::Boolean)},
+            {"indexJazyka", primitiveType(P::Int32)},
+            {"logAutomatu", stringType()},
+            {"pomTexty", primitiveType(P::Boolean)},
+            {"Grafika", primitiveType(P::Single)},
+            {"nalogovany", primitiveType(P::Boolean)},
+        },
+        true});
+    return info;
+}
+
+const std::shared_ptr<const nrbf::ClassInfo>& jHraciInfo() {
+    static const auto info = std::make_shared<const nrbf::ClassInfo>(nrbf::ClassInfo{
+        "jHraci",
+        libraryName,
+        {
+            {"pocHracov", primitiveType(P::Int32)},
+            {"aktualHrac", primitiveType(P::Int32)},
+            {"hraci", classType("Hrac[]")},
+            {"mojIndex", primitiveType(P::Int32)},
+        },
+        true});
+    return info;
+}
+
+const std::shared_ptr<const nrbf::ClassInfo>& hracInfo() {
+    static const auto info = std::make_shared<const nrbf::ClassInfo>(nrbf::ClassInfo{
+        "Hrac",
+        libraryName,
+        {
+            {"meno", stringType()},
+            {"body", primitiveType(P::Int32)},
+            {"maxPlatnyHod", primitiveType(P::Int32)},
+            {"maxNeplatnyHod", primitiveType(P::Int32)},
+            {"pocHodov", primitiveType(P::Int32)},
+            {"pocNulovychHodov", primitiveType(P::Int32)},
+            {"pocBankrotov", primitiveType(P::Int32)},
+            {"typHraca", primitiveType(P::Int32)},
+        },
+        true});
+    return info;
+}
+
+// Ids of the graph that toGraph builds; the writer numbers the stream afresh.
+constexpr std::int32_t stateId = 1;
+constexpr std::int32_t rosterId = 2;
+constexpr std::int32_t arrayId = 3;
+constexpr std::int32_t logId = 4;
+constexpr std::int32_t firstPlayerId = 100;
+constexpr std::int32_t firstNameId = 200;
+
+// --- Mapping a read graph back -------------------------------------------------------------------------
+
+struct MapFailure {
+    std::int32_t objectId;
+    std::string reason;
+};
+
+const char* describe(const nrbf::Value& v) {
+    switch (nrbf::primitiveTypeOf(v)) {
+    case P::Boolean: return "a Boolean";
+    case P::Byte: return "a Byte";
+    case P::Char: return "a Char";
+    case P::Decimal: return "a Decimal";
+    case P::Double: return "a Double";
+    case P::Int16: return "an Int16";
+    case P::Int32: return "an Int32";
+    case P::Int64: return "an Int64";
+    case P::SByte: return "an SByte";
+    case P::Single: return "a Single";
+    case P::TimeSpan: return "a TimeSpan";
+    case P::DateTime: return "a DateTime";
+    case P::UInt16: return "a UInt16";
+    case P::UInt32: return "a UInt32";
+    case P::UInt64: return "a UInt64";
+    default: return std::holds_alternative<nrbf::Null>(v) ? "null" : "an object";
+    }
+}
+
+template <class T> const char* nameOf();
+template <> const char* nameOf<bool>() { return "a Boolean"; }
+template <> const char* nameOf<std::int32_t>() { return "an Int32"; }
+template <> const char* nameOf<float>() { return "a Single"; }
+
+class Mapper {
+public:
+    explicit Mapper(const nrbf::Graph& g) : g_(g) {}
+
+    stavHry run() {
+        const nrbf::ClassObject& root = classAt(g_.rootId, "stavHry", "the root object");
+        expectMembers(root, g_.rootId, *stavHryInfo());
+        stavHry s;
+        s.povolenyBankrot = get<bool>(root, g_.rootId, "povolenyBankrot");
+        s.bodovaHranica = get<std::int32_t>(root, g_.rootId, "bodovaHranica");
+        s.prehravatZvuky = get<bool>(root, g_.rootId, "prehravatZvuky");
+        s.rychlostAutomatuSec = get<float>(root, g_.rootId, "rychlostAutomatuSec");
+        s.hraci = roster(root);
+        s.cisloKola = get<std::int32_t>(root, g_.rootId, "cisloKola");
+        s.koniecHry = get<bool>(root, g_.rootId, "koniecHry");
+        s.indexJazyka = get<std::int32_t>(root, g_.rootId, "indexJazyka");
+        s.logAutomatu = text(root, g_.rootId, "logAutomatu");
+        s.pomTexty = get<bool>(root, g_.rootId, "pomTexty");
+        s.Grafika = get<float>(root, g_.rootId, "Grafika");
+        s.nalogovany = get<bool>(root, g_.rootId, "nalogovany");
+        if (auto problem = checkState(s)) {
+            throw MapFailure{g_.rootId, *problem};
+        }
+        return s;
+    }
+
+private:
+    [[noreturn]] static void fail(std::int32_t id, std::string reason) { throw MapFailure{id, std::move(reason)}; }
+
+    const nrbf::ClassObject& classAt(std::int32_t id, const char* className, const std::string& what) {
+        const nrbf::Object* o = g_.find(id);
+        const auto* c = o ? std::get_if<nrbf::ClassObject>(o) : nullptr;
+        if (!c) {
+            fail(id, what + " is not an object of class \"" + className + "\"");
+        }
+        if (c->info->name != className) {
+            fail(id, what + " is of class \"" + c->info->name + "\", not \"" + className + "\"");
+        }
+        return *c;
+    }
+
+    // The members must be exactly the class's own, in any order.
+    static void expectMembers(const nrbf::ClassObject& c, std::int32_t id, const nrbf::ClassInfo& expected) {
+        for (const auto& m : c.info->members) {
+            bool known = false;
+            for (const auto& e : expected.members) {
+                known = known || e.name == m.name;
+            }
+            if (!known) {
+                fail(id, "class \"" + expected.name + "\" has an unknown member \"" + m.name + "\"");
+            }
+        }
+        for (const auto& e : expected.members) {
+            if (!c.member(e.name)) {
+                fail(id, "class \"" + expected.name + "\" lacks the member \"" + e.name + "\"");
+            }
+        }
+    }
+
+    template <class T> static T get(const nrbf::ClassObject& c, std::int32_t id, const char* name) {
+        const nrbf::Value& v = *c.member(name);
+        if (const T* x = std::get_if<T>(&v)) {
+            return *x;
+        }
+        fail(id, std::string("member \"") + name + "\" of class \"" + c.info->name + "\" holds " + describe(v) +
+                     ", not " + nameOf<T>());
+    }
+
+    // A string member; a null string reads as empty.
+    std::string text(const nrbf::ClassObject& c, std::int32_t id, const char* name) {
+        const nrbf::Value& v = *c.member(name);
+        if (std::holds_alternative<nrbf::Null>(v)) {
+            return {};
+        }
+        if (const auto* ref = std::get_if<nrbf::Reference>(&v)) {
+            if (const auto* s = std::get_if<nrbf::StringObject>(g_.find(ref->id))) {
+                return s->text;
+            }
+        }
+        fail(id, std::string("member \"") + name + "\" of class \"" + c.info->name + "\" is not a string");
+    }
+
+    std::int32_t referenced(const nrbf::ClassObject& c, std::int32_t id, const char* name) {
+        const nrbf::Value& v = *c.member(name);
+        if (const auto* ref = std::get_if<nrbf::Reference>(&v)) {
+            return ref->id;
+        }
+        fail(id, std::string("member \"") + name + "\" of class \"" + c.info->name + "\" holds " + describe(v) +
+                     ", not an object");
+    }
+
+    jHraci roster(const nrbf::ClassObject& root) {
+        std::int32_t id = referenced(root, g_.rootId, "hraci");
+        const nrbf::ClassObject& c = classAt(id, "jHraci", "member \"hraci\" of class \"stavHry\"");
+        expectMembers(c, id, *jHraciInfo());
+        jHraci r;
+        r.pocHracov = get<std::int32_t>(c, id, "pocHracov");
+        r.aktualHrac = get<std::int32_t>(c, id, "aktualHrac");
+        r.mojIndex = get<std::int32_t>(c, id, "mojIndex");
+
+        std::int32_t arrayRef = referenced(c, id, "hraci");
+        const auto* array = std::get_if<nrbf::ArrayObject>(g_.find(arrayRef));
+        if (!array || array->lengths.size() != 1 ||
+            (array->shape != nrbf::ArrayShape::Single && array->shape != nrbf::ArrayShape::SingleOffset)) {
+            fail(arrayRef, "member \"hraci\" of class \"jHraci\" is not a one-dimensional array");
+        }
+        if (array->elements.size() != static_cast<std::size_t>(jHraci::maxPocHracov)) {
+            fail(arrayRef, "the player array has " + std::to_string(array->elements.size()) + " slots, not " +
+                               std::to_string(jHraci::maxPocHracov));
+        }
+        for (std::size_t i = 0; i < array->elements.size(); ++i) {
+            const nrbf::Value& e = array->elements[i];
+            if (std::holds_alternative<nrbf::Null>(e)) {
+                continue;
+            }
+            const auto* ref = std::get_if<nrbf::Reference>(&e);
+            if (!ref) {
+                fail(arrayRef, "slot " + std::to_string(i) + " of the player array holds " + describe(e));
+            }
+            r.hraci[i] = player(ref->id, i);
+        }
+        return r;
+    }
+
+    Hrac player(std::int32_t id, std::size_t slot) {
+        const nrbf::ClassObject& c = classAt(id, "Hrac", "slot " + std::to_string(slot) + " of the player array");
+        expectMembers(c, id, *hracInfo());
+        Hrac h(text(c, id, "meno"), get<std::int32_t>(c, id, "typHraca"));
+        h.body = get<std::int32_t>(c, id, "body");
+        h.maxPlatnyHod = get<std::int32_t>(c, id, "maxPlatnyHod");
+        h.maxNeplatnyHod = get<std::int32_t>(c, id, "maxNeplatnyHod");
+        h.pocHodov = get<std::int32_t>(c, id, "pocHodov");
+        h.pocNulovychHodov = get<std::int32_t>(c, id, "pocNulovychHodov");
+        h.pocBankrotov = get<std::int32_t>(c, id, "pocBankrotov");
+        return h;
+    }
+
+    const nrbf::Graph& g_;
+};
+
+MapFailure mapFailure(const nrbf::Graph& graph, stavHry& out) {
+    try {
+        out = Mapper(graph).run();
+        return {0, {}};
+    } catch (const MapFailure& f) {
+        return f;
+    }
+}
+
+std::string errnoText() { return std::strerror(errno); }
+
+} // namespace
+
+nrbf::Graph toGraph(const stavHry& s) {
+    using nrbf::Reference;
+    using nrbf::Value;
+    nrbf::Graph g;
+    g.rootId = stateId;
+    g.objects.emplace(logId, nrbf::StringObject{s.logAutomatu});
+    g.objects.emplace(stateId, nrbf::ClassObject{stavHryInfo(),
+                                                 {s.povolenyBankrot, s.bodovaHranica, s.prehravatZvuky,
+                                                  s.rychlostAutomatuSec, Reference{rosterId}, s.cisloKola,
+                                                  s.koniecHry, s.indexJazyka, Reference{logId}, s.pomTexty,
+                                                  s.Grafika, s.nalogovany}});
+    const jHraci& r = s.hraci;
+    g.objects.emplace(rosterId, nrbf::ClassObject{jHraciInfo(),
+                                                  {r.pocHracov, r.aktualHrac, Reference{arrayId}, r.mojIndex}});
+    nrbf::ArrayObject array;
+    array.shape = nrbf::ArrayShape::Single;
+    array.lengths = {jHraci::maxPocHracov};
+    array.elementType = classType("Hrac");
+    for (std::size_t i = 0; i < r.hraci.size(); ++i) {
+        const auto& slot = r.hraci[i];
+        if (!slot) {
+            array.elements.push_back(nrbf::Null{});
+            continue;
+        }
+        auto playerId = firstPlayerId + static_cast<std::int32_t>(i);
+        auto nameId = firstNameId + static_cast<std::int32_t>(i);
+        const Hrac& h = *slot;
+        array.elements.push_back(Reference{playerId});
+        g.objects.emplace(nameId, nrbf::StringObject{h.meno});
+        g.objects.emplace(playerId, nrbf::ClassObject{hracInfo(),
+                                                      {Reference{nameId}, h.body, h.maxPlatnyHod, h.maxNeplatnyHod,
+                                                       h.pocHodov, h.pocNulovychHodov, h.pocBankrotov,
+                                                       h.typHraca}});
+    }
+    g.objects.emplace(arrayId, std::move(array));
+    return g;
+}
+
+std::optional<std::string> checkState(const stavHry& s) {
+    const jHraci& r = s.hraci;
+    if (r.pocHracov < 0 || r.pocHracov > jHraci::maxPocHracov) {
+        return "pocHracov " + std::to_string(r.pocHracov) + " is outside 0 to " +
+               std::to_string(jHraci::maxPocHracov);
+    }
+    for (std::int32_t i = 0; i < jHraci::maxPocHracov; ++i) {
+        bool filled = r.hraci[static_cast<std::size_t>(i)].has_value();
+        if (filled != (i < r.pocHracov)) {
+            return "slot " + std::to_string(i) + " of the player array is " + (filled ? "filled" : "empty") +
+                   " but pocHracov is " + std::to_string(r.pocHracov);
+        }
+    }
+    if (r.aktualHrac < 0 || r.aktualHrac > std::max(r.pocHracov - 1, 0)) {
+        return "aktualHrac " + std::to_string(r.aktualHrac) + " is not a player of the roster";
+    }
+    if (r.mojIndex < -1 || r.mojIndex >= r.pocHracov) {
+        return "mojIndex " + std::to_string(r.mojIndex) + " is neither -1 nor a player of the roster";
+    }
+    if (s.indexJazyka < 0 || s.indexJazyka > 3) {
+        return "indexJazyka " + std::to_string(s.indexJazyka) + " is not one of the four languages";
+    }
+    return std::nullopt;
+}
+
+nrbf::Result<stavHry> fromGraph(const nrbf::Graph& graph) {
+    stavHry s;
+    MapFailure f = mapFailure(graph, s);
+    if (!f.reason.empty()) {
+        return nrbf::Error{0, f.reason};
+    }
+    return s;
+}
+
+std::string encodeState(const stavHry& state) {
+    auto bytes = nrbf::writeGraph(toGraph(state));
+    // The graph above is well formed by construction; a failure here is a programming error.
+    return bytes ? std::move(bytes.value()) : std::string();
+}
+
+nrbf::Result<stavHry> decodeState(std::string_view bytes) {
+    auto graph = nrbf::readGraph(bytes);
+    if (!graph) {
+        return graph.error();
+    }
+    stavHry s;
+    MapFailure f = mapFailure(graph.value(), s);
+    if (f.reason.empty()) {
+        return s;
+    }
+    // Only on this rare path: read again with a trace to point at the object at fault.
+    std::vector<nrbf::RecordEntry> trace;
+    nrbf::ReadOptions options;
+    options.trace = &trace;
+    (void)nrbf::readGraph(bytes, options);
+    std::size_t offset = 0;
+    for (const auto& r : trace) {
+        if (r.id == f.objectId && r.type != nrbf::RecordType::MemberReference &&
+            r.type != nrbf::RecordType::SerializedStreamHeader && r.type != nrbf::RecordType::BinaryLibrary) {
+            offset = r.offset;
+            break;
+        }
+    }
+    return nrbf::Error{offset, f.reason};
+}
+
+ReadResult readStateFile(const std::filesystem::path& file) {
+    ReadResult result;
+    auto fail = [&](const std::string& why) {
+        result.error = file.string() + ": " + why;
+        return result;
+    };
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        return fail(ec.message());
+    }
+    if (size > maxFileSize) {
+        return fail("file of " + std::to_string(size) + " bytes is too large");
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return fail("cannot open: " + errnoText());
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) {
+        return fail("read error");
+    }
+    auto state = decodeState(bytes);
+    if (!state) {
+        return fail("offset " + std::to_string(state.error().offset) + ": " + state.error().reason);
+    }
+    result.state = std::move(state.value());
+    return result;
+}
+
+std::optional<std::string> writeStateFile(const std::filesystem::path& file, const stavHry& state) {
+    const std::string bytes = encodeState(state);
+    std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    auto fail = [&](const std::string& what, int fd) -> std::optional<std::string> {
+        std::string message = "cannot save " + file.string() + ": " + what + ": " + errnoText();
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        ::unlink(temp.c_str());
+        return message;
+    };
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return fail("cannot create " + temp.string(), -1);
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return fail("write", fd);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        return fail("fsync", fd);
+    }
+    if (::close(fd) != 0) {
+        return fail("close", -1);
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        return fail("rename", -1);
+    }
+    // Make the rename itself durable; the file is complete either way, so a failure here is not reported.
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return std::nullopt;
+}
+
+LoadResult loadFromFolder(const std::filesystem::path& folder) {
+    LoadResult result;
+    std::error_code ec;
+    std::filesystem::path obsolete = folder / obsoleteSaveFileName;
+    if (std::filesystem::exists(obsolete, ec) && !std::filesystem::remove(obsolete, ec) && ec) {
+        result.errors.push_back("cannot delete the obsolete save file " + obsolete.string() + ": " + ec.message());
+    }
+
+    std::filesystem::path file = folder / saveFileName;
+    auto status = std::filesystem::symlink_status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return result;
+    }
+    ReadResult read = ec ? ReadResult{std::nullopt, file.string() + ": " + ec.message()} : readStateFile(file);
+    if (read.state) {
+        result.state = std::move(*read.state);
+        result.fromFile = true;
+        return result;
+    }
+
+    // Keep what cannot be read: the player may still want it, and the next save must not overwrite it.
+    std::filesystem::path aside = file;
+    aside += ".bad";
+    for (int n = 1; std::filesystem::exists(aside, ec) && n < 1000; ++n) {
+        aside = file;
+        aside += ".bad." + std::to_string(n);
+    }
+    std::filesystem::rename(file, aside, ec);
+    std::string kept = ec ? "it could not be renamed aside (" + ec.message() + ")" : "kept it as " + aside.string();
+    result.errors.push_back("cannot read save file " + read.error + "; " + kept + " and started with the defaults");
+    return result;
+}
+
+} // namespace model

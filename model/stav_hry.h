@@ -1,0 +1,37 @@
+#pragma once
+// The one game state of a run: settings, roster, round, game-over flag and the game log.
+// It is what the save file holds.
+
+#include <cstdint>
+#include <string>
+
+#include "model/jhraci.h"
+
+class stavHry {
+public:
+    // Members in declaration order, which is also their order in the save file.
+    bool povolenyBankrot = true;
+    std::int32_t bodovaHranica = 10000; // 100000 stands for no limit
+    bool prehravatZvuky = true;
+    float rychlostAutomatuSec = 3.0f; // pace of the computer player
+    jHraci hraci;
+    std::int32_t cisloKola = 1;
+    bool koniecHry = false;
+    std::int32_t indexJazyka = 1; // 0 Slovak, 1 English, 2 Czech, 3 German
+    std::string logAutomatu;
+    bool pomTexty = true;
+    float Grafika = 1.0f; // 0 low, 1 medium, 2 high
+    bool nalogovany = false;
+
+    // A new game with the same players and settings: points, statistics, turn, round, game-over flag and
+    // log start again.
+    void novaHra() {
+        hraci.vynulujAllHracov();
+        hraci.aktualHrac = 0;
+        cisloKola = 1;
+        koniecHry = false;
+        logAutomatu.clear();
+    }
+
+    bool operator==(const stavHry&) const = default;
+};
