@@ -1,0 +1,92 @@
+#pragma once
+// The six dice of the table as one scoring set: the selection of the current throw, the counts per face,
+// the turn's points and the flags for combinations and for throwing again.
+//
+// Scoring is incremental: every selection or deselection corrects bodyAktualHodu by the difference the
+// change makes to the value of the current selection. A straight, three pairs and two triples count only
+// when all six dice of a throw are selected; vypocBody hands out each combination's value as per-face parts
+// so that the parts of the whole selection add up to it, and takes the same parts back on the first
+// evaluation after the selection stops being complete.
+
+#include <array>
+#include <functional>
+
+#include "engine/core/math.h"
+#include "engine/core/resources.h"
+#include "engine/core/sequence.h"
+
+class Die;
+
+namespace engine {
+class AudioSource;
+class Transform;
+} // namespace engine
+
+class Dieces {
+public:
+    // Answers whether sounds are on (the game state's prehravatZvuky); an empty one means sounds are off.
+    using ZvukyZapnute = std::function<bool()>;
+
+    // Any of the sound sources may be null: that sound is then never played.
+    Dieces(engine::AudioSource* zvukSelectu, engine::AudioSource* zvukDeselectu, engine::AudioSource* zvukTaDa,
+           ZvukyZapnute prehravatZvuky = {});
+
+    // Where die i waits, spinning, before it is released for a throw.
+    std::array<engine::Vec3, 6> startPoloha;
+    // Where die i is put when it is set aside.
+    std::array<engine::Vec3, 6> odkladaciaPoloha;
+    // The six dice of the scene (kocka1..kocka6); the table controller fills the entries, the scene owns them.
+    std::array<Die*, 6> k{};
+    // Points of the turn so far: the dice set aside earlier in the turn plus the current selection.
+    int bodyAktualHodu = 0;
+    // Dice selected in the current throw.
+    int pocSelected = 0;
+    // Per face index, dice of that face selected in the current throw.
+    std::array<int, 6> pocVybratychHodnot{};
+    bool jePostupka = false;
+    bool suTriPary = false;
+    bool suDveTrojice = false;
+    // The current selection lets the player throw again.
+    bool jePovolenyHod = false;
+    // Dice may now be released or selected.
+    bool jePovolenySelect = false;
+    // Set when the plain scoring evaluates a group of four, five or six dice of one face; only the
+    // achievement check clears them.
+    bool rovnake4 = false;
+    bool rovnake5 = false;
+    bool rovnake6 = false;
+
+    // Every die, enabled or not, has a settled face.
+    bool vsetkyHodene() const;
+    int pocDisabled() const;
+    int pocetVybratychKociek() const;
+    // The six settled faces are all different.
+    bool jePostupkaCisiel() const;
+    // No die set aside or unsettled, and exactly three faces occur exactly twice.
+    bool suTriParyFX() const;
+    // Enabled dice showing face value N (1..6).
+    int pocetN(int N) const;
+
+    // The points face index `hodnota` contributes with `pocet` dice of it selected, given the other counts.
+    // May set or clear the combination flags, and sets rovnake4..6 for large groups.
+    int vypocBody(int hodnota, int pocet);
+
+    // Toggles the selection of die `poradie` (0..5) and rescoring the selection; ignored while some die has
+    // no settled face. Callers guarantee six dice in k and poradie within 0..5.
+    void SpracujSelekt(int poradie);
+
+private:
+    void prehrajZvuk(engine::AudioSource* zvuk);
+    // Glides an object in a straight line from startPos to endPos in `time` seconds of game time, placing it
+    // once per frame; it ends with the object at endPos.
+    static engine::Sequence MoveObject(engine::Transform& thisTransform, engine::Vec3 startPos, engine::Vec3 endPos,
+                                       float time);
+    engine::Texture textura(int ktora);
+
+    engine::AudioSource* zvTaDa = nullptr;
+    engine::AudioSource* zvSelect = nullptr;
+    engine::AudioSource* zvDeselect = nullptr;
+    ZvukyZapnute prehravatZvuky;
+    std::array<engine::Texture, 2> textury{};
+    std::array<bool, 2> texturyNacitane{};
+};

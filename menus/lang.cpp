@@ -1,0 +1,215 @@
+#include "menus/lang.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+
+namespace {
+
+// Comments and processing instructions are kept so that a language element holding one can be refused
+// instead of silently read past.
+constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+
+std::string lineOf(std::string_view xml, std::ptrdiff_t offset) {
+    if (offset < 0) {
+        return "";
+    }
+    auto end = xml.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(xml.size()));
+    return " (line " + std::to_string(1 + std::count(xml.begin(), end, '\n')) + ")";
+}
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// All text inside an entry, nested elements included, joined in document order.
+void appendInnerText(pugi::xml_node node, std::string& out) {
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            out += child.value();
+        } else if (child.type() == pugi::node_element) {
+            appendInnerText(child, out);
+        }
+    }
+}
+
+// Why a child of a language element is not a string entry, or nothing when it is one.
+std::optional<std::string> notAnEntry(pugi::xml_node child) {
+    switch (child.type()) {
+    case pugi::node_element:
+        if (!child.attribute("name")) {
+            return "an element <" + std::string(child.name()) + "> without a \"name\" attribute";
+        }
+        return std::nullopt;
+    case pugi::node_comment:
+        return std::string("a comment");
+    case pugi::node_pi:
+        return std::string("a processing instruction");
+    case pugi::node_pcdata:
+    case pugi::node_cdata:
+        return std::string("loose text");
+    default:
+        return std::string("an unexpected node");
+    }
+}
+
+struct Parsed {
+    pugi::xml_document doc;
+    std::string error; // empty when the document is well-formed
+};
+
+void parse(std::string_view xml, Parsed& out) {
+    pugi::xml_parse_result result = out.doc.load_buffer(xml.data(), xml.size(), parseOptions);
+    if (!result) {
+        out.error = "is not well-formed: " + std::string(result.description()) + lineOf(xml, result.offset);
+    } else if (!out.doc.document_element()) {
+        out.error = "has no document element";
+    }
+}
+
+pugi::xml_node findLanguage(const pugi::xml_document& doc, std::string_view language) {
+    for (pugi::xml_node child : doc.document_element().children()) {
+        if (child.type() == pugi::node_element && child.name() == language) {
+            return child;
+        }
+    }
+    return {};
+}
+
+void logResourceFault(const std::string& what) {
+    engine::logError("The language resource " + quoted(Lang::resourceName) + " " + what);
+}
+
+} // namespace
+
+const std::array<std::string_view, 74>& Lang::keys() {
+    static const std::array<std::string_view, 74> all = {
+        // Main menu
+        "newGame", "settings", "quit", "continue", "About", "Pravidla", "vyslTabula", "Uspechy", "Politika",
+        "Bublina",
+        // Player set-up
+        "placeHrac", "tlPridaj", "tlVymaz", "tlHraj", "txtNapoveda", "txtUpozornenie",
+        // Settings
+        "setLista", "setJazyk", "setBody", "setZvuky", "setRychlost", "setBankrot", "PomTxt", "setGrafika",
+        // Game table
+        "txtHlMeno", "txtHlBody", "txtPopisPoctu", "txtPopisHranice", "txtPopisHod", "tlStatistika", "Lista",
+        "Info", "tlZavri", "ListaStat", "txtHlHody", "txtHlNulove", "txtHlBankroty", "txtHlMaxPlatny",
+        "txtHlMaxNeplatny", "tlHod", "tlDalsi", "Pauza", "bezReklamy", "GameTime",
+        // Values on the settings screen
+        "speedFast", "speedNormal", "speedSlow", "txtGrafikaNizka", "txtGrafikaStredna", "txtGrafikaVysoka",
+        "bezObmedzenia",
+        // Player list
+        "clovek", "ja", "addMe",
+        // Main menu messages and links
+        "Restart", "noConnection", "urlPravidla", "urlPolitikaFree",
+        // Table messages
+        "Bankrot", "Nic", "Oznacte", "Staci", "Malo", "Hadzem", "Koncim", "Ukoncenie", "Prerusenie", "Ano",
+        "Nie",
+        // Game log
+        "LogHodene", "LogZvolene", "LogNic", "LogBankrot", "LogKoncim"};
+    return all;
+}
+
+Lang::Lang(const std::string& language) { setLanguage(language); }
+
+void Lang::setLanguage(const std::string& language) {
+    engine::Result<std::string> text = engine::Resources::readText(resourceName);
+    if (!text) {
+        Strings = {};
+        logResourceFault("cannot be read: " + text.error());
+        return;
+    }
+    setLanguageFrom(*text, language);
+}
+
+void Lang::setLanguageFrom(std::string_view xml, const std::string& language) {
+    Parsed parsed;
+    parse(xml, parsed);
+    Strings = {};
+    if (!parsed.error.empty()) {
+        logResourceFault(parsed.error);
+        return;
+    }
+    pugi::xml_node element = findLanguage(parsed.doc, language);
+    if (!element) {
+        engine::logError("The specified language does not exist: " + language);
+        return;
+    }
+    // Build the table aside and take it only when the whole language element is sound.
+    std::unordered_map<std::string, std::string> table;
+    table.reserve(keys().size());
+    for (pugi::xml_node child : element.children()) {
+        if (auto why = notAnEntry(child)) {
+            logResourceFault("holds " + *why + " inside " + quoted(language) +
+                             ", where only string entries belong" + lineOf(xml, child.offset_debug()));
+            return;
+        }
+        std::string text;
+        appendInnerText(child, text);
+        if (!table.emplace(child.attribute("name").value(), std::move(text)).second) {
+            logResourceFault("holds the key " + quoted(child.attribute("name").value()) + " twice in " +
+                             quoted(language) + lineOf(xml, child.offset_debug()));
+            return;
+        }
+    }
+    Strings = std::move(table);
+}
+
+std::string Lang::getString(const std::string& name) const {
+    auto it = Strings.find(name);
+    if (it == Strings.end()) {
+        engine::logError("The specified string does not exist: " + name);
+        return {};
+    }
+    return it->second;
+}
+
+std::vector<std::string> checkLangResource(std::string_view xml, const std::vector<std::string>& languages,
+                                           std::vector<std::string>* notes) {
+    std::vector<std::string> faults;
+    Parsed parsed;
+    parse(xml, parsed);
+    if (!parsed.error.empty()) {
+        faults.push_back("the resource " + parsed.error);
+        return faults;
+    }
+    const std::set<std::string_view> known(Lang::keys().begin(), Lang::keys().end());
+    for (const std::string& language : languages) {
+        pugi::xml_node element = findLanguage(parsed.doc, language);
+        if (!element) {
+            faults.push_back("the language " + quoted(language) + " is missing");
+            continue;
+        }
+        std::set<std::string> seen;
+        for (pugi::xml_node child : element.children()) {
+            if (auto why = notAnEntry(child)) {
+                faults.push_back(quoted(language) + " holds " + *why + lineOf(xml, child.offset_debug()));
+                continue;
+            }
+            std::string key = child.attribute("name").value();
+            if (!seen.insert(key).second) {
+                faults.push_back(quoted(language) + " holds the key " + quoted(key) + " twice" +
+                                 lineOf(xml, child.offset_debug()));
+            } else if (notes != nullptr && known.count(key) == 0) {
+                notes->push_back(quoted(language) + " holds the key " + quoted(key) +
+                                 ", which no screen looks up" + lineOf(xml, child.offset_debug()));
+            }
+        }
+        for (std::string_view key : Lang::keys()) {
+            if (seen.count(std::string(key)) == 0) {
+                faults.push_back(quoted(language) + " lacks the key " + quoted(key));
+            }
+        }
+        if (notes != nullptr) {
+            for (pugi::xml_node other = element.next_sibling(language.c_str()); other;
+                 other = other.next_sibling(language.c_str())) {
+                notes->push_back("a second element " + quoted(language) + " is ignored" +
+                                 lineOf(xml, other.offset_debug()));
+            }
+        }
+    }
+    return faults;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The UI texts of one language, read from the language resource "lang".
+//
+// The resource is an XML document whose document element holds one element per language, named exactly
+// as in nastavenia::list ("Slovensky", "English", "Česky", "Deutch"); each child of a language element is
+// one string entry, its attribute "name" the key and its inner text the text. A resource that is missing,
+// not well-formed, holds a key twice in one language or anything but string entries inside the language
+// element is a packaging fault: it is reported in one error line and leaves the table empty, exactly like
+// a language the resource lacks, so a screen never ends up half labelled.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class Lang {
+public:
+    // The resource every Lang reads.
+    static constexpr std::string_view resourceName = "lang";
+    // The keys the screens look up; the resource holds each of them in every language.
+    static const std::array<std::string_view, 74>& keys();
+
+    // Key to text of the current language.
+    std::unordered_map<std::string, std::string> Strings;
+
+    // An empty table; setLanguage fills it.
+    Lang() = default;
+    // Loads `language` at once, as setLanguage does.
+    explicit Lang(const std::string& language);
+
+    // Reads and parses the resource again and replaces Strings by the texts of `language`. Logs one error
+    // line and leaves Strings empty when the language is missing or the resource is unusable.
+    void setLanguage(const std::string& language);
+    // The same from a resource text already in hand.
+    void setLanguageFrom(std::string_view xml, const std::string& language);
+
+    // The text of key `name`; an unknown key logs an error line and gives the empty text.
+    std::string getString(const std::string& name) const;
+};
+
+// Everything wrong with a language resource, one sentence per fault: not well-formed, a language of
+// `languages` missing, anything but string entries in a language element, a key missing or doubled.
+// Empty when the resource is sound. Keys outside Lang::keys() are not faults; they go to `notes`.
+std::vector<std::string> checkLangResource(std::string_view xml, const std::vector<std::string>& languages,
+                                           std::vector<std::string>* notes = nullptr);

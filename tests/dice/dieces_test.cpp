@@ -1,0 +1,306 @@
+#include "dice/dieces.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dice/die.h"
+
+namespace {
+
+// Six dice of one throw in a dice set, the way the table sets them up before the player taps.
+class DiecesTest : public ::testing::Test {
+protected:
+    DiecesTest() {
+        for (int i = 0; i < 6; ++i) {
+            set.k[i] = &dice[i];
+        }
+    }
+
+    // Faces as face values 1..6 (0 for a die without a settled face); `aside` dice were set aside earlier.
+    void hod(std::array<int, 6> faces, std::vector<int> aside = {}) {
+        for (int i = 0; i < 6; ++i) {
+            dice[i].ustalenaHodnotaKocky = faces[i] - 1;
+            dice[i].isEnabled = true;
+            dice[i].isSelected = false;
+        }
+        for (int i : aside) {
+            dice[i].isEnabled = false;
+            dice[i].isSelected = true;
+        }
+        set.jePovolenySelect = true;
+    }
+    void tap(const std::vector<int>& order) {
+        for (int i : order) {
+            set.SpracujSelekt(i);
+        }
+    }
+
+    std::array<Die, 6> dice;
+    Dieces set{nullptr, nullptr, nullptr};
+};
+
+TEST_F(DiecesTest, StartsEmptyWithTheTablePositions) {
+    Dieces fresh(nullptr, nullptr, nullptr);
+    EXPECT_EQ(fresh.bodyAktualHodu, 0);
+    EXPECT_EQ(fresh.pocSelected, 0);
+    EXPECT_EQ(fresh.pocVybratychHodnot, (std::array<int, 6>{}));
+    for (Die* d : fresh.k) {
+        EXPECT_EQ(d, nullptr);
+    }
+    EXPECT_FALSE(fresh.jePostupka || fresh.suTriPary || fresh.suDveTrojice || fresh.jePovolenyHod ||
+                 fresh.jePovolenySelect || fresh.rovnake4 || fresh.rovnake5 || fresh.rovnake6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(fresh.startPoloha[i], (engine::Vec3{25.65f + 3.0f * i, 3.29f, 11.339f})) << i;
+        EXPECT_EQ(fresh.odkladaciaPoloha[i], (engine::Vec3{32.1f + 2.0f * i, -1.0f, 7.3f})) << i;
+    }
+}
+
+struct SelectionCase {
+    std::string name;
+    std::array<int, 6> faces;
+    std::vector<int> aside;
+    std::vector<int> taps; // a tap on a selected die deselects it
+    int points;
+    bool valid;
+};
+
+TEST_F(DiecesTest, SelectionsScoreByTheRules) {
+    const std::vector<SelectionCase> cases = {
+        {"straight in order", {1, 2, 3, 4, 5, 6}, {}, {0, 1, 2, 3, 4, 5}, 2000, true},
+        {"straight in another order", {4, 6, 1, 3, 5, 2}, {}, {5, 1, 3, 0, 4, 2}, 2000, true},
+        {"straight ending on its one", {1, 2, 3, 4, 5, 6}, {}, {5, 4, 3, 2, 1, 0}, 2000, true},
+        {"straight without its one", {1, 2, 3, 4, 5, 6}, {}, {0, 1, 2, 3, 4, 5, 0}, 50, false},
+        {"straight without its five", {1, 2, 3, 4, 5, 6}, {}, {0, 1, 2, 3, 4, 5, 4}, 100, false},
+        {"straight without its three", {1, 2, 3, 4, 5, 6}, {}, {0, 1, 2, 3, 4, 5, 2}, 150, false},
+        {"straight restored", {1, 2, 3, 4, 5, 6}, {}, {0, 1, 2, 3, 4, 5, 2, 2}, 2000, true},
+        {"straight broken twice", {1, 2, 3, 4, 5, 6}, {}, {0, 1, 2, 3, 4, 5, 2, 0}, 50, false},
+        {"three pairs with ones and fives", {1, 1, 5, 5, 3, 3}, {}, {0, 1, 2, 3, 4, 5}, 1500, true},
+        {"three pairs completed by a one", {1, 1, 5, 5, 3, 3}, {}, {2, 3, 4, 5, 1, 0}, 1500, true},
+        {"three pairs less a five", {1, 1, 5, 5, 3, 3}, {}, {0, 1, 2, 3, 4, 5, 3}, 250, false},
+        {"three pairs less a one, restored", {1, 1, 5, 5, 3, 3}, {}, {0, 1, 2, 3, 4, 5, 0, 0}, 1500, true},
+        {"three plain pairs", {2, 4, 6, 2, 4, 6}, {}, {0, 1, 2, 3, 4, 5}, 1500, true},
+        {"two triples of ones and twos", {1, 1, 1, 2, 2, 2}, {}, {0, 1, 2, 3, 4, 5}, 2500, true},
+        {"two triples less a two", {1, 1, 1, 2, 2, 2}, {}, {0, 1, 2, 3, 4, 5, 4}, 1000, false},
+        {"two triples less a one", {1, 1, 1, 2, 2, 2}, {}, {0, 1, 2, 3, 4, 5, 0}, 400, true},
+        {"two triples of threes and sixes", {6, 3, 6, 3, 6, 3}, {}, {1, 0, 3, 2, 5, 4}, 2500, true},
+        {"four of a kind and a pair", {2, 2, 2, 2, 3, 3}, {}, {0, 1, 2, 3, 4, 5}, 400, false},
+        {"four ones and a pair of fives", {1, 1, 1, 1, 5, 5}, {}, {0, 1, 2, 3, 4, 5}, 2100, true},
+        {"five fives and a one", {5, 5, 5, 5, 5, 1}, {}, {0, 1, 2, 3, 4, 5}, 2100, true},
+        {"six ones", {1, 1, 1, 1, 1, 1}, {}, {0, 1, 2, 3, 4, 5}, 8000, true},
+        {"six twos", {2, 2, 2, 2, 2, 2}, {}, {0, 1, 2, 3, 4, 5}, 1600, true},
+        {"no straight once a die is set aside", {6, 1, 2, 3, 4, 5}, {0}, {1, 2, 3, 4, 5}, 150, false},
+        {"no three pairs once a die is set aside", {1, 1, 5, 5, 3, 3}, {4, 5}, {0, 1, 2, 3}, 300, true},
+        {"no two triples with dice set aside", {2, 2, 2, 3, 3, 3}, {0}, {1, 2, 3, 4, 5}, 300, false},
+        {"single two", {2, 1, 3, 4, 6, 6}, {}, {0}, 0, false},
+        {"single one", {2, 1, 3, 4, 6, 6}, {}, {1}, 100, true},
+        {"two fives", {5, 2, 5, 3, 4, 6}, {}, {0, 2}, 100, true},
+        {"three twos", {2, 2, 2, 4, 6, 6}, {}, {0, 1, 2}, 200, true},
+        {"three twos and a single four", {2, 2, 2, 4, 6, 6}, {}, {0, 1, 2, 3}, 200, false},
+        {"three twos and a pair of sixes", {2, 2, 2, 4, 6, 6}, {}, {0, 1, 2, 4, 5}, 200, false},
+        {"everything deselected", {1, 5, 2, 2, 2, 3}, {}, {0, 1, 2, 0, 1, 2}, 0, false},
+        {"four of a kind less one", {4, 4, 4, 4, 2, 3}, {}, {0, 1, 2, 3, 3}, 400, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dieces fresh(nullptr, nullptr, nullptr);
+        set = std::move(fresh);
+        for (int i = 0; i < 6; ++i) {
+            set.k[i] = &dice[i];
+        }
+        hod(c.faces, c.aside);
+        tap(c.taps);
+        EXPECT_EQ(set.bodyAktualHodu, c.points);
+        EXPECT_EQ(set.jePovolenyHod, c.valid);
+    }
+}
+
+TEST_F(DiecesTest, CombinationFlagsFollowTheCompleteSelection) {
+    hod({1, 2, 3, 4, 5, 6});
+    tap({0, 1, 2, 3, 4, 5});
+    EXPECT_TRUE(set.jePostupka);
+    tap({3});
+    EXPECT_FALSE(set.jePostupka);
+
+    hod({1, 1, 5, 5, 3, 3});
+    set.pocSelected = 0;
+    set.pocVybratychHodnot = {};
+    tap({0, 1, 2, 3, 4, 5});
+    EXPECT_TRUE(set.suTriPary);
+    EXPECT_FALSE(set.jePostupka);
+    tap({2});
+    EXPECT_FALSE(set.suTriPary);
+
+    hod({4, 4, 4, 6, 6, 6});
+    set.pocSelected = 0;
+    set.pocVybratychHodnot = {};
+    tap({0, 1, 2, 3, 4, 5});
+    EXPECT_TRUE(set.suDveTrojice);
+    tap({5});
+    EXPECT_FALSE(set.suDveTrojice);
+}
+
+TEST_F(DiecesTest, LargeGroupsRaiseTheirFlagsOnTheWayUpAndDown) {
+    hod({5, 5, 5, 5, 5, 2});
+    tap({0, 1, 2, 3});
+    EXPECT_TRUE(set.rovnake4);
+    EXPECT_FALSE(set.rovnake5);
+    set.rovnake4 = false;
+    tap({4}); // the group of five is evaluated, and the four it was
+    EXPECT_TRUE(set.rovnake5);
+    EXPECT_TRUE(set.rovnake4);
+    EXPECT_FALSE(set.rovnake6);
+
+    set.rovnake4 = set.rovnake5 = false;
+    tap({4, 3}); // five to four, then four to three
+    EXPECT_TRUE(set.rovnake5);
+    EXPECT_TRUE(set.rovnake4);
+
+    hod({3, 3, 3, 3, 3, 3});
+    set.pocSelected = 0;
+    set.pocVybratychHodnot = {};
+    set.rovnake4 = set.rovnake5 = set.rovnake6 = false;
+    tap({0, 1, 2, 3, 4, 5});
+    EXPECT_TRUE(set.rovnake6);
+    EXPECT_EQ(set.bodyAktualHodu, 2400);
+}
+
+TEST_F(DiecesTest, TapsWhileADieHasNoFaceChangeNothing) {
+    hod({1, 5, 5, 2, 2, 2});
+    tap({0, 1});
+    dice[4].ustalenaHodnotaKocky = -1;
+    const int points = set.bodyAktualHodu;
+    const auto counts = set.pocVybratychHodnot;
+    for (int i = 0; i < 6; ++i) {
+        set.jePovolenyHod = false;
+        set.SpracujSelekt(i);
+        EXPECT_EQ(set.bodyAktualHodu, points);
+        EXPECT_EQ(set.pocVybratychHodnot, counts);
+        EXPECT_EQ(set.pocSelected, 2);
+        EXPECT_FALSE(set.jePovolenyHod);
+    }
+    EXPECT_TRUE(dice[0].isSelected && dice[1].isSelected);
+    EXPECT_FALSE(dice[2].isSelected || dice[3].isSelected || dice[4].isSelected || dice[5].isSelected);
+}
+
+TEST_F(DiecesTest, TapsWhileSelectionIsClosedOnlyDropTheDie) {
+    hod({1, 5, 5, 2, 2, 2});
+    tap({0});
+    set.jePovolenySelect = false;
+    set.jePovolenyHod = false;
+    tap({0, 1});
+    EXPECT_FALSE(dice[0].isSelected);
+    EXPECT_FALSE(dice[1].isSelected);
+    EXPECT_TRUE(set.jePovolenyHod);
+    EXPECT_EQ(set.bodyAktualHodu, 100);
+    EXPECT_EQ(set.pocSelected, 1);
+}
+
+TEST_F(DiecesTest, CountsOverTheWholeSet) {
+    hod({3, 1, 4, 6, 5, 2}, {0, 2});
+    EXPECT_TRUE(set.vsetkyHodene());
+    EXPECT_EQ(set.pocDisabled(), 2);
+    EXPECT_TRUE(set.jePostupkaCisiel()); // set-aside dice count for the straight check
+    EXPECT_FALSE(set.suTriParyFX());     // but not for three pairs
+    EXPECT_EQ(set.pocetN(3), 0);         // set aside
+    EXPECT_EQ(set.pocetN(1), 1);
+    tap({1, 4});
+    EXPECT_EQ(set.pocetVybratychKociek(), 4);
+
+    hod({2, 2, 6, 6, 4, 4});
+    EXPECT_TRUE(set.suTriParyFX());
+    EXPECT_FALSE(set.jePostupkaCisiel());
+    EXPECT_EQ(set.pocetN(6), 2);
+    hod({2, 2, 2, 2, 4, 4});
+    EXPECT_FALSE(set.suTriParyFX()); // four of a kind and a pair
+    hod({2, 2, 6, 6, 4, 0});
+    EXPECT_FALSE(set.vsetkyHodene());
+    EXPECT_FALSE(set.suTriParyFX());
+    EXPECT_FALSE(set.jePostupkaCisiel());
+    EXPECT_EQ(set.pocetN(0), 0); // the unsettled die is no face 0
+}
+
+// The points of a selection read straight from the rules, independent of the incremental bookkeeping.
+int valueByTheRules(const std::array<int, 6>& count, bool allSixThrown, bool* valid) {
+    static constexpr int table[6][7] = {
+        {0, 100, 200, 1000, 2000, 4000, 8000}, {0, 0, 0, 200, 400, 800, 1600},
+        {0, 0, 0, 300, 600, 1200, 2400},       {0, 0, 0, 400, 800, 1600, 3200},
+        {0, 50, 100, 500, 1000, 2000, 4000},   {0, 0, 0, 600, 1200, 2400, 4800},
+    };
+    int dice = 0;
+    int singles = 0;
+    int pairs = 0;
+    int triples = 0;
+    for (int c : count) {
+        dice += c;
+        singles += c == 1;
+        pairs += c == 2;
+        triples += c == 3;
+    }
+    if (allSixThrown && dice == 6 && (singles == 6 || pairs == 3 || triples == 2)) {
+        *valid = true;
+        return singles == 6 ? 2000 : pairs == 3 ? 1500 : 2500;
+    }
+    *valid = dice > 0;
+    int points = 0;
+    for (int f = 0; f < 6; ++f) {
+        points += table[f][count[f]];
+        if ((f == 1 || f == 2 || f == 3 || f == 5) && (count[f] == 1 || count[f] == 2)) {
+            *valid = false;
+        }
+    }
+    return points;
+}
+
+TEST_F(DiecesTest, AnyTapSequenceMatchesTheRules) {
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 20000; ++round) {
+        Dieces fresh(nullptr, nullptr, nullptr);
+        set = std::move(fresh);
+        std::array<int, 6> faces{};
+        for (int i = 0; i < 6; ++i) {
+            set.k[i] = &dice[i];
+            faces[i] = 1 + static_cast<int>(rng() % 6);
+        }
+        // Half the throws use all six dice, where the combinations live.
+        std::vector<int> aside;
+        if (rng() % 2) {
+            for (int i = 0; i < 6; ++i) {
+                if (rng() % 3 == 0 && aside.size() < 5) {
+                    aside.push_back(i);
+                }
+            }
+        }
+        hod(faces, aside);
+        const int base = static_cast<int>(rng() % 20) * 50;
+        set.bodyAktualHodu = base;
+        const int taps = 1 + static_cast<int>(rng() % 16);
+        for (int t = 0; t < taps; ++t) {
+            int i = static_cast<int>(rng() % 6);
+            if (!dice[i].isEnabled) {
+                continue;
+            }
+            set.SpracujSelekt(i);
+            std::array<int, 6> count{};
+            int selected = 0;
+            for (const Die& d : dice) {
+                if (d.isEnabled && d.isSelected) {
+                    ++count[d.ustalenaHodnotaKocky];
+                    ++selected;
+                }
+            }
+            bool valid = false;
+            int expected = valueByTheRules(count, aside.empty(), &valid);
+            ASSERT_EQ(set.bodyAktualHodu - base, expected) << "round " << round << " tap " << t;
+            ASSERT_EQ(set.jePovolenyHod, valid) << "round " << round << " tap " << t;
+            ASSERT_EQ(set.pocSelected, selected);
+            ASSERT_EQ(set.pocVybratychHodnot, count);
+        }
+    }
+}
+
+} // namespace
