@@ -1,0 +1,586 @@
+#include "engine/render/renderer.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "engine/core/log.h"
+#include "engine/render/gl.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/quality.h"
+
+namespace engine {
+namespace {
+
+// The table's felt matches the physics table's floor (engine/physics/table.h): 26 × 13 units.
+constexpr float kTableWidth = 26.0f;
+constexpr float kTableDepth = 13.0f;
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei first = 0, count = 0; // index range
+};
+
+Mat4 lookAt(Vec3 eye, Vec3 target, Vec3 up) {
+    Vec3 f = normalized(target - eye);
+    Vec3 s = normalized(cross(f, up));
+    Vec3 u = cross(s, f);
+    Mat4 r;
+    r.at(0, 0) = s.x, r.at(0, 1) = s.y, r.at(0, 2) = s.z, r.at(0, 3) = -dot(s, eye);
+    r.at(1, 0) = u.x, r.at(1, 1) = u.y, r.at(1, 2) = u.z, r.at(1, 3) = -dot(u, eye);
+    r.at(2, 0) = -f.x, r.at(2, 1) = -f.y, r.at(2, 2) = -f.z, r.at(2, 3) = dot(f, eye);
+    return r;
+}
+
+Mat4 ortho(float l, float r_, float b, float t, float n, float f) {
+    Mat4 r;
+    r.at(0, 0) = 2 / (r_ - l);
+    r.at(1, 1) = 2 / (t - b);
+    r.at(2, 2) = -2 / (f - n);
+    r.at(0, 3) = -(r_ + l) / (r_ - l);
+    r.at(1, 3) = -(t + b) / (t - b);
+    r.at(2, 3) = -(f + n) / (f - n);
+    return r;
+}
+
+Mat4 trs(Vec3 t, Quat q, Vec3 sc) {
+    Mat4 r;
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    r.at(0, 0) = (1 - 2 * (y * y + z * z)) * sc.x;
+    r.at(1, 0) = (2 * (x * y + z * w)) * sc.x;
+    r.at(2, 0) = (2 * (x * z - y * w)) * sc.x;
+    r.at(0, 1) = (2 * (x * y - z * w)) * sc.y;
+    r.at(1, 1) = (1 - 2 * (x * x + z * z)) * sc.y;
+    r.at(2, 1) = (2 * (y * z + x * w)) * sc.y;
+    r.at(0, 2) = (2 * (x * z + y * w)) * sc.z;
+    r.at(1, 2) = (2 * (y * z - x * w)) * sc.z;
+    r.at(2, 2) = (1 - 2 * (x * x + y * y)) * sc.z;
+    r.at(0, 3) = t.x;
+    r.at(1, 3) = t.y;
+    r.at(2, 3) = t.z;
+    return r;
+}
+
+// Negative when the matrix mirrors space, which turns the winding of every triangle around.
+float det3(const Mat4& m) {
+    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+struct Program {
+    GLuint id = 0;
+    GLint model = -1, viewProj = -1, lightViewProj = -1, tex = -1, shadowMap = -1, shadows = -1, color = -1,
+          lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1;
+};
+
+GLuint compile(GLenum type, const std::string& src, std::string* log) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        *log = buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+Program link(const ShaderSource& src, GlslDialect dialect, const std::string& name) {
+    Program p;
+    std::string log;
+    GLuint vs = compile(GL_VERTEX_SHADER, completeShader(src.vertex, ShaderStage::Vertex, dialect), &log);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, completeShader(src.fragment, ShaderStage::Fragment, dialect), &log) : 0;
+    if (!vs || !fs) {
+        logError("render: shader \"" + name + "\" does not compile: " + log);
+        if (vs) glDeleteShader(vs);
+        return p;
+    }
+    GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetProgramInfoLog(id, sizeof buf, nullptr, buf);
+        logError("render: shader \"" + name + "\" does not link: " + buf);
+        glDeleteProgram(id);
+        return p;
+    }
+    p.id = id;
+    p.model = glGetUniformLocation(id, "uModel");
+    p.viewProj = glGetUniformLocation(id, "uViewProj");
+    p.lightViewProj = glGetUniformLocation(id, "uLightViewProj");
+    p.tex = glGetUniformLocation(id, "uTex");
+    p.shadowMap = glGetUniformLocation(id, "uShadowMap");
+    p.shadows = glGetUniformLocation(id, "uShadows");
+    p.color = glGetUniformLocation(id, "uColor");
+    p.lightDir = glGetUniformLocation(id, "uLightDir");
+    p.lightColor = glGetUniformLocation(id, "uLightColor");
+    p.ambient = glGetUniformLocation(id, "uAmbient");
+    p.cameraPos = glGetUniformLocation(id, "uCameraPos");
+    return p;
+}
+
+GpuMesh upload(const MeshData& m) {
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    g.count = static_cast<GLsizei>(m.indices.size());
+    return g;
+}
+
+void destroy(GpuMesh& g) {
+    if (g.vao) glDeleteVertexArrays(1, &g.vao);
+    if (g.vbo) glDeleteBuffers(1, &g.vbo);
+    if (g.ibo) glDeleteBuffers(1, &g.ibo);
+    g = {};
+}
+
+struct Framebuffers {
+    int width = 0, height = 0, samples = 0;
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;      // only when multisampled
+    GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
+
+    void release() {
+        GLuint fbos[] = {msFbo, resolveFbo};
+        GLuint rbs[] = {msColor, msDepth, resolveColor, resolveDepth};
+        glDeleteFramebuffers(2, fbos);
+        glDeleteRenderbuffers(4, rbs);
+        *this = {};
+    }
+    void build(int w, int h, int s) {
+        release();
+        width = w, height = h, samples = s;
+        auto rb = [&](GLenum format, int samplesWanted) {
+            GLuint id = 0;
+            glGenRenderbuffers(1, &id);
+            glBindRenderbuffer(GL_RENDERBUFFER, id);
+            if (samplesWanted > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samplesWanted, format, w, h);
+            else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+            return id;
+        };
+        glGenFramebuffers(1, &resolveFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+        resolveColor = rb(GL_RGBA8, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+        if (s == 0) {
+            resolveDepth = rb(GL_DEPTH_COMPONENT24, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth);
+        } else {
+            glGenFramebuffers(1, &msFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+            msColor = rb(GL_RGBA8, s);
+            msDepth = rb(GL_DEPTH_COMPONENT24, s);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            logError("render: the frame's framebuffer is incomplete");
+    }
+    GLuint sceneFbo() const { return samples > 0 ? msFbo : resolveFbo; }
+};
+
+struct ShadowMap {
+    int size = 0;
+    GLuint fbo = 0, depth = 0;
+    void release() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (depth) glDeleteTextures(1, &depth);
+        *this = {};
+    }
+    void build(int s) {
+        release();
+        if (s <= 0) return;
+        size = s;
+        glGenTextures(1, &depth);
+        glBindTexture(GL_TEXTURE_2D, depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s, s, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+};
+
+} // namespace
+
+struct Renderer::Impl {
+    RendererDesc desc;
+    GlslDialect dialect = GlslDialect::Core330;
+    std::map<std::string, Program, std::less<>> programs;
+    Program depthProgram;
+    std::map<std::string, GpuMesh, std::less<>> meshes;
+    int dieSegments = -1;
+    std::map<std::string, GLuint, std::less<>> textures;
+    std::set<std::string, std::less<>> missingTextures;
+    GLuint white = 0;
+    int quality = kDefaultQualityLevel;
+    bool pendingQuality = true;
+    Framebuffers fb;
+    ShadowMap shadow;
+    FrameStats stats;
+
+    ~Impl() {
+        for (auto& [n, p] : programs)
+            if (p.id) glDeleteProgram(p.id);
+        if (depthProgram.id) glDeleteProgram(depthProgram.id);
+        for (auto& [n, m] : meshes) {
+            // The felt and the rim share one buffer set; free it once.
+            if (n != "tableRim" && n != "box") destroy(m);
+        }
+        for (auto& [n, t] : textures)
+            if (t && t != white) glDeleteTextures(1, &t);
+        if (white) glDeleteTextures(1, &white);
+        fb.release();
+        shadow.release();
+    }
+
+    void buildDie(int segments) {
+        if (segments == dieSegments) return;
+        auto it = meshes.find("die");
+        if (it != meshes.end()) destroy(it->second);
+        meshes["die"] = upload(makeDieMesh(0.08f, segments));
+        dieSegments = segments;
+    }
+
+    void buildMeshes() {
+        buildDie(kQualityLevels[static_cast<std::size_t>(quality)].dieSegments);
+        TableMesh t = makeTableMesh(kTableWidth, kTableDepth);
+        GpuMesh all = upload(t.mesh);
+        GpuMesh felt = all, rim = all;
+        felt.count = static_cast<GLsizei>(t.feltIndexCount);
+        rim.first = static_cast<GLsizei>(t.feltIndexCount);
+        rim.count = static_cast<GLsizei>(t.mesh.indices.size() - t.feltIndexCount);
+        meshes["table"] = felt;
+        meshes["tableRim"] = rim;
+        meshes["cube"] = upload(makeBoxMesh({1, 1, 1}));
+        meshes["box"] = meshes["cube"];
+        meshes["quad"] = upload(makeQuadMesh({1, 1}));
+        meshes["background"] = upload(makeQuadMesh({160, 90}));
+    }
+
+    GLuint texture(std::string_view path) {
+        if (path.empty()) return white;
+        auto it = textures.find(path);
+        if (it != textures.end()) return it->second;
+        GLuint id = white;
+        for (const auto& root : desc.resourceRoots) {
+            std::string file = root + "/" + std::string(path) + ".png";
+            if (!std::filesystem::exists(file)) continue;
+            int w = 0, h = 0, n = 0;
+            unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &n, 4);
+            if (!pixels) {
+                logError("render: cannot read " + file + ": " + stbi_failure_reason());
+                break;
+            }
+            glGenTextures(1, &id);
+            glBindTexture(GL_TEXTURE_2D, id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            // Rows go up as they come from the file: texture y 0 is the top of the image.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            stbi_image_free(pixels);
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            applyFilter(id);
+            break;
+        }
+        if (id == white && !missingTextures.count(path)) {
+            missingTextures.emplace(path);
+            logError("render: texture \"" + std::string(path) + "\" not found");
+        }
+        textures.emplace(std::string(path), id);
+        return id;
+    }
+
+    void applyFilter(GLuint id) {
+        bool mip = kQualityLevels[static_cast<std::size_t>(quality)].mipmaps;
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    }
+
+    void applyQuality(int w, int h) {
+        const QualityLevel& q = kQualityLevels[static_cast<std::size_t>(quality)];
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        int samples = std::min(q.msaaSamples, static_cast<int>(maxSamples));
+        if (fb.width != w || fb.height != h || fb.samples != samples || pendingQuality) fb.build(w, h, samples);
+        if (pendingQuality) {
+            if (shadow.size != q.shadowMapSize) shadow.build(q.shadowMapSize);
+            buildDie(q.dieSegments);
+            for (auto& [p, t] : textures)
+                if (t != white) applyFilter(t);
+        }
+        pendingQuality = false;
+    }
+
+    Mat4 lightViewProj(const DirectionalLight& light) const {
+        // An orthographic box around the table, seen along the light.
+        Vec3 center{34.0f, -1.0f, 11.5f};
+        Vec3 dir = normalized(light.direction);
+        Vec3 up = std::abs(dir.y) > 0.9f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+        Mat4 view = lookAt(center - dir * 30.0f, center, up);
+        return ortho(-18, 18, -18, 18, 1, 60) * view;
+    }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::create(const RendererDesc& desc, std::string* error) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    Impl& d = *r->impl_;
+    d.desc = desc;
+    d.dialect = desc.gles ? GlslDialect::Es300 : GlslDialect::Core330;
+    d.quality = std::clamp(desc.qualityLevel, 0, 6);
+    for (std::string_view name : {kShaderStandard, kShaderVertexLit})
+        d.programs.emplace(std::string(name), link(shaderSource(name), d.dialect, std::string(name)));
+    d.depthProgram = link(shadowDepthSource(), d.dialect, "shadow depth");
+    if (!r->shadersReady() || !d.depthProgram.id) {
+        if (error) *error = "the renderer's shaders do not compile (see the log)";
+        return nullptr;
+    }
+    glGenTextures(1, &d.white);
+    glBindTexture(GL_TEXTURE_2D, d.white);
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    d.buildMeshes();
+    return r;
+}
+
+bool Renderer::shadersReady() const {
+    for (const auto& [n, p] : impl_->programs)
+        if (!p.id) return false;
+    return !impl_->programs.empty();
+}
+
+void Renderer::setQualityLevel(int level, bool applyExpensiveChanges) {
+    if (level < 0 || level >= static_cast<int>(kQualityLevels.size())) return;
+    if (level == impl_->quality) return;
+    impl_->quality = level;
+    impl_->pendingQuality = true;
+    if (applyExpensiveChanges && impl_->fb.width > 0) impl_->applyQuality(impl_->fb.width, impl_->fb.height);
+}
+
+int Renderer::qualityLevel() const { return impl_->quality; }
+int Renderer::msaaSamples() const { return impl_->fb.samples; }
+const FrameStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::beginFrame(int width, int height, Color clear) {
+    Impl& d = *impl_;
+    d.stats = {};
+    d.applyQuality(std::max(width, 1), std::max(height, 1));
+    glBindFramebuffer(GL_FRAMEBUFFER, d.fb.sceneFbo());
+    glViewport(0, 0, d.fb.width, d.fb.height);
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::drawScene(const SceneView& view) {
+    Impl& d = *impl_;
+    const Mat4 viewProj = view.projection * view.view;
+    const Mat4 lightVP = d.lightViewProj(view.light);
+
+    // Sorted by shader and texture, so that state changes only when it must.
+    std::vector<const DrawItem*> order;
+    order.reserve(view.items.size());
+    for (const auto& item : view.items) order.push_back(&item);
+    std::stable_sort(order.begin(), order.end(), [](const DrawItem* a, const DrawItem* b) {
+        if (a->shader != b->shader) return a->shader < b->shader;
+        return a->texture < b->texture;
+    });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(det3(view.view) < 0 ? GL_CW : GL_CCW);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+
+    if (d.shadow.size > 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, d.shadow.fbo);
+        glViewport(0, 0, d.shadow.size, d.shadow.size);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(d.depthProgram.id);
+        glUniformMatrix4fv(d.depthProgram.lightViewProj, 1, GL_FALSE, lightVP.m);
+        for (const DrawItem* item : order) {
+            // The felt and the background only receive shadows.
+            if (item->mesh == "table" || item->mesh == "background") continue;
+            auto mesh = d.meshes.find(item->mesh);
+            if (mesh == d.meshes.end()) continue;
+            Mat4 model = trs(item->position, item->rotation, item->scale);
+            glUniformMatrix4fv(d.depthProgram.model, 1, GL_FALSE, model.m);
+            glBindVertexArray(mesh->second.vao);
+            glDrawElements(GL_TRIANGLES, mesh->second.count, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(mesh->second.first) * 4));
+            ++d.stats.shadowDrawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, d.fb.sceneFbo());
+        glViewport(0, 0, d.fb.width, d.fb.height);
+    }
+
+    const Program* current = nullptr;
+    GLuint boundTex = 0;
+    for (const DrawItem* item : order) {
+        auto mesh = d.meshes.find(item->mesh);
+        if (mesh == d.meshes.end()) continue;
+        auto prog = d.programs.find(item->shader);
+        if (prog == d.programs.end()) prog = d.programs.find(kShaderStandard);
+        const Program& p = prog->second;
+        if (&p != current) {
+            current = &p;
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m);
+            glUniform3f(p.lightDir, view.light.direction.x, view.light.direction.y, view.light.direction.z);
+            glUniform3f(p.lightColor, view.light.color.r, view.light.color.g, view.light.color.b);
+            glUniform3f(p.ambient, view.light.ambient.r, view.light.ambient.g, view.light.ambient.b);
+            glUniform1i(p.tex, 0);
+            if (p.cameraPos >= 0)
+                glUniform3f(p.cameraPos, view.eye.x, view.eye.y, view.eye.z);
+            if (p.shadows >= 0) {
+                glUniform1i(p.shadows, d.shadow.size > 0 ? 1 : 0);
+                glUniform1i(p.shadowMap, 1);
+                glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, lightVP.m);
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, d.shadow.depth);
+                glActiveTexture(GL_TEXTURE0);
+            }
+            boundTex = 0;
+        }
+        GLuint tex = d.texture(item->texture);
+        if (tex != boundTex) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            boundTex = tex;
+        }
+        const Color& c = item->color;
+        glUniform4f(p.color, c.r, c.g, c.b, c.a);
+        Mat4 model = trs(item->position, item->rotation, item->scale);
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, model.m);
+        glBindVertexArray(mesh->second.vao);
+        glDrawElements(GL_TRIANGLES, mesh->second.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(mesh->second.first) * 4));
+        ++d.stats.drawCalls;
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_CULL_FACE);
+}
+
+void Renderer::endFrame() {
+    Impl& d = *impl_;
+    const int w = d.fb.width, h = d.fb.height;
+    if (d.fb.samples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fb.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.fb.resolveFbo);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fb.resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<std::uint8_t> Renderer::readPixels(int* width, int* height) const {
+    const Impl& d = *impl_;
+    const int w = d.fb.width, h = d.fb.height;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (w > 0 && h > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fb.resolveFbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        // GL's rows start at the bottom.
+        const std::size_t row = static_cast<std::size_t>(w) * 4;
+        std::vector<std::uint8_t> tmp(row);
+        for (int y = 0; y < h / 2; ++y) {
+            auto* a = px.data() + static_cast<std::size_t>(y) * row;
+            auto* b = px.data() + static_cast<std::size_t>(h - 1 - y) * row;
+            std::copy(a, a + row, tmp.data());
+            std::copy(b, b + row, a);
+            std::copy(tmp.data(), tmp.data() + row, b);
+        }
+    }
+    if (width) *width = w;
+    if (height) *height = h;
+    return px;
+}
+
+bool Renderer::saveScreenshot(const std::string& path) const {
+    int w = 0, h = 0;
+    auto px = readPixels(&w, &h);
+    return w > 0 && h > 0 && writePng(path, w, h, px);
+}
+
+bool Renderer::hasTexture(const std::string& path) { return impl_->texture(path) != impl_->white; }
+unsigned int Renderer::glTexture(const std::string& path) { return impl_->texture(path); }
+
+Mat4 lookAtMatrix(Vec3 eye, Vec3 target, Vec3 up) { return lookAt(eye, target, up); }
+
+Mat4 perspectiveMatrix(float fovY, float aspect, float zNear, float zFar) {
+    float t = std::tan(fovY * 3.14159265358979f / 360.0f);
+    Mat4 r;
+    for (float& v : r.m) v = 0;
+    r.at(0, 0) = 1.0f / (aspect * t);
+    r.at(1, 1) = 1.0f / t;
+    r.at(2, 2) = -(zFar + zNear) / (zFar - zNear);
+    r.at(2, 3) = -2.0f * zFar * zNear / (zFar - zNear);
+    r.at(3, 2) = -1.0f;
+    return r;
+}
+
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) return false;
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        logError("render: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

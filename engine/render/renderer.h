@@ -1,0 +1,102 @@
+#pragma once
+// The GL renderer: meshes by name, textures by resource path, materials with a named shader, one directional light
+// with an ambient term, a perspective camera, the quality table, and the frame resolved into a single-sample
+// framebuffer that screenshots read. It needs a current GL context (Window::open gives one).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/shaders.h"
+
+namespace engine {
+
+// One mesh to draw with its material.
+struct DrawItem {
+    std::string mesh{};  // "die", "table", "tableRim", "cube" (also "box"), "quad" or "background"
+    std::string texture{}; // resource path without extension, e.g. "Textures/felt"; empty: white
+    std::string shader{kShaderStandard};
+    Color color{};
+    Vec3 position{};
+    Quat rotation{};
+    Vec3 scale{1, 1, 1};
+};
+
+struct DirectionalLight {
+    Vec3 direction{0.35f, -1.0f, 0.45f}; // the way the light travels
+    Color color{0.85f, 0.85f, 0.8f, 1};
+    Color ambient{0.38f, 0.38f, 0.42f, 1};
+};
+
+// What one camera sees. The matrices may mirror (a left-handed camera flips z); the renderer picks the
+// front faces to match.
+struct SceneView {
+    Mat4 view;
+    Mat4 projection;
+    Vec3 eye{};
+    DirectionalLight light;
+    Color clear{0.08f, 0.1f, 0.14f, 1};
+    std::vector<DrawItem> items{};
+};
+
+struct RendererDesc {
+    std::vector<std::string> resourceRoots{}; // searched in order for "<root>/<path>.png"
+    bool gles = false;                      // the context is GLES 3.0: compile the shaders in that dialect
+    int qualityLevel = 2;
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int shadowDrawCalls = 0;
+};
+
+
+class Renderer {
+public:
+    static std::unique_ptr<Renderer> create(const RendererDesc& desc, std::string* error = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Levels 0..6 of the quality table (others are ignored). Multisampling and the shadow map need new
+    // framebuffers: with applyExpensiveChanges they are rebuilt at once, otherwise at the start of the next frame,
+    // which is the same to the player and never stalls a frame in the middle.
+    void setQualityLevel(int level, bool applyExpensiveChanges = false);
+    int qualityLevel() const;
+    int msaaSamples() const; // in effect for the current frame
+
+    // Starts a frame of the given drawable size: binds the scene framebuffer and clears it.
+    void beginFrame(int width, int height, Color clear);
+    void drawScene(const SceneView& view);
+    // Resolves the frame into the single-sample framebuffer and copies it to the window's back buffer.
+    void endFrame();
+    const FrameStats& stats() const;
+
+    // The last resolved frame, RGBA, top row first.
+    std::vector<std::uint8_t> readPixels(int* width, int* height) const;
+    bool saveScreenshot(const std::string& path) const;
+
+    // Whether a texture resource exists and loaded (loads it on first use).
+    bool hasTexture(const std::string& path);
+    // The GL name of a texture resource (the white texture when it is missing), for the UI drawing.
+    unsigned int glTexture(const std::string& path);
+
+    // True when both named shaders compiled in the dialect of the context.
+    bool shadersReady() const;
+
+private:
+    Renderer();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A right-handed look-at view and a GL perspective projection, for views built without a camera component.
+Mat4 lookAtMatrix(Vec3 eye, Vec3 target, Vec3 up);
+Mat4 perspectiveMatrix(float fovYDegrees, float aspect, float zNear, float zFar);
+
+// Writes RGBA pixels, top row first, as PNG.
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+
+} // namespace engine

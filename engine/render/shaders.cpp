@@ -1,0 +1,137 @@
+#include "engine/render/shaders.h"
+
+namespace engine {
+namespace {
+
+// Shared vertex inputs and outputs. The light direction is the direction the light travels in world space.
+constexpr std::string_view kStandardVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vLightSpace;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uModel) * aNormal;
+    vUv = aUv;
+    vLightSpace = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Per-pixel Lambert plus a soft Blinn highlight, with an optional shadow map (3 × 3 PCF).
+constexpr std::string_view kStandardFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vLightSpace;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+layout(location = 0) out vec4 fragColor;
+float shadowFactor(float ndl) {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float bias = max(0.004 * (1.0 - ndl), 0.0015);
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - bias));
+    return sum / 9.0;
+}
+void main() {
+    vec4 albedo = texture(uTex, vUv) * uColor;
+    vec3 n = normalize(vNormal);
+    vec3 l = -normalize(uLightDir);
+    float ndl = max(dot(n, l), 0.0);
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(l + v);
+    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 48.0) * 0.25 : 0.0;
+    float s = shadowFactor(ndl);
+    vec3 lit = albedo.rgb * (uAmbient + uLightColor * ndl * s) + uLightColor * spec * s;
+    fragColor = vec4(lit, albedo.a);
+}
+)";
+
+// Lighting per vertex from the one directional light; the fragment stage only multiplies the texture.
+constexpr std::string_view kVertexLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec3 vLight;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(uModel) * aNormal);
+    vLight = uAmbient + uLightColor * max(dot(n, -normalize(uLightDir)), 0.0);
+    vUv = aUv;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr std::string_view kVertexLitFragment = R"(
+in vec3 vLight;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 albedo = texture(uTex, vUv) * uColor;
+    fragColor = vec4(albedo.rgb * vLight, albedo.a);
+}
+)";
+
+constexpr std::string_view kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+constexpr std::string_view kDepthFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+} // namespace
+
+ShaderSource shaderSource(std::string_view name) {
+    if (name == kShaderStandard) return {kStandardVertex, kStandardFragment};
+    if (name == kShaderVertexLit) return {kVertexLitVertex, kVertexLitFragment};
+    return {};
+}
+
+ShaderSource shadowDepthSource() { return {kDepthVertex, kDepthFragment}; }
+
+std::string completeShader(std::string_view body, ShaderStage stage, GlslDialect dialect) {
+    std::string s;
+    if (dialect == GlslDialect::Core330) {
+        s = "#version 330 core\n";
+    } else {
+        s = "#version 300 es\n";
+        s += stage == ShaderStage::Fragment ? "precision mediump float;\nprecision highp sampler2DShadow;\n"
+                                            : "precision highp float;\n";
+    }
+    s += body;
+    return s;
+}
+
+} // namespace engine

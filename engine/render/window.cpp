@@ -1,0 +1,87 @@
+#include "engine/render/window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+bool Window::noDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (!x || !*x) && (!w || !*w);
+}
+
+std::unique_ptr<Window> Window::open(const WindowDesc& desc, std::string* error) {
+    auto fail = [&](const std::string& what) -> std::unique_ptr<Window> {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    bool offscreen = desc.offscreen || noDisplay();
+    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // SDL turns the screen saver off for its windows; the screen-awake service decides instead.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+
+    std::unique_ptr<Window> w(new Window());
+    w->offscreen_ = offscreen;
+    w->gles_ = desc.gles;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, desc.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desc.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Multisampling happens in the renderer's own framebuffer, so quality can change without a new window.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (desc.hidden) flags |= SDL_WINDOW_HIDDEN;
+    SDL_Window* sw = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
+                                      desc.height, flags);
+    if (!sw) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("cannot open a window");
+    }
+    w->window_ = sw;
+    SDL_GLContext ctx = SDL_GL_CreateContext(sw);
+    if (!ctx) return fail(desc.gles ? "cannot create a GLES 3.0 context" : "cannot create a GL 3.3 core context");
+    w->context_ = ctx;
+    SDL_GL_MakeCurrent(sw, ctx);
+    // Virtual displays refuse swap intervals; that only costs vsync.
+    if (SDL_GL_SetSwapInterval(1) != 0) SDL_ClearError();
+    return w;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) {
+        SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+int Window::width() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+    return h;
+}
+
+void Window::swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+
+void Window::setFullscreen(bool on) {
+    SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+unsigned int Window::windowId() const { return SDL_GetWindowID(static_cast<SDL_Window*>(window_)); }
+
+} // namespace engine

@@ -1,0 +1,139 @@
+// The renderer in an offscreen GL context (SDL's offscreen driver over EGL): no display server is needed.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+
+using namespace engine;
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+    int brightness() const { return r + g + b; }
+};
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        window_ = Window::open({.width = 640, .height = 360, .offscreen = true, .hidden = true}, &error);
+        ASSERT_TRUE(window_) << error;
+        renderer_ = Renderer::create({.resourceRoots = {TAMBREL_GENERATED_RESOURCES_DIR}}, &error);
+        ASSERT_TRUE(renderer_) << error;
+    }
+
+    SceneView tableView() {
+        SceneView v;
+        v.eye = {34.0f, 14.0f, -1.0f};
+        v.view = lookAtMatrix(v.eye, {34.0f, -1.5f, 10.5f}, {0, 1, 0});
+        v.projection = perspectiveMatrix(45, 640.0f / 360.0f, 0.3f, 200);
+        v.items.push_back({.mesh = "table", .texture = "Textures/felt", .position = {34, -1.5f, 11.5f}});
+        v.items.push_back({.mesh = "tableRim", .texture = "Textures/wood", .position = {34, -1.5f, 11.5f}});
+        return v;
+    }
+
+    Pixel at(const std::vector<std::uint8_t>& px, int w, Vec2 p) {
+        auto i = (static_cast<std::size_t>(p.y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(p.x)) * 4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+
+    Vec2 project(const SceneView& v, Vec3 p) {
+        float out[4];
+        (v.projection * v.view).transform(p, 1, out);
+        return {(out[0] / out[3] + 1) * 0.5f * 640, (1 - out[1] / out[3]) * 0.5f * 360};
+    }
+
+    std::vector<std::uint8_t> render(const SceneView& v, int quality) {
+        renderer_->setQualityLevel(quality, false);
+        renderer_->beginFrame(640, 360, v.clear);
+        renderer_->drawScene(v);
+        renderer_->endFrame();
+        int w = 0, h = 0;
+        auto px = renderer_->readPixels(&w, &h);
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 360);
+        return px;
+    }
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+TEST_F(RendererTest, TableWithDiceShowsFeltWhiteDiceAndTheBackdrop) {
+    SceneView v = tableView();
+    for (int i = 0; i < 6; ++i)
+        v.items.push_back({.mesh = "die", .texture = "Textures/d6/d6-green-dots",
+                           .position = {27.0f + 3.0f * static_cast<float>(i), -1.0f, 11.0f}});
+    auto px = render(v, 2);
+
+    Pixel felt = at(px, 640, project(v, {34, -1.5f, 14.5f}));
+    EXPECT_GT(felt.g, felt.r + 15) << "the felt is green";
+    EXPECT_GT(felt.g, felt.b);
+    for (int i = 0; i < 6; ++i) {
+        // Upper face, off the centre pip: white plastic, lit.
+        Pixel die = at(px, 640, project(v, {27.0f + 3.0f * static_cast<float>(i) + 0.3f, -0.5f, 11.3f}));
+        EXPECT_GT(die.brightness(), 500) << "die " << i << ": " << die.r << "," << die.g << "," << die.b;
+    }
+    Pixel sky = at(px, 640, {5, 5});
+    EXPECT_EQ(sky.r, static_cast<int>(std::lround(v.clear.r * 255)));
+
+    auto file = (std::filesystem::temp_directory_path() / "tambrel-render-test.png").string();
+    ASSERT_TRUE(renderer_->saveScreenshot(file));
+    EXPECT_GT(std::filesystem::file_size(file), 10000u);
+}
+
+TEST_F(RendererTest, QualityLevelsChangeMultisamplingAndShadows) {
+    struct Case {
+        int level, samples;
+        bool shadow;
+    } cases[] = {{0, 0, false}, {2, 2, false}, {6, 4, true}};
+    SceneView v = tableView();
+    Vec3 die{34, 1.5f, 11};
+    v.items.push_back({.mesh = "die", .texture = "Textures/d6/d6-green-dots", .position = die});
+    // Where the die's shadow falls on the felt: along the light from the die's centre to y = -1.5.
+    Vec3 dir = normalized(v.light.direction);
+    Vec3 shade = die + dir * ((-1.5f - die.y) / dir.y);
+    int lit = 0;
+    for (const Case& c : cases) {
+        auto px = render(v, c.level);
+        EXPECT_EQ(renderer_->qualityLevel(), c.level);
+        EXPECT_EQ(renderer_->msaaSamples(), c.samples) << "level " << c.level;
+        int b = at(px, 640, project(v, shade)).brightness();
+        if (c.level == 0) lit = b;
+        if (c.shadow) EXPECT_LT(b, lit * 3 / 4) << "level " << c.level << " draws the die's shadow";
+        else EXPECT_NEAR(b, lit, 12) << "level " << c.level << " has no shadow";
+    }
+    renderer_->setQualityLevel(9);
+    EXPECT_EQ(renderer_->qualityLevel(), 6) << "levels outside the table are ignored";
+}
+
+TEST_F(RendererTest, AMissingTextureDrawsWhiteAndIsReportedOnce) {
+    LogCapture log;
+    SceneView v = tableView();
+    v.items.clear();
+    v.items.push_back({.mesh = "quad", .texture = "Textures/none", .position = {34, 2, 5}, .scale = {30, 30, 1}});
+    v.items.push_back({.mesh = "quad", .texture = "Textures/none", .position = {34, 2, 5.1f}, .scale = {1, 1, 1}});
+    render(v, 0);
+    render(v, 0);
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_FALSE(renderer_->hasTexture("Textures/none"));
+    EXPECT_TRUE(renderer_->hasTexture("Textures/d6/d6-red-dots"));
+}
+
+TEST(RendererShaders, BothNamedShadersCompileAsGles3) {
+    std::string error;
+    auto window = Window::open({.width = 64, .height = 64, .offscreen = true, .hidden = true, .gles = true}, &error);
+    if (!window) GTEST_SKIP() << "no GLES 3.0 context on this machine: " << error;
+    auto renderer = Renderer::create({.gles = true}, &error);
+    ASSERT_TRUE(renderer) << error;
+    EXPECT_TRUE(renderer->shadersReady());
+}
+
+} // namespace
