@@ -57,6 +57,7 @@ public:
         info.m_angularDamping = desc.angularDamping;
         b.rigid = std::make_unique<btRigidBody>(info);
         b.rigid->setUserIndex(static_cast<int>(id.value));
+        b.rigid->setUserIndex2(desc.pickable ? 1 : 0);
         applyFlags(b);
         world_.addRigidBody(b.rigid.get());
         applyGravity(b);
@@ -190,9 +191,18 @@ public:
         return RayHit{id, fromBt(cb.m_hitPointWorld), fromBt(cb.m_hitNormalWorld), cb.m_closestHitFraction};
     }
 
+    // Skips the bodies that are not pickable.
+    struct PickableRay : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return obj && obj->getUserIndex2() == 1 && ClosestRayResultCallback::needsCollision(proxy);
+        }
+    };
+
     std::optional<RayHit> rayCast(Vec3 from, Vec3 to) const override {
         btVector3 f = toBt(from), t = toBt(to);
-        btCollisionWorld::ClosestRayResultCallback cb(f, t);
+        PickableRay cb(f, t);
         world_.rayTest(f, t, cb);
         if (!cb.hasHit() || !cb.m_collisionObject) return std::nullopt;
         BodyId id{static_cast<std::uint32_t>(cb.m_collisionObject->getUserIndex())};

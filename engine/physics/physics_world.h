@@ -31,6 +31,7 @@ struct BodyDesc {
     float angularDamping = 0.05f;
     bool kinematic = false;  // moved only by setPose; it pushes dynamic bodies but is never pushed
     bool useGravity = true;  // off: the body floats where it is until something hits it
+    bool pickable = true;    // false: rayCast passes through it (the table's walls and roof)
     std::uintptr_t userData = 0;
 };
 
@@ -90,7 +91,7 @@ public:
 
     // The ray from `from` to `to` against this one body's collider only; other bodies never block it.
     virtual std::optional<RayHit> rayCastBody(BodyId body, Vec3 from, Vec3 to) const = 0;
-    // The nearest body along the ray from `from` to `to`, static ones included.
+    // The nearest pickable body along the ray from `from` to `to`, static ones included.
     virtual std::optional<RayHit> rayCast(Vec3 from, Vec3 to) const = 0;
 };
 

@@ -142,6 +142,7 @@ std::optional<RayHit> ScriptedWorld::rayCastBody(BodyId id, Vec3 from, Vec3 to) 
 std::optional<RayHit> ScriptedWorld::rayCast(Vec3 from, Vec3 to) const {
     std::optional<RayHit> best;
     for (auto& [value, b] : bodies_) {
+        if (!b.desc.pickable) continue;
         auto hit = rayCastBody(BodyId{value}, from, to);
         if (hit && (!best || hit->fraction < best->fraction)) best = hit;
     }

@@ -2,14 +2,15 @@
 
 namespace engine {
 
-std::vector<BodyId> addTable(PhysicsWorld& world, const TableDesc& t) {
+std::vector<BodyId> addTable(PhysicsWorld& world, const TableDesc& t, std::uintptr_t userData) {
     const float cx = (t.minX + t.maxX) * 0.5f, cz = (t.minZ + t.maxZ) * 0.5f;
     const float hx = (t.maxX - t.minX) * 0.5f, hz = (t.maxZ - t.minZ) * 0.5f;
     const float h = t.thickness * 0.5f;
     const float wallY = (t.floorY + t.roofY) * 0.5f, wallH = (t.roofY - t.floorY) * 0.5f;
     auto box = [&](Vec3 center, Vec3 half) {
         return world.createBody(BodyDesc{.position = center, .halfExtents = half, .mass = 0.0f,
-                                         .friction = t.friction, .restitution = t.restitution});
+                                         .friction = t.friction, .restitution = t.restitution, .pickable = false,
+                                         .userData = userData});
     };
     std::vector<BodyId> ids;
     ids.push_back(box({cx, t.floorY - h, cz}, {hx + t.thickness, h, hz + t.thickness}));

@@ -20,6 +20,6 @@ struct TableDesc {
 };
 
 // Adds the six static boxes; returns their handles, floor first.
-std::vector<BodyId> addTable(PhysicsWorld& world, const TableDesc& desc = {});
+std::vector<BodyId> addTable(PhysicsWorld& world, const TableDesc& desc = {}, std::uintptr_t userData = 0);
 
 } // namespace engine
