@@ -61,6 +61,7 @@ Samples brass(const BrassNote& note) {
         phase += note.hz * scoop * (1.0f + vibrato) / kSampleRate;
         out[i] = harmonicTone(phase, 12, brightness) * envelope;
     }
+    fadeTail(out, note.release);
     return out;
 }
 
@@ -78,6 +79,7 @@ Samples chime(float hz, float seconds) {
             sum += gains[p] * std::exp(-t / decays[p]) * std::sin(kTwoPi * hz * ratios[p] * t);
         out[i] = sum * attack;
     }
+    fadeTail(out, 0.15f);
     return out;
 }
 
@@ -102,6 +104,7 @@ Samples clack(Rng& rng, float gain) {
         sum += 0.9f * tickFilter.process(rng.bipolar()) * std::exp(-t / 0.0012f);
         out[i] = sum * gain * (1.0f - std::exp(-t / 0.0003f));
     }
+    fadeTail(out, 0.01f);
     return out;
 }
 
@@ -127,8 +130,8 @@ Samples makeLift(Rng& rng) {
         float p = timeOf(static_cast<int>(i)) / seconds;
         // Rising band of air: the pitch of the rush climbs as the dice go up.
         float centre = 350.0f * std::pow(2500.0f / 350.0f, std::pow(p, 0.8f));
-        low.bandpass(centre, 1.3f);
-        high.bandpass(centre * 1.9f, 2.2f);
+        low.bandpass(centre, 2.0f);
+        high.bandpass(centre * 1.9f, 3.0f);
         float envelope = std::pow(p, 1.1f) * std::pow(1.0f - p, 0.7f);
         float x = rng.bipolar();
         out[i] = (low.process(x) + 0.5f * high.process(x)) * envelope;
@@ -165,17 +168,20 @@ Samples makeBankrot(Rng&) {
         for (std::size_t i = 0; i < note.size(); ++i) {
             float t = timeOf(static_cast<int>(i));
             float p = std::min(1.0f, t / length);
-            float envelope = std::min(1.0f, t / 0.03f) * (t > length ? std::exp(-(t - length) / 0.03f) : 1.0f);
+            float envelope = smoothstep(0.0f, 0.03f, t) * (t > length ? std::exp(-(t - length) / 0.03f) : 1.0f);
             if (last)
                 envelope *= 1.0f - 0.6f * p * p;
-            float wah = last ? 0.8f + 3.2f * std::sin(kPi * std::min(1.0f, p * 1.6f)) * (1.0f - 0.5f * p)
-                             : 0.8f + 3.2f * std::sin(kPi * p);
+            // The mute opens and closes over each note: brighter and louder in the middle, "wah".
+            float open = last ? std::sin(kPi * std::pow(p, 0.55f)) * (1.0f - 0.5f * p) : std::sin(kPi * p);
+            float wah = 0.8f + 3.2f * open;
+            envelope *= 0.45f + 0.55f * open;
             float hz = steps[n];
             if (last)
                 hz *= (1.0f - 0.06f * std::pow(p, 1.5f)) * (1.0f + 0.028f * std::sin(kTwoPi * 5.0f * t) * smoothstep(0.1f, 0.3f, t));
             phase += hz / kSampleRate;
             note[i] = harmonicTone(phase, 10, wah) * envelope;
         }
+        fadeTail(note, 0.08f);
         mixInto(out, note, sampleCount(n * shortNote));
     }
     finish(out, 0.001f, 0.06f, kClipPeak);
@@ -185,14 +191,15 @@ Samples makeBankrot(Rng&) {
 Samples makeNula(Rng& rng) {
     Samples out(sampleCount(0.38f));
     Biquad thump;
-    thump.lowpass(320.0f, 0.8f);
+    thump.lowpass(450.0f, 0.8f);
     double phase = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         float t = timeOf(static_cast<int>(i));
-        float hz = 52.0f + 70.0f * std::exp(-t / 0.035f); // the pitch falls as a dropped weight's does
+        // Low, but not so low that a phone's speaker drops it; the pitch falls as a dropped weight's does.
+        float hz = 78.0f + 80.0f * std::exp(-t / 0.035f);
         phase += hz / kSampleRate;
         float body = std::sin(kTwoPi * static_cast<float>(phase - std::floor(phase))) * std::exp(-t / 0.09f);
-        float knock = 0.25f * std::sin(kTwoPi * 2.3f * static_cast<float>(phase)) * std::exp(-t / 0.04f);
+        float knock = 0.4f * std::sin(kTwoPi * 2.3f * static_cast<float>(phase)) * std::exp(-t / 0.04f);
         float dust = 1.6f * thump.process(rng.bipolar()) * std::exp(-t / 0.025f);
         out[i] = (body + knock + dust) * (1.0f - std::exp(-t / 0.002f));
     }
@@ -212,8 +219,8 @@ Samples makeApplause(Rng& rng) {
     constexpr float seconds = 2.3f;
     Samples out(sampleCount(seconds));
     // The crowd swells in quickly and thins out towards the end.
-    auto crowd = [](float t) { return std::min(1.0f, t / 0.12f) * (t < 0.9f ? 1.0f : std::exp(-(t - 0.9f) / 0.45f)); };
-    constexpr int kClappers = 14;
+    auto crowd = [](float t) { return std::min(1.0f, t / 0.12f) * (t < 1.2f ? 1.0f : std::exp(-(t - 1.2f) / 0.4f)); };
+    constexpr int kClappers = 30;
     for (int c = 0; c < kClappers; ++c) {
         float rate = rng.uniform(3.5f, 5.5f);
         float centre = rng.uniform(900.0f, 2200.0f), q = rng.uniform(1.2f, 2.0f), loudness = rng.uniform(0.5f, 1.0f);
@@ -236,6 +243,13 @@ Samples makeApplause(Rng& rng) {
     mixInto(out, dry, sampleCount(0.037f), 0.22f);
     mixInto(out, dry, sampleCount(0.053f), 0.15f);
     out.resize(sampleCount(seconds));
+    // A few claps that happen to coincide would set the peak and leave the crowd quiet; a soft limiter
+    // rounds them off so the whole clip sits as loud as the others.
+    float loudest = 0;
+    for (float s : out)
+        loudest = std::max(loudest, std::fabs(s));
+    for (float& s : out)
+        s = std::tanh(3.0f * s / loudest);
     finish(out, 0.002f, 0.1f, kClipPeak);
     return out;
 }

@@ -50,6 +50,12 @@ float harmonicTone(double phase, int harmonics, float brightness) {
     return sum / norm;
 }
 
+void fadeTail(Samples& samples, float seconds) {
+    int n = std::min<int>(sampleCount(seconds), static_cast<int>(samples.size()));
+    for (int i = 0; i < n; ++i)
+        samples[samples.size() - 1 - i] *= static_cast<float>(i) / n;
+}
+
 void mixInto(Samples& target, const Samples& source, int offset, float gain) {
     if (target.size() < source.size() + offset)
         target.resize(source.size() + offset, 0.0f);
@@ -70,9 +76,7 @@ void finish(Samples& samples, float fadeInSeconds, float fadeOutSeconds, float p
     int fadeIn = std::min<int>(sampleCount(fadeInSeconds), static_cast<int>(samples.size()));
     for (int i = 0; i < fadeIn; ++i)
         samples[i] *= static_cast<float>(i) / fadeIn;
-    int fadeOut = std::min<int>(sampleCount(fadeOutSeconds), static_cast<int>(samples.size()));
-    for (int i = 0; i < fadeOut; ++i)
-        samples[samples.size() - 1 - i] *= static_cast<float>(i) / fadeOut;
+    fadeTail(samples, fadeOutSeconds);
     float loudest = 0;
     for (float s : samples)
         loudest = std::max(loudest, std::fabs(s));

@@ -31,6 +31,10 @@ private:
 // (small: mellow, near a sine; large: bright and brassy). `phase` counts cycles.
 float harmonicTone(double phase, int harmonics, float brightness);
 
+// Fades the last `seconds` of `samples` out linearly, so that a voice cut off at the end of its buffer
+// does not click.
+void fadeTail(Samples& samples, float seconds);
+
 // Adds `source` into `target` from sample `offset` on, scaled by `gain`; grows `target` when needed.
 void mixInto(Samples& target, const Samples& source, int offset, float gain = 1.0f);
 
