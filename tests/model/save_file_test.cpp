@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+
+#include "engine/nrbf/reader.h"
+#include "engine/nrbf/writer.h"
+#include "model/save_file.h"
+#include "tests/model/sample_states.h"
+#include "tests/model/temp_folder.h"
+
+namespace {
+
+namespace nrbf = engine::nrbf;
+using model_test::TempFolder;
+
+TEST(SaveFile, SampleStatesRoundTrip) {
+    for (const auto& [name, state] : model_test::sampleStates()) {
+        auto back = model::decodeState(model::encodeState(state));
+        ASSERT_TRUE(back.ok()) << name << ": " << back.error().reason;
+        EXPECT_TRUE(back.value() == state) << name;
+    }
+}
+
+TEST(SaveFile, ThreePlayersAreWrittenInTheRecordOrderOfTheFormat) {
+    std::string bytes = model::encodeState(model_test::threePlayers());
+    std::vector<nrbf::RecordEntry> trace;
+    nrbf::ReadOptions options;
+    options.trace = &trace;
+    ASSERT_TRUE(nrbf::readGraph(bytes, options).ok());
+    using R = nrbf::RecordType;
+    std::vector<std::pair<R, std::int32_t>> expected = {
+        {R::SerializedStreamHeader, 1},
+        {R::BinaryLibrary, 2},
+        {R::ClassWithMembersAndTypes, 1}, // stavHry
+        {R::MemberReference, 3},          //   hraci
+        {R::BinaryObjectString, 4},       //   logAutomatu
+        {R::ClassWithMembersAndTypes, 3}, // jHraci
+        {R::MemberReference, 5},          //   hraci
+        {R::BinaryArray, 5},
+        {R::MemberReference, 6},
+        {R::MemberReference, 7},
+        {R::MemberReference, 8},
+        {R::ObjectNullMultiple256, 0},    // the seven empty slots
+        {R::ClassWithMembersAndTypes, 6}, // the first player in full
+        {R::BinaryObjectString, 9},
+        {R::ClassWithId, 7},
+        {R::BinaryObjectString, 10},
+        {R::ClassWithId, 8},
+        {R::BinaryObjectString, 11},
+        {R::MessageEnd, 0},
+    };
+    std::vector<std::pair<R, std::int32_t>> actual;
+    for (const auto& r : trace) {
+        actual.push_back({r.type, r.id});
+    }
+    EXPECT_EQ(actual, expected);
+    EXPECT_NE(bytes.find("Tambrel, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"), std::string::npos);
+    EXPECT_NE(bytes.find("Hrac[]"), std::string::npos);
+}
+
+TEST(SaveFile, NineEmptySlotsAndOneEmptySlotUseTheirNullRecords) {
+    stavHry one;
+    one.hraci.pridajHraca("solo", 0);
+    stavHry nine = model_test::tenPlayers();
+    nine.hraci.hraci[9].reset();
+    nine.hraci.pocHracov = 9;
+    nine.hraci.aktualHrac = 0;
+    for (auto [state, type] : {std::pair{one, nrbf::RecordType::ObjectNullMultiple256},
+                               std::pair{nine, nrbf::RecordType::ObjectNull}}) {
+        std::vector<nrbf::RecordEntry> trace;
+        nrbf::ReadOptions options;
+        options.trace = &trace;
+        ASSERT_TRUE(nrbf::readGraph(model::encodeState(state), options).ok());
+        int nulls = 0;
+        for (const auto& r : trace) {
+            nulls += r.type == nrbf::RecordType::ObjectNull || r.type == nrbf::RecordType::ObjectNullMultiple256;
+            if (r.type == nrbf::RecordType::ObjectNull || r.type == nrbf::RecordType::ObjectNullMultiple256) {
+                EXPECT_EQ(r.type, type);
+            }
+        }
+        EXPECT_EQ(nulls, 1);
+    }
+}
+
+// Rewrites every class of a state's graph, then writes and maps it again.
+template <class F> nrbf::Result<stavHry> reencoded(const stavHry& state, F change) {
+    nrbf::Graph g = model::toGraph(state);
+    for (auto& [id, object] : g.objects) {
+        change(id, object);
+    }
+    auto bytes = nrbf::writeGraph(g);
+    if (!bytes) {
+        return bytes.error();
+    }
+    return model::decodeState(bytes.value());
+}
+
+void forClasses(nrbf::Object& o, const std::function<void(nrbf::ClassInfo&, std::vector<nrbf::Value>&)>& f) {
+    if (auto* c = std::get_if<nrbf::ClassObject>(&o)) {
+        auto info = std::make_shared<nrbf::ClassInfo>(*c->info);
+        f(*info, c->values);
+        c->info = info;
+    }
+}
+
+TEST(SaveFile, OtherArrangementsOfTheSameGraphLoad) {
+    const stavHry state = model_test::threePlayers();
+    struct Variant {
+        const char* name;
+        std::function<void(std::int32_t, nrbf::Object&)> change;
+    };
+    std::vector<Variant> variants = {
+        {"another library name",
+         [](std::int32_t, nrbf::Object& o) {
+             forClasses(o, [](nrbf::ClassInfo& info, auto&) {
+                 info.library = "Other.Build, Version=2.1.0.0, Culture=neutral, PublicKeyToken=null";
+             });
+             if (auto* a = std::get_if<nrbf::ArrayObject>(&o)) {
+                 a->elementType.library = "Other.Build";
+             }
+         }},
+        {"members without types",
+         [](std::int32_t, nrbf::Object& o) { forClasses(o, [](nrbf::ClassInfo& info, auto&) { info.hasTypes = false; }); }},
+        {"members in reverse order",
+         [](std::int32_t, nrbf::Object& o) {
+             forClasses(o, [](nrbf::ClassInfo& info, std::vector<nrbf::Value>& values) {
+                 std::reverse(info.members.begin(), info.members.end());
+                 std::reverse(values.begin(), values.end());
+             });
+         }},
+        {"players as an object array",
+         [](std::int32_t, nrbf::Object& o) {
+             if (auto* a = std::get_if<nrbf::ArrayObject>(&o)) {
+                 a->elementType = {nrbf::BinaryType::Object, {}, {}, {}};
+             }
+         }},
+    };
+    for (const auto& v : variants) {
+        auto back = reencoded(state, v.change);
+        ASSERT_TRUE(back.ok()) << v.name << ": " << back.error().reason;
+        EXPECT_TRUE(back.value() == state) << v.name;
+    }
+
+    // A null string is a valid graph of these classes; it reads as empty.
+    auto nullLog = reencoded(state, [](std::int32_t id, nrbf::Object& o) {
+        if (id == 1) {
+            forClasses(o, [](nrbf::ClassInfo& info, std::vector<nrbf::Value>& values) {
+                for (std::size_t i = 0; i < info.members.size(); ++i) {
+                    if (info.members[i].name == "logAutomatu") {
+                        values[i] = nrbf::Null{};
+                    }
+                }
+            });
+        }
+    });
+    ASSERT_TRUE(nullLog.ok()) << nullLog.error().reason;
+    EXPECT_EQ(nullLog.value().logAutomatu, "");
+}
+
+void setMember(nrbf::Object& o, const char* name, nrbf::Value v) {
+    forClasses(o, [&](nrbf::ClassInfo& info, std::vector<nrbf::Value>& values) {
+        for (std::size_t i = 0; i < info.members.size(); ++i) {
+            if (info.members[i].name == name) {
+                if (info.members[i].type.binary == nrbf::BinaryType::Primitive) {
+                    info.members[i].type.primitive = nrbf::primitiveTypeOf(v);
+                }
+                values[i] = v;
+            }
+        }
+    });
+}
+
+TEST(SaveFile, GraphsThatAreNotAGameStateAreRefused) {
+    const stavHry state = model_test::threePlayers();
+    struct Case {
+        const char* name;
+        std::function<void(std::int32_t, nrbf::Object&)> change;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"another root class",
+         [](std::int32_t id, nrbf::Object& o) {
+             if (id == 1) {
+                 forClasses(o, [](nrbf::ClassInfo& info, auto&) { info.name = "gameState"; });
+             }
+         },
+         "the root object is of class \"gameState\", not \"stavHry\""},
+        {"Single where an Int32 belongs",
+         [](std::int32_t, nrbf::Object& o) { setMember(o, "bodovaHranica", 1.0f); },
+         "member \"bodovaHranica\" of class \"stavHry\" holds a Single, not an Int32"},
+        {"Int64 where an Int32 belongs",
+         [](std::int32_t, nrbf::Object& o) { setMember(o, "pocHodov", std::int64_t{3}); },
+         "member \"pocHodov\" of class \"Hrac\" holds an Int64, not an Int32"},
+        {"Int32 where a Boolean belongs",
+         [](std::int32_t, nrbf::Object& o) { setMember(o, "koniecHry", std::int32_t{1}); },
+         "holds an Int32, not a Boolean"},
+        {"a name that is not a string",
+         [](std::int32_t, nrbf::Object& o) { setMember(o, "meno", nrbf::Reference{1}); },
+         "member \"meno\" of class \"Hrac\" is not a string"},
+        {"null roster", [](std::int32_t, nrbf::Object& o) { setMember(o, "hraci", nrbf::Null{}); },
+         "member \"hraci\" of class \"stavHry\" holds null, not an object"},
+        {"missing member",
+         [](std::int32_t id, nrbf::Object& o) {
+             if (id == 2) {
+                 forClasses(o, [](nrbf::ClassInfo& info, std::vector<nrbf::Value>& values) {
+                     info.members.pop_back();
+                     values.pop_back();
+                 });
+             }
+         },
+         "class \"jHraci\" lacks the member \"mojIndex\""},
+        {"unknown member",
+         [](std::int32_t id, nrbf::Object& o) {
+             if (id == 1) {
+                 forClasses(o, [](nrbf::ClassInfo& info, std::vector<nrbf::Value>& values) {
+                     info.members.push_back({"extra", {nrbf::BinaryType::Primitive, nrbf::PrimitiveType::Int32, {}, {}}});
+                     values.push_back(std::int32_t{0});
+                 });
+             }
+         },
+         "class \"stavHry\" has an unknown member \"extra\""},
+        {"eleven slots",
+         [](std::int32_t, nrbf::Object& o) {
+             if (auto* a = std::get_if<nrbf::ArrayObject>(&o)) {
+                 a->lengths = {11};
+                 a->elements.push_back(nrbf::Null{});
+             }
+         },
+         "the player array has 11 slots, not 10"},
+        {"a string in a player slot",
+         [](std::int32_t, nrbf::Object& o) {
+             if (auto* a = std::get_if<nrbf::ArrayObject>(&o)) {
+                 a->elements[1] = nrbf::Reference{4};
+             }
+         },
+         "slot 1 of the player array is not an object of class \"Hrac\""},
+        {"more players counted than present",
+         [](std::int32_t, nrbf::Object& o) { setMember(o, "pocHracov", std::int32_t{4}); },
+         "slot 3 of the player array is empty but pocHracov is 4"},
+        {"current player outside the roster",
+         [](std::int32_t, nrbf::Object& o) { setMember(o, "aktualHrac", std::int32_t{3}); },
+         "aktualHrac 3 is not a player of the roster"},
+        {"unknown language", [](std::int32_t, nrbf::Object& o) { setMember(o, "indexJazyka", std::int32_t{4}); },
+         "indexJazyka 4 is not one of the four languages"},
+    };
+    for (const auto& c : cases) {
+        auto back = reencoded(state, c.change);
+        ASSERT_FALSE(back.ok()) << c.name;
+        EXPECT_NE(back.error().reason.find(c.reason), std::string::npos) << c.name << ": " << back.error().reason;
+    }
+}
+
+TEST(SaveFile, MappingErrorsPointAtTheObjectRecord) {
+    nrbf::Graph g = model::toGraph(model_test::threePlayers());
+    for (auto& [id, o] : g.objects) {
+        setMember(o, "typHraca", 1.5f);
+    }
+    std::string bytes = nrbf::writeGraph(g).value();
+    std::vector<nrbf::RecordEntry> trace;
+    nrbf::ReadOptions options;
+    options.trace = &trace;
+    ASSERT_TRUE(nrbf::readGraph(bytes, options).ok());
+    std::size_t firstPlayer = 0;
+    for (const auto& r : trace) {
+        if (r.type == nrbf::RecordType::ClassWithMembersAndTypes && r.id == 6) {
+            firstPlayer = r.offset;
+        }
+    }
+    auto back = model::decodeState(bytes);
+    ASSERT_FALSE(back.ok());
+    EXPECT_EQ(back.error().offset, firstPlayer);
+    EXPECT_NE(firstPlayer, 0u);
+}
+
+TEST(SaveFile, DamagedBytesNeverCrashAndTruncationIsAlwaysAnError) {
+    const std::string bytes = model::encodeState(model_test::threePlayers());
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        auto back = model::decodeState(std::string_view(bytes).substr(0, n));
+        ASSERT_FALSE(back.ok()) << "truncated to " << n;
+        EXPECT_LE(back.error().offset, n);
+    }
+    int refused = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        for (unsigned char mask : {0x01, 0x80, 0xFF}) {
+            std::string damaged = bytes;
+            damaged[i] = static_cast<char>(damaged[i] ^ mask);
+            auto back = model::decodeState(damaged);
+            if (back.ok()) {
+                EXPECT_FALSE(model::checkState(back.value())) << "byte " << i;
+            } else {
+                ++refused;
+                EXPECT_FALSE(back.error().reason.empty());
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST(SaveFileOnDisk, WritesAtomicallyAndReadsBack) {
+    TempFolder dir;
+    auto file = dir / model::saveFileName;
+    ASSERT_FALSE(model::writeStateFile(file, model_test::tenPlayers()));
+    ASSERT_FALSE(model::writeStateFile(file, model_test::threePlayers()));
+    auto read = model::readStateFile(file);
+    ASSERT_TRUE(read.state) << read.error;
+    EXPECT_TRUE(*read.state == model_test::threePlayers());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file is left";
+}
+
+TEST(SaveFileOnDisk, AFailedSaveLeavesThePreviousFileIntact) {
+    TempFolder dir;
+    auto file = dir / model::saveFileName;
+    ASSERT_FALSE(model::writeStateFile(file, model_test::threePlayers()));
+    const std::string before = model_test::readBytes(file);
+    // The temporary file cannot be created where a folder of that name stands.
+    std::filesystem::create_directory(dir / (std::string(model::saveFileName) + ".tmp"));
+    auto problem = model::writeStateFile(file, model_test::tenPlayers());
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find(file.string()), std::string::npos) << *problem;
+    EXPECT_EQ(model_test::readBytes(file), before);
+}
+
+TEST(SaveFileOnDisk, FirstRunGivesTheDefaultsSilently) {
+    TempFolder dir;
+    auto loaded = model::loadFromFolder(dir.path());
+    EXPECT_TRUE(loaded.errors.empty());
+    EXPECT_FALSE(loaded.fromFile);
+    EXPECT_TRUE(loaded.state == stavHry());
+}
+
+TEST(SaveFileOnDisk, TheObsoleteFileIsDeletedUnread) {
+    for (bool current : {false, true}) {
+        TempFolder dir;
+        model_test::writeBytes(dir / model::obsoleteSaveFileName, "old format");
+        if (current) {
+            ASSERT_FALSE(model::writeStateFile(dir / model::saveFileName, model_test::threePlayers()));
+        }
+        auto loaded = model::loadFromFolder(dir.path());
+        EXPECT_TRUE(loaded.errors.empty());
+        EXPECT_FALSE(std::filesystem::exists(dir / model::obsoleteSaveFileName));
+        EXPECT_EQ(loaded.fromFile, current);
+        EXPECT_TRUE(loaded.state == (current ? model_test::threePlayers() : stavHry()));
+    }
+}
+
+TEST(SaveFileOnDisk, AnUnreadableFileIsReportedOnceKeptAsideAndReplacedByDefaults) {
+    const std::string good = model::encodeState(model_test::threePlayers());
+    std::string wrongRoot = good;
+    wrongRoot.replace(wrongRoot.find("stavHry"), 7, "stavHrz");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"truncated", good.substr(0, good.size() / 2), "exceeds the 9 bytes that remain"},
+        {"another root class", wrongRoot, "of class \"stavHrz\", not \"stavHry\""},
+        {"not NRBF at all", "PK\x03\x04 zip", "does not start with a serialization header"},
+        {"empty", "", "unexpected end of data"},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        auto file = dir / model::saveFileName;
+        model_test::writeBytes(file, c.bytes);
+        auto loaded = model::loadFromFolder(dir.path());
+        ASSERT_EQ(loaded.errors.size(), 1u) << c.name;
+        const std::string& line = loaded.errors[0];
+        EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        EXPECT_NE(line.find("stavhry18.dat.bad"), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        EXPECT_TRUE(loaded.state == stavHry()) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(model_test::readBytes(dir / "stavhry18.dat.bad"), c.bytes) << c.name;
+    }
+}
+
+TEST(SaveFileOnDisk, ASecondBadFileDoesNotReplaceTheFirst) {
+    TempFolder dir;
+    auto file = dir / model::saveFileName;
+    model_test::writeBytes(file, "first");
+    (void)model::loadFromFolder(dir.path());
+    model_test::writeBytes(file, "second");
+    auto loaded = model::loadFromFolder(dir.path());
+    ASSERT_EQ(loaded.errors.size(), 1u);
+    EXPECT_EQ(model_test::readBytes(dir / "stavhry18.dat.bad"), "first");
+    EXPECT_EQ(model_test::readBytes(dir / "stavhry18.dat.bad.1"), "second");
+}
+
+} // namespace
