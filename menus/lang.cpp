@@ -119,7 +119,7 @@ void Lang::setLanguage(const std::string& language) {
     engine::Result<std::string> text = engine::Resources::readText(resourceName);
     if (!text) {
         Strings = {};
-        logResourceFault("cannot be read: " + text.error());
+        engine::logError("The UI texts cannot be loaded: " + text.error());
         return;
     }
     setLanguageFrom(*text, language);

@@ -11,7 +11,7 @@ class nastavenia {
 public:
     // The one game state, shared by every scene; null until the main menu has loaded or created it.
     static std::unique_ptr<stavHry> varStavHry;
-    static const std::string list[4]; // the language names, in the order of stavHry::indexJazyka
+    static const char* const list[4]; // the language names, in the order of stavHry::indexJazyka
 
     // The persistent data folder that holds the save file. The app sets it at start-up; tests set their own.
     static std::filesystem::path priecinokDat;

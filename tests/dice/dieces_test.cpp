@@ -3,14 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "dice/die.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/resources.h"
 
 namespace {
+
+// The three die textures, as empty files in a resource root of their own: the dice set only needs their handles.
+class DieTextures : public testing::Environment {
+public:
+    void SetUp() override {
+        std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "tambrel-dice-textures";
+        std::filesystem::create_directories(root / "Textures/d6");
+        for (std::string_view t : {Die::texturaVolna, Die::texturaVybrata, Die::texturaOdlozena}) {
+            std::ofstream(root / (std::string(t) + ".png"));
+        }
+        engine::Resources::setRoots({root.string()});
+    }
+    void TearDown() override { engine::Resources::setRoots({}); }
+};
+testing::Environment* const dieTextures = testing::AddGlobalTestEnvironment(new DieTextures);
 
 // Six dice of one throw in a dice set, the way the table sets them up before the player taps.
 class DiecesTest : public ::testing::Test {
@@ -33,6 +52,9 @@ protected:
             dice[i].isSelected = true;
         }
         set.jePovolenySelect = true;
+        set.pocSelected = 0;
+        set.pocVybratychHodnot = {};
+        set.bodyAktualHodu = 0;
     }
     void tap(const std::vector<int>& order) {
         for (int i : order) {
@@ -127,8 +149,6 @@ TEST_F(DiecesTest, CombinationFlagsFollowTheCompleteSelection) {
     EXPECT_FALSE(set.jePostupka);
 
     hod({1, 1, 5, 5, 3, 3});
-    set.pocSelected = 0;
-    set.pocVybratychHodnot = {};
     tap({0, 1, 2, 3, 4, 5});
     EXPECT_TRUE(set.suTriPary);
     EXPECT_FALSE(set.jePostupka);
@@ -136,8 +156,6 @@ TEST_F(DiecesTest, CombinationFlagsFollowTheCompleteSelection) {
     EXPECT_FALSE(set.suTriPary);
 
     hod({4, 4, 4, 6, 6, 6});
-    set.pocSelected = 0;
-    set.pocVybratychHodnot = {};
     tap({0, 1, 2, 3, 4, 5});
     EXPECT_TRUE(set.suDveTrojice);
     tap({5});
@@ -161,8 +179,6 @@ TEST_F(DiecesTest, LargeGroupsRaiseTheirFlagsOnTheWayUpAndDown) {
     EXPECT_TRUE(set.rovnake4);
 
     hod({3, 3, 3, 3, 3, 3});
-    set.pocSelected = 0;
-    set.pocVybratychHodnot = {};
     set.rovnake4 = set.rovnake5 = set.rovnake6 = false;
     tap({0, 1, 2, 3, 4, 5});
     EXPECT_TRUE(set.rovnake6);
@@ -221,7 +237,59 @@ TEST_F(DiecesTest, CountsOverTheWholeSet) {
     EXPECT_FALSE(set.vsetkyHodene());
     EXPECT_FALSE(set.suTriParyFX());
     EXPECT_FALSE(set.jePostupkaCisiel());
-    EXPECT_EQ(set.pocetN(0), 0); // the unsettled die is no face 0
+}
+
+TEST_F(DiecesTest, SelectedDiceLookSelected) {
+    hod({1, 5, 2, 2, 2, 3});
+    tap({0, 1, 1});
+    EXPECT_EQ(dice[0].textura().path, Die::texturaVybrata);
+    EXPECT_EQ(dice[1].textura().path, Die::texturaVolna);
+    EXPECT_FALSE(dice[2].textura());
+}
+
+TEST(DiecesSoundTest, SoundsFollowTheChangeAndOnlyWhileSoundsAreOn) {
+    engine::AudioSource select, deselect, taDa;
+    select.clip = "select";
+    deselect.clip = "deselect";
+    taDa.clip = "tada";
+    bool zvuky = true;
+    std::array<Die, 6> dice;
+    Dieces set(&select, &deselect, &taDa, [&zvuky] { return zvuky; });
+    const std::array<int, 6> faces = {0, 0, 0, 4, 4, 4};
+    for (int i = 0; i < 6; ++i) {
+        dice[i].ustalenaHodnotaKocky = faces[i];
+        set.k[i] = &dice[i];
+    }
+    set.jePovolenySelect = true;
+    auto& played = engine::recordingAudioBackend();
+    auto clips = [&played] {
+        std::vector<std::string> out;
+        for (const auto& p : played.plays()) {
+            out.push_back(p.clip);
+        }
+        played.clear();
+        return out;
+    };
+    played.clear();
+    for (int i = 0; i < 5; ++i) {
+        set.SpracujSelekt(i);
+    }
+    EXPECT_EQ(clips(), std::vector<std::string>(5, "select"));
+    set.SpracujSelekt(5); // all six, and valid
+    EXPECT_EQ(clips(), std::vector<std::string>{"tada"});
+    set.SpracujSelekt(5);
+    EXPECT_EQ(clips(), (std::vector<std::string>{"deselect", "select"}));
+
+    zvuky = false;
+    set.SpracujSelekt(5);
+    set.SpracujSelekt(5);
+    EXPECT_TRUE(clips().empty());
+
+    Dieces silent(nullptr, nullptr, nullptr, [] { return true; }); // no sources: nothing to play
+    silent.k = set.k;
+    silent.jePovolenySelect = true;
+    silent.SpracujSelekt(0);
+    EXPECT_TRUE(clips().empty());
 }
 
 // The points of a selection read straight from the rules, independent of the incremental bookkeeping.

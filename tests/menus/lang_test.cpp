@@ -8,10 +8,23 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "menus/nastavenia.h"
 
 namespace {
 
-const std::vector<std::string> jazyky = {"Slovensky", "English", "Česky", "Deutch"};
+const std::vector<std::string> jazyky(std::begin(nastavenia::list), std::end(nastavenia::list));
+
+// The tests read the resources of the source tree, wherever they run from.
+class ShippedResources : public testing::Environment {
+public:
+    void SetUp() override { engine::Resources::setRoots({TAMBREL_TEST_RESOURCES_DIR}); }
+    void TearDown() override { engine::Resources::setRoots({}); }
+};
+testing::Environment* const shippedResources = testing::AddGlobalTestEnvironment(new ShippedResources);
+
+TEST(LangTest, LanguageListNamesTheFourLanguages) {
+    EXPECT_EQ(jazyky, (std::vector<std::string>{"Slovensky", "English", "Česky", "Deutch"}));
+}
 
 std::vector<std::string> errors(const engine::LogCapture& log) {
     std::vector<std::string> out;
@@ -131,7 +144,7 @@ TEST(LangTest, MissingResourceLeavesAnEmptyTable) {
     engine::Resources::setRoots({empty.string()});
     engine::LogCapture log;
     Lang lang("English");
-    engine::Resources::setRoots({});
+    engine::Resources::setRoots({TAMBREL_TEST_RESOURCES_DIR});
     EXPECT_TRUE(lang.Strings.empty());
     ASSERT_EQ(log.errorCount(), 1);
     EXPECT_NE(errors(log)[0].find("\"lang\""), std::string::npos) << errors(log)[0];

@@ -1,0 +1,20 @@
+// Loading the texts of one language from the shipped resource, as every screen does when it starts.
+
+#include <benchmark/benchmark.h>
+
+#include "menus/lang.h"
+
+namespace {
+
+void BM_setLanguage(benchmark::State& state) {
+    Lang lang;
+    for (auto _ : state) {
+        lang.setLanguage("Deutch"); // the last language element: the longest search
+        benchmark::DoNotOptimize(lang.Strings.size());
+    }
+}
+BENCHMARK(BM_setLanguage)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
