@@ -85,14 +85,18 @@ int MixerAudio::loadClip(const std::string& path) {
     return static_cast<int>(impl_->clips.size() - 1);
 }
 
-int MixerAudio::play(int clip, float volume) {
+int MixerAudio::play(int clip, float volume, bool loop) {
     if (!impl_->open || clip <= 0 || clip >= static_cast<int>(impl_->clips.size())) return -1;
-    int channel = Mix_PlayChannel(-1, impl_->clips[static_cast<std::size_t>(clip)], 0);
+    int channel = Mix_PlayChannel(-1, impl_->clips[static_cast<std::size_t>(clip)], loop ? -1 : 0);
     if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
     return channel;
 }
 
 bool MixerAudio::isPlaying(int channel) const { return impl_->open && channel >= 0 && Mix_Playing(channel) != 0; }
+
+void MixerAudio::stop(int channel) {
+    if (impl_->open && channel >= 0) Mix_HaltChannel(channel);
+}
 
 void MixerAudio::stopAll() {
     if (impl_->open) Mix_HaltChannel(-1);

@@ -24,8 +24,9 @@ public:
 
     // Loads a WAV clip; returns its handle (0 when it cannot be read, which is logged).
     int loadClip(const std::string& path);
-    // Plays the clip once at volume 0..1; returns the channel or -1.
-    int play(int clip, float volume);
+    // Plays the clip once (or looping) at volume 0..1; returns the channel or -1.
+    int play(int clip, float volume, bool loop = false);
+    void stop(int channel);
     bool isPlaying(int channel) const;
     void stopAll();
     int clipCount() const;

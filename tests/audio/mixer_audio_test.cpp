@@ -82,3 +82,34 @@ TEST(MixerAudio, UnopenedAudioIgnoresEverything) {
 }
 
 } // namespace
+
+#include "engine/audio/mixer_backend.h"
+#include "engine/core/resources.h"
+
+namespace {
+
+TEST(MixerBackend, PlaysSourcesByResourcePathAndReportsAMissingClipOnce) {
+    engine::Resources::setRoots({TAMBREL_GENERATED_RESOURCES_DIR});
+    DriverEnv env("dummy");
+    engine::MixerBackend backend;
+    engine::setAudioBackend(&backend);
+    engine::AudioSource roll;
+    roll.clip = "Sounds/roll";
+    roll.volume = 0.8f;
+    roll.play();
+    EXPECT_TRUE(roll.isPlaying());
+    roll.stop();
+    EXPECT_FALSE(roll.isPlaying());
+
+    engine::LogCapture log;
+    engine::AudioSource missing;
+    missing.clip = "Sounds/none";
+    missing.play();
+    missing.play();
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_FALSE(missing.isPlaying());
+    engine::setAudioBackend(nullptr);
+    engine::Resources::setRoots({});
+}
+
+} // namespace
