@@ -111,6 +111,7 @@ private:
     std::unique_ptr<RectTransform> rect_;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
+    std::size_t sceneOrder_ = 0; // position in the scene's creation order
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Lifetime lifetime_;

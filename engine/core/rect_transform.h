@@ -48,7 +48,8 @@ public:
     Vec2 parentSize() const;
 
 private:
-    void changeSize(Vec2 sizeDelta);
+    template <class F>
+    void keepingChildren(F change);
     GameObject* owner_;
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
@@ -56,8 +57,5 @@ private:
     Vec2 sizeDelta_{100, 100};
 };
 
-// Moves the children of `object` so that their anchored positions hold after its size changed from
-// `oldSize` to its current size. Recurses into children whose own size follows.
-void keepChildrenAnchored(GameObject& object, Vec2 oldSize);
 
 } // namespace engine

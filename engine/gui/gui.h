@@ -15,7 +15,9 @@
 //   }
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/ui/graphic.h"
@@ -68,6 +70,11 @@ struct DrawnItem {
     TextAlign alignment = TextAlign::UpperLeft;
 };
 const std::vector<DrawnItem>& lastPass();
+// For a windowed driver: whether the last pass produced ImGui draw data to render (ImGui::GetDrawData()).
+bool frameRendered();
+// Calls `draw` in every pass (which then always opens an ImGui frame), just before the frame is
+// rendered: the place to draw the UI widgets into ImGui's background draw list. nullptr removes it.
+void setWidgetDrawer(std::function<void()> draw);
 // Builds the font atlas (DejaVu Sans with Latin Extended-A, dashes and quotes) and the ImGui context.
 void init();
 void shutdown();

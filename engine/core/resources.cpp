@@ -1,0 +1,123 @@
+#include "engine/core/resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+#ifndef TAMBREL_RESOURCES_DIR
+#define TAMBREL_RESOURCES_DIR "resources"
+#endif
+#ifndef TAMBREL_GENERATED_RESOURCES_DIR
+#define TAMBREL_GENERATED_RESOURCES_DIR "resources"
+#endif
+
+namespace engine {
+
+namespace {
+std::vector<std::string>& overriddenRoots() {
+    static std::vector<std::string> r;
+    return r;
+}
+
+std::vector<std::string> defaultRoots() {
+    if (const char* env = std::getenv("TAMBREL_RESOURCES_PATH"); env && *env) {
+        std::vector<std::string> roots;
+        std::string item;
+        std::istringstream in(env);
+        while (std::getline(in, item, ':')) {
+            if (!item.empty()) {
+                roots.push_back(item);
+            }
+        }
+        return roots;
+    }
+    return {TAMBREL_RESOURCES_DIR, TAMBREL_GENERATED_RESOURCES_DIR};
+}
+
+std::vector<const char*> extensions(ResourceKind kind) {
+    switch (kind) {
+    case ResourceKind::Text: return {".xml", ".txt", ".json"};
+    case ResourceKind::Texture: return {".png"};
+    case ResourceKind::Sound: return {".wav", ".ogg"};
+    case ResourceKind::Scene: return {".scene"};
+    case ResourceKind::Font: return {".ttf"};
+    case ResourceKind::Any: return {"", ".xml", ".txt", ".json", ".png", ".wav", ".ogg", ".scene", ".ttf"};
+    }
+    return {};
+}
+
+struct TextureTable {
+    std::mutex mutex;
+    std::map<std::string, int, std::less<>> ids;
+};
+TextureTable& textures() {
+    static TextureTable t;
+    return t;
+}
+} // namespace
+
+std::vector<std::string> Resources::roots() {
+    return overriddenRoots().empty() ? defaultRoots() : overriddenRoots();
+}
+
+void Resources::setRoots(std::vector<std::string> roots) { overriddenRoots() = std::move(roots); }
+
+std::optional<std::string> Resources::resolve(std::string_view path, ResourceKind kind) {
+    // Paths stay inside the roots: no absolute paths and no way up.
+    if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    for (const auto& root : roots()) {
+        for (const char* ext : extensions(kind)) {
+            std::string candidate = root + "/" + std::string(path) + ext;
+            if (std::filesystem::is_regular_file(candidate, ec)) {
+                return candidate;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+Result<std::string> Resources::readText(std::string_view path, ResourceKind kind) {
+    auto file = resolve(path, kind);
+    if (!file) {
+        return Error{"resource \"" + std::string(path) + "\" is missing"};
+    }
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) {
+        return Error{"resource \"" + std::string(path) + "\" cannot be read (" + *file + ")"};
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Result<std::vector<unsigned char>> Resources::readBytes(std::string_view path, ResourceKind kind) {
+    auto text = readText(path, kind);
+    if (!text) {
+        return Error{text.error()};
+    }
+    return std::vector<unsigned char>(text->begin(), text->end());
+}
+
+Texture Resources::texture(std::string_view path) {
+    if (!exists(path, ResourceKind::Texture)) {
+        logError("texture \"" + std::string(path) + "\" is missing");
+        return {};
+    }
+    auto& t = textures();
+    std::lock_guard lock(t.mutex);
+    auto it = t.ids.find(path);
+    if (it == t.ids.end()) {
+        it = t.ids.emplace(std::string(path), static_cast<int>(t.ids.size()) + 1).first;
+    }
+    return {it->first, it->second};
+}
+
+} // namespace engine

@@ -1,0 +1,400 @@
+#include "engine/core/runner.h"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/core/camera.h"
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+namespace {
+std::function<std::string()>& stateText() {
+    static std::function<std::string()> f;
+    return f;
+}
+WindowDriverFactory& windowFactory() {
+    static WindowDriverFactory f;
+    return f;
+}
+
+bool parseNumber(std::string_view text, float& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) {
+        out.push_back(w);
+    }
+    return out;
+}
+} // namespace
+
+Runner::Runner(float frameStep, Vec2 screenSize)
+    : app_(std::make_unique<App>(std::make_unique<HeadlessDriver>(frameStep, screenSize))) {}
+
+Runner::Runner(std::unique_ptr<FrameDriver> driver) : app_(std::make_unique<App>(std::move(driver))) {}
+
+void Runner::setStateText(std::function<std::string()> provider) { stateText() = std::move(provider); }
+
+Status Runner::loadScene(const std::string& name) { return app_->loadSceneNow(name); }
+
+void Runner::frames(int n) {
+    for (int i = 0; i < n && app_->frame(); ++i) {
+    }
+}
+
+bool Runner::runUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) {
+            return true;
+        }
+        if (!app_->frame()) {
+            return done();
+        }
+    }
+    return done();
+}
+
+Status Runner::waitSeconds(float seconds) {
+    const Time& t = app_->time();
+    double target = t.time + static_cast<double>(seconds);
+    double stalledSince = t.unscaledTime;
+    double lastGameTime = t.time;
+    while (t.time + 1e-5 < target) {
+        if (!app_->frame()) {
+            return {};
+        }
+        if (t.time > lastGameTime) {
+            lastGameTime = t.time;
+            stalledSince = t.unscaledTime;
+        } else if (t.unscaledTime - stalledSince > 10.0) {
+            return Error{"game time stands still (time scale 0): the wait would never end"};
+        }
+    }
+    return {};
+}
+
+Result<Vec2> Runner::tapPoint(std::string_view objectName) const {
+    GameObject* o = app_->find(objectName);
+    if (!o) {
+        return Error{"no active object \"" + std::string(objectName) + "\""};
+    }
+    if (const RectTransform* r = o->rectTransform()) {
+        return r->screenRect().center();
+    }
+    Camera* camera = app_->scene() ? Camera::main(*app_->scene()) : nullptr;
+    if (!camera) {
+        return Error{"no camera to find \"" + std::string(objectName) + "\" on the screen"};
+    }
+    Vec3 p = camera->worldToScreenPoint(o->transform().position(), app_->screenSize());
+    if (p.z <= 0) {
+        return Error{"object \"" + std::string(objectName) + "\" is behind the camera"};
+    }
+    return Vec2{p.x, p.y};
+}
+
+Status Runner::tap(std::string_view objectName) {
+    auto p = tapPoint(objectName);
+    if (!p) {
+        return Error{p.error()};
+    }
+    tapAt(*p);
+    return {};
+}
+
+void Runner::tapAt(Vec2 p) {
+    Input& in = app_->input();
+    in.push(InputEvent::pointerMove(p));
+    in.push(InputEvent::pointerDown(p));
+    app_->frame();
+    in.push(InputEvent::pointerUp(p));
+    app_->frame();
+}
+
+void Runner::drag(Vec2 from, Vec2 to, float seconds) {
+    Input& in = app_->input();
+    in.push(InputEvent::pointerMove(from));
+    in.push(InputEvent::pointerDown(from));
+    app_->frame();
+    double start = app_->time().unscaledTime;
+    while (seconds > 0) {
+        float k = static_cast<float>((app_->time().unscaledTime - start) / seconds);
+        if (k >= 1) {
+            break;
+        }
+        in.push(InputEvent::pointerMove(lerp(from, to, k)));
+        if (!app_->frame()) {
+            return;
+        }
+    }
+    in.push(InputEvent::pointerMove(to));
+    app_->frame();
+    in.push(InputEvent::pointerUp(to));
+    app_->frame();
+}
+
+void Runner::pressKey(Key key, float seconds) {
+    Input& in = app_->input();
+    in.push(InputEvent::keyDown(key));
+    app_->frame();
+    double start = app_->time().unscaledTime;
+    while (app_->time().unscaledTime - start + 1e-6 < seconds) {
+        if (!app_->frame()) {
+            return;
+        }
+    }
+    in.push(InputEvent::keyUp(key));
+    app_->frame();
+}
+
+void Runner::type(std::string_view text) {
+    app_->input().push(InputEvent::textInput(std::string(text)));
+    app_->frame();
+}
+
+Result<std::string> Runner::labelText(std::string_view objectName) const {
+    GameObject* o = app_->find(objectName);
+    if (!o) {
+        return Error{"no active object \"" + std::string(objectName) + "\""};
+    }
+    Label* label = o->getComponentInChildren<Label>();
+    if (!label) {
+        return Error{"object \"" + std::string(objectName) + "\" has no text label"};
+    }
+    return label->text;
+}
+
+Status Runner::runLine(const std::string& line, std::ostream& out) {
+    std::vector<std::string> w = words(line);
+    const std::string& command = w[0];
+    auto number = [&](std::size_t i, float& v) { return i < w.size() && parseNumber(w[i], v); };
+    auto usage = [&](const char* form) { return Status(Error{"usage: " + std::string(form)}); };
+
+    if (command == "scene") {
+        if (w.size() != 2) {
+            return usage("scene NAME");
+        }
+        return loadScene(w[1]);
+    }
+    if (command == "tap") {
+        if (w.size() != 2) {
+            return usage("tap NAME");
+        }
+        return tap(w[1]);
+    }
+    if (command == "tapat") {
+        float x, y;
+        if (w.size() != 3 || !number(1, x) || !number(2, y)) {
+            return usage("tapat X Y");
+        }
+        tapAt({x, y});
+        return {};
+    }
+    if (command == "drag") {
+        float x1, y1, x2, y2, s = 0.2f;
+        if ((w.size() != 5 && w.size() != 6) || !number(1, x1) || !number(2, y1) || !number(3, x2) ||
+            !number(4, y2) || (w.size() == 6 && (!number(5, s) || s < 0))) {
+            return usage("drag X1 Y1 X2 Y2 [SECONDS]");
+        }
+        drag({x1, y1}, {x2, y2}, s);
+        return {};
+    }
+    if (command == "key") {
+        float s = 0;
+        if ((w.size() != 2 && w.size() != 3) || (w.size() == 3 && (!number(2, s) || s < 0))) {
+            return usage("key NAME [SECONDS]");
+        }
+        Key key = keyFromName(w[1]);
+        if (key == Key::Unknown) {
+            return Error{"unknown key \"" + w[1] + "\""};
+        }
+        pressKey(key, s);
+        return {};
+    }
+    if (command == "type") {
+        auto at = line.find("type");
+        std::string text = line.substr(at + 4);
+        if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+            text.erase(0, 1);
+        }
+        type(text);
+        return {};
+    }
+    if (command == "wait") {
+        float s;
+        if (w.size() != 2 || !number(1, s) || s < 0) {
+            return usage("wait SECONDS");
+        }
+        return waitSeconds(s);
+    }
+    if (command == "frames") {
+        int n = 0;
+        auto [end, ec] = std::from_chars(w.size() == 2 ? w[1].data() : nullptr,
+                                         w.size() == 2 ? w[1].data() + w[1].size() : nullptr, n);
+        if (w.size() != 2 || ec != std::errc() || end != w[1].data() + w[1].size() || n < 0) {
+            return usage("frames N");
+        }
+        frames(n);
+        return {};
+    }
+    if (command == "screenshot") {
+        if (w.size() != 2) {
+            return usage("screenshot FILE");
+        }
+        std::string error;
+        if (!app_->driver().screenshot(w[1], error)) {
+            if (app_->driver().headless()) {
+                logInfo("screenshot " + w[1] + " skipped: " + error);
+                return {};
+            }
+            return Error{"screenshot " + w[1] + ": " + error};
+        }
+        return {};
+    }
+    if (command == "print") {
+        if (w.size() != 2) {
+            return usage("print NAME");
+        }
+        auto text = labelText(w[1]);
+        if (!text) {
+            return Error{text.error()};
+        }
+        out << *text << '\n';
+        return {};
+    }
+    if (command == "state") {
+        if (w.size() != 1) {
+            return usage("state");
+        }
+        if (!stateText()) {
+            return Error{"no game state in this program"};
+        }
+        out << stateText()();
+        return {};
+    }
+    return Error{"unknown command \"" + command + "\""};
+}
+
+int Runner::runScript(std::istream& script, std::ostream& out) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') {
+            continue;
+        }
+        if (app_->finished()) {
+            logInfo("script line " + std::to_string(number) + ": the application has quit; the rest is skipped");
+            return 0;
+        }
+        Status s = runLine(line.substr(first), out);
+        out.flush();
+        if (!s) {
+            logError("script line " + std::to_string(number) + ": " + s.error());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void setWindowDriverFactory(WindowDriverFactory factory) { windowFactory() = std::move(factory); }
+
+int runMain(int argc, char** argv) {
+    const char* usageText =
+        "usage: tambrel [--data-dir DIR] [--screen WxH]\n"
+        "       tambrel --headless --script FILE [--data-dir DIR] [--screen WxH] [--frame-step SECONDS]\n";
+    bool headless = false;
+    std::string script, dataDir;
+    float frameStep = 1.0f / 50;
+    Vec2 screen{1280, 720};
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            headless = true;
+        } else if (a == "--script" && value(script)) {
+        } else if (a == "--data-dir" && value(dataDir)) {
+        } else if (a == "--frame-step" && value(v) && parseNumber(v, frameStep) && frameStep > 0) {
+        } else if (a == "--screen" && value(v) && v.find('x') != std::string::npos &&
+                   parseNumber(v.substr(0, v.find('x')), screen.x) && parseNumber(v.substr(v.find('x') + 1), screen.y) &&
+                   screen.x >= 1 && screen.y >= 1) {
+        } else if (a == "--help" || a == "-h") {
+            std::cout << usageText;
+            return 0;
+        } else {
+            std::cerr << "tambrel: bad option \"" << a << "\"\n" << usageText;
+            return 1;
+        }
+    }
+    if (!dataDir.empty()) {
+        platform::setDataFolder(dataDir);
+    }
+    std::string logFile = platform::dataPath("tambrel.log");
+    if (!openLogFile(logFile)) {
+        logError("cannot open the log file " + logFile);
+    }
+    logInfo("tambrel " + platform::versionText() + ", data folder " + platform::dataFolder());
+
+    std::unique_ptr<FrameDriver> driver;
+    if (headless) {
+        if (script.empty()) {
+            std::cerr << "tambrel: --headless needs --script FILE\n" << usageText;
+            return 1;
+        }
+        driver = std::make_unique<HeadlessDriver>(frameStep, screen);
+    } else if (windowFactory()) {
+        driver = windowFactory()(screen);
+        if (!driver) {
+            logError("the window could not be opened");
+            return 1;
+        }
+    } else {
+        std::cerr << "tambrel: this build has no window; run with --headless --script FILE\n";
+        return 1;
+    }
+
+    Runner runner(std::move(driver));
+    int status = 0;
+    if (!script.empty()) {
+        std::ifstream in(script);
+        if (!in) {
+            logError("cannot read the script " + script);
+            return 1;
+        }
+        status = runner.runScript(in, std::cout);
+        // The end of a script closes the application as a person would: the components hear of it.
+        if (!runner.app().finished()) {
+            runner.app().quit();
+            runner.app().frame();
+        }
+    } else {
+        if (Status s = runner.loadScene(kStartScene); !s) {
+            return 1;
+        }
+        status = runner.app().run();
+    }
+    closeLogFile();
+    return status;
+}
+
+} // namespace engine

@@ -1,0 +1,232 @@
+#include "engine/gui/gui.h"
+
+#include <imgui.h>
+
+#include <filesystem>
+#include <string>
+
+namespace engine::gui {
+
+namespace {
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kTitleFontSize = 18;
+constexpr float kTextFontSize = 64; // drawn smaller or larger by scaling
+
+struct State {
+    bool initialised = false;
+    bool frameOpen = false;
+    bool modalThisPass = false, modalLastPass = false;
+    Vec2 screen{1280, 720};
+    float dt = 1.0f / 60;
+    Vec2 pointer{};
+    bool held = false;
+    Skin skin;
+    Color tint{1, 1, 1, 1};
+    std::vector<DrawnItem> drawn, last;
+    int windowId = -1;
+    Rect windowRect{};
+    ImFont* titleFont = nullptr;
+    ImFont* textFont = nullptr;
+    bool rendered = false;
+    std::function<void()> widgetDrawer;
+};
+State& st() {
+    static State s;
+    return s;
+}
+
+ImU32 toU32(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+void openFrame() {
+    State& s = st();
+    if (s.frameOpen) {
+        return;
+    }
+    init();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(s.screen.x > 0 ? s.screen.x : 1, s.screen.y > 0 ? s.screen.y : 1);
+    io.DeltaTime = s.dt > 0 ? s.dt : 1.0f / 60;
+    io.MousePos = ImVec2(s.pointer.x, s.pointer.y);
+    io.MouseDown[0] = s.held;
+    ImGui::NewFrame();
+    s.frameOpen = true;
+    // Labels and buttons outside any window go into one transparent window that covers the screen.
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::Begin("##screen", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
+                     ImGuiWindowFlags_NoNav);
+}
+
+Rect absolute(Rect r) {
+    const State& s = st();
+    if (s.windowId >= 0) {
+        return {s.windowRect.x + r.x, s.windowRect.y + r.y, r.width, r.height};
+    }
+    return r;
+}
+
+// Places text of `size` pixels in `r` by the alignment, wrapping at the rectangle's width when asked.
+void drawText(ImDrawList* list, Rect r, std::string_view text, int size, TextAlign align, bool wrap, Color tint) {
+    ImFont* font = st().textFont ? st().textFont : ImGui::GetFont();
+    float fontSize = static_cast<float>(size > 0 ? size : 14);
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    float wrapWidth = wrap ? r.width : 0.0f;
+    ImVec2 extent = font->CalcTextSizeA(fontSize, FLT_MAX, wrapWidth, begin, end);
+    int column = static_cast<int>(align) % 3, row = static_cast<int>(align) / 3;
+    float x = r.x + (column == 0 ? 0 : column == 1 ? (r.width - extent.x) * 0.5f : r.width - extent.x);
+    float y = r.y + (row == 0 ? 0 : row == 1 ? (r.height - extent.y) * 0.5f : r.height - extent.y);
+    ImVec4 clip(r.x, r.y, r.x + r.width, r.y + r.height);
+    list->AddText(font, fontSize, ImVec2(x, y), toU32(tint), begin, end, wrapWidth, &clip);
+}
+} // namespace
+
+void init() {
+    State& s = st();
+    if (s.initialised) {
+        return;
+    }
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    // Slovak and Czech letters (Latin Extended-A) and typographic dashes and quotes.
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0};
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(kFontFile, ec)) {
+        s.titleFont = io.Fonts->AddFontFromFileTTF(kFontFile, kTitleFontSize, nullptr, ranges);
+        s.textFont = io.Fonts->AddFontFromFileTTF(kFontFile, kTextFontSize, nullptr, ranges);
+    }
+    if (!s.titleFont) {
+        s.titleFont = io.Fonts->AddFontDefault();
+        s.textFont = s.titleFont;
+    }
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    ImGui::GetStyle().WindowRounding = 4;
+    s.initialised = true;
+}
+
+void shutdown() {
+    State& s = st();
+    if (!s.initialised) {
+        return;
+    }
+    if (s.frameOpen) {
+        ImGui::End();
+        ImGui::EndFrame();
+        s.frameOpen = false;
+    }
+    ImGui::DestroyContext();
+    s = State{};
+}
+
+Skin& skin() { return st().skin; }
+void setColor(Color tint) { st().tint = tint; }
+Color color() { return st().tint; }
+
+void beginPass(Vec2 screenSize, float deltaSeconds, Vec2 pointer, bool pointerHeld) {
+    State& s = st();
+    s.screen = screenSize;
+    s.dt = deltaSeconds;
+    s.pointer = pointer;
+    s.held = pointerHeld;
+    s.tint = {1, 1, 1, 1};
+    s.modalThisPass = false;
+    s.drawn.clear();
+    if (s.widgetDrawer) {
+        openFrame();
+    }
+}
+
+void endPass() {
+    State& s = st();
+    s.rendered = s.frameOpen;
+    if (s.frameOpen) {
+        if (s.widgetDrawer) {
+            s.widgetDrawer();
+        }
+        ImGui::End(); // the screen window
+        ImGui::Render();
+        s.frameOpen = false;
+    }
+    s.modalLastPass = s.modalThisPass;
+    s.last.swap(s.drawn);
+}
+
+bool frameRendered() { return st().rendered; }
+void setWidgetDrawer(std::function<void()> draw) { st().widgetDrawer = std::move(draw); }
+
+bool modalActive() { return st().modalLastPass; }
+const std::vector<DrawnItem>& lastPass() { return st().last; }
+
+Rect modalWindow(int id, Rect rect, const std::function<void(int)>& contents, std::string_view title) {
+    openFrame();
+    State& s = st();
+    s.modalThisPass = true;
+    s.drawn.push_back({DrawnItem::Kind::Window, id, rect, std::string(title), s.tint, s.skin.window.fontSize,
+                       s.skin.window.alignment});
+    std::string label = std::string(title) + "###window" + std::to_string(id);
+    ImGui::SetNextWindowPos(ImVec2(rect.x, rect.y), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(rect.width, rect.height), ImGuiCond_Always);
+    ImGui::SetNextWindowFocus();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    if (s.titleFont) {
+        ImGui::PushFont(s.titleFont);
+    }
+    bool open = ImGui::Begin(label.c_str(), nullptr,
+                             ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
+                                 ImGuiWindowFlags_NoScrollWithMouse);
+    ImGui::PopStyleVar();
+    if (open) {
+        int outerId = s.windowId;
+        Rect outerRect = s.windowRect;
+        s.windowId = id;
+        s.windowRect = rect;
+        contents(id);
+        s.windowId = outerId;
+        s.windowRect = outerRect;
+    }
+    ImGui::End();
+    if (s.titleFont) {
+        ImGui::PopFont();
+    }
+    return rect;
+}
+
+void label(Rect rect, std::string_view text) {
+    openFrame();
+    State& s = st();
+    Rect r = absolute(rect);
+    s.drawn.push_back({DrawnItem::Kind::Label, s.windowId, r, std::string(text), s.tint, s.skin.label.fontSize,
+                       s.skin.label.alignment});
+    drawText(ImGui::GetWindowDrawList(), r, text, s.skin.label.fontSize, s.skin.label.alignment, s.skin.label.wordWrap,
+             s.tint);
+}
+
+bool button(Rect rect, std::string_view text) {
+    openFrame();
+    State& s = st();
+    Rect r = absolute(rect);
+    s.drawn.push_back({DrawnItem::Kind::Button, s.windowId, r, std::string(text), s.tint, s.skin.button.fontSize,
+                       s.skin.button.alignment});
+    ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
+    ImGui::PushID(static_cast<int>(s.drawn.size()));
+    bool pressed = ImGui::InvisibleButton("button", ImVec2(r.width > 0 ? r.width : 1, r.height > 0 ? r.height : 1));
+    bool hovered = ImGui::IsItemHovered();
+    bool active = ImGui::IsItemActive();
+    ImGui::PopID();
+    float shade = active ? 0.55f : hovered ? 0.45f : 0.35f;
+    Color back{s.tint.r * shade, s.tint.g * shade, s.tint.b * shade, 0.95f * s.tint.a};
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    list->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), toU32(back), 4.0f);
+    drawText(list, r, text, s.skin.button.fontSize, s.skin.button.alignment, s.skin.button.wordWrap, s.tint);
+    return pressed;
+}
+
+} // namespace engine::gui

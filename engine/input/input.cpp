@@ -1,0 +1,69 @@
+#include "engine/input/input.h"
+
+#include <utility>
+
+#include "engine/core/app.h"
+
+namespace engine {
+
+Key keyFromName(std::string_view name) {
+    static const std::pair<std::string_view, Key> names[] = {
+        {"escape", Key::Escape}, {"back", Key::Escape},     {"enter", Key::Enter}, {"return", Key::Enter},
+        {"backspace", Key::Backspace}, {"delete", Key::Delete}, {"tab", Key::Tab},     {"space", Key::Space},
+        {"left", Key::Left},     {"right", Key::Right},     {"up", Key::Up},       {"down", Key::Down},
+        {"home", Key::Home},     {"end", Key::End},
+    };
+    for (const auto& [n, k] : names) {
+        if (n == name) {
+            return k;
+        }
+    }
+    return Key::Unknown;
+}
+
+std::vector<InputEvent> Input::takeQueued() {
+    std::vector<InputEvent> events;
+    events.swap(queue_);
+    return events;
+}
+
+void Input::beginFrame() {
+    down_.fill(false);
+    up_.fill(false);
+}
+
+void Input::apply(const InputEvent& e) {
+    switch (e.type) {
+    case InputEvent::Type::PointerDown:
+        pointer_ = e.position;
+        pointerHeld_ = true;
+        pointerPresent_ = true;
+        break;
+    case InputEvent::Type::PointerUp:
+        pointer_ = e.position;
+        pointerHeld_ = false;
+        break;
+    case InputEvent::Type::PointerMove:
+        pointer_ = e.position;
+        pointerPresent_ = true;
+        break;
+    case InputEvent::Type::KeyDown:
+        if (!held_[index(e.key)]) {
+            down_[index(e.key)] = true;
+        }
+        held_[index(e.key)] = true;
+        break;
+    case InputEvent::Type::KeyUp:
+        if (held_[index(e.key)]) {
+            up_[index(e.key)] = true;
+        }
+        held_[index(e.key)] = false;
+        break;
+    case InputEvent::Type::Text:
+        break;
+    }
+}
+
+Input& input() { return app().input(); }
+
+} // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/platform/platform.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/app.h"
+
+#ifndef TAMBREL_VERSION
+#define TAMBREL_VERSION "0.0.0"
+#endif
+
+namespace engine::platform {
+
+namespace {
+std::string& chosenFolder() {
+    static std::string folder;
+    return folder;
+}
+} // namespace
+
+void setDataFolder(std::string folder) { chosenFolder() = std::move(folder); }
+
+std::string dataFolder() {
+    std::string folder = chosenFolder();
+    if (folder.empty()) {
+        if (const char* env = std::getenv("TAMBREL_DATA_DIR"); env && *env) {
+            folder = env;
+        } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+            folder = std::string(xdg) + "/tambrel";
+        } else if (const char* home = std::getenv("HOME"); home && *home) {
+            folder = std::string(home) + "/.local/share/tambrel";
+        } else {
+            folder = ".";
+        }
+    }
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
+
+std::string dataPath(const std::string& fileName) { return dataFolder() + "/" + fileName; }
+
+std::string versionText() { return TAMBREL_VERSION; }
+
+void quit() {
+    if (hasApp()) {
+        app().quit();
+    }
+}
+
+} // namespace engine::platform

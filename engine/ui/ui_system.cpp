@@ -1,0 +1,175 @@
+#include "engine/ui/ui_system.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/widgets.h"
+
+namespace engine::ui {
+
+namespace {
+struct State {
+    Ref<Selectable> pressed;
+    Ref<InputField> focused;
+    Ref<Dropdown> open;
+};
+State& state() {
+    static State s;
+    return s;
+}
+
+bool isTarget(const GameObject& o) {
+    bool target = false;
+    for (const auto& c : o.components()) {
+        if (!c->enabled()) {
+            continue;
+        }
+        if (auto* g = dynamic_cast<const Graphic*>(c.get())) {
+            target = target || g->raycastTarget;
+        } else if (dynamic_cast<const Selectable*>(c.get())) {
+            target = true;
+        }
+    }
+    return target;
+}
+
+// The control that answers for a hit object: the first enabled one on it or its parents.
+Selectable* controlFor(GameObject* o) {
+    for (; o; o = o->parent()) {
+        if (auto* s = o->getComponent<Selectable>(); s && s->enabled()) {
+            return s;
+        }
+    }
+    return nullptr;
+}
+
+void unfocus(Selectable* except) {
+    InputField* f = state().focused.get();
+    if (f && f != except) {
+        f->setFocused(false);
+    }
+    if (!state().focused.get() || !state().focused->focused()) {
+        state().focused = {};
+    }
+}
+} // namespace
+
+GameObject* hitTest(Scene& scene, Vec2 p) {
+    const auto& objects = scene.objects();
+    for (std::size_t i = objects.size(); i-- > 0;) {
+        GameObject* o = objects[i];
+        const RectTransform* r = o->rectTransform();
+        if (!r || !o->activeInHierarchy() || !isTarget(*o)) {
+            continue;
+        }
+        if (r->screenRect().contains(p)) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+bool overUi(Scene& scene, Vec2 p) {
+    if (Dropdown* d = state().open.get(); d && d->isOpen() && d->hitsOutsideRect(p)) {
+        return true;
+    }
+    return hitTest(scene, p) != nullptr;
+}
+
+bool handleEvent(Scene& scene, const InputEvent& e) {
+    State& s = state();
+    switch (e.type) {
+    case InputEvent::Type::PointerDown: {
+        // An open list takes the next press: on a row it selects, anywhere else it just closes.
+        if (Dropdown* d = s.open.get(); d && d->isOpen()) {
+            unfocus(nullptr);
+            if (d->hitsOutsideRect(e.position) || controlFor(hitTest(scene, e.position)) == d) {
+                s.pressed = Ref<Selectable>(d);
+            } else {
+                d->close();
+                s.open = {};
+            }
+            return true;
+        }
+        GameObject* hit = hitTest(scene, e.position);
+        if (!hit) {
+            unfocus(nullptr);
+            return false;
+        }
+        Selectable* control = controlFor(hit);
+        unfocus(control);
+        if (control && control->interactable && control->isActiveAndEnabled()) {
+            s.pressed = Ref<Selectable>(control);
+            control->pointerDown(e.position);
+        }
+        return true;
+    }
+    case InputEvent::Type::PointerMove:
+        if (Selectable* p = s.pressed.get(); p && p->interactable) {
+            p->pointerDrag(e.position);
+            return true;
+        }
+        return false;
+    case InputEvent::Type::PointerUp: {
+        Selectable* p = s.pressed.get();
+        if (!p) {
+            return false;
+        }
+        s.pressed = {};
+        bool inside = p->hitsOutsideRect(e.position) || controlFor(hitTest(scene, e.position)) == p;
+        if (p->interactable && p->isActiveAndEnabled()) {
+            p->pointerUp(e.position, inside);
+        }
+        if (auto* d = dynamic_cast<Dropdown*>(p)) {
+            s.open = d->isOpen() ? Ref<Dropdown>(d) : Ref<Dropdown>();
+        }
+        if (auto* f = dynamic_cast<InputField*>(p); f && f->focused()) {
+            s.focused = Ref<InputField>(f);
+        }
+        return true;
+    }
+    case InputEvent::Type::Text:
+        if (InputField* f = s.focused.get(); f && f->focused()) {
+            f->typeText(e.text);
+            return true;
+        }
+        return false;
+    case InputEvent::Type::KeyDown:
+        if (InputField* f = s.focused.get(); f && f->focused()) {
+            if (e.key == Key::Backspace) {
+                f->backspace();
+                return true;
+            }
+            if (e.key == Key::Enter) {
+                f->setFocused(false);
+                s.focused = {};
+                return true;
+            }
+        }
+        return false;
+    case InputEvent::Type::KeyUp:
+        return false;
+    }
+    return false;
+}
+
+void reset() { state() = State{}; }
+
+InputField* focusedField() {
+    InputField* f = state().focused.get();
+    return f && f->focused() ? f : nullptr;
+}
+
+void fitCanvases(Scene& scene, Vec2 screenSize) {
+    for (GameObject* o : scene.objects()) {
+        if (!o->parent()) {
+            if (auto* canvas = o->getComponent<Canvas>()) {
+                canvas->fitScreen(screenSize);
+            }
+        }
+    }
+}
+
+} // namespace engine::ui

@@ -1,0 +1,350 @@
+#include "engine/ui/widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/app.h"
+#include "engine/core/component_settings.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+std::size_t utf8Length(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) {
+        n += (c & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return n;
+}
+
+namespace {
+// The first `count` characters of a UTF-8 text.
+std::string utf8Prefix(std::string_view s, std::size_t count) {
+    std::size_t n = 0, i = 0;
+    for (; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (n == count) {
+                break;
+            }
+            ++n;
+        }
+    }
+    return std::string(s.substr(0, i));
+}
+
+bool readAction(ComponentSettings& s, const char* name, Action& action) {
+    std::string target;
+    if (!s.read(name, target)) {
+        return false;
+    }
+    auto dot = target.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) {
+        s.fail(name, "\"" + target + "\" is not object.action");
+        return false;
+    }
+    action.bindByName(target.substr(0, dot), target.substr(dot + 1));
+    return true;
+}
+} // namespace
+
+void Action::bind(const Component& owner, std::function<void()> f) {
+    *this = Action();
+    f_ = owner.guard(std::move(f));
+}
+
+void Action::bindByName(std::string objectName, std::string action) {
+    *this = Action();
+    objectName_ = std::move(objectName);
+    action_ = std::move(action);
+}
+
+void Action::fire() const {
+    if (f_) {
+        auto f = f_; // the callback may rebind this action
+        f();
+        return;
+    }
+    if (objectName_.empty()) {
+        return;
+    }
+    Scene* scene = hasApp() ? app().scene() : nullptr;
+    GameObject* target = scene ? scene->findAny(objectName_) : nullptr;
+    if (!target || !target->invokeAction(action_)) {
+        logError("no action \"" + action_ + "\" on object \"" + objectName_ + "\"");
+    }
+}
+
+Image* Selectable::image() const { return gameObject() ? gameObject()->getComponent<Image>() : nullptr; }
+
+Color Selectable::imageColor() const {
+    Image* i = image();
+    return i ? i->color : Color{};
+}
+
+void Selectable::setImageColor(Color c) {
+    if (Image* i = image()) {
+        i->color = c;
+    }
+}
+
+void Selectable::configureSelectable(ComponentSettings& s) {
+    s.read("interactable", interactable);
+    bool on = true;
+    if (s.read("enabled", on)) {
+        setEnabled(on);
+    }
+}
+
+void Button::pointerUp(Vec2, bool inside) {
+    if (inside && interactable) {
+        onClick.fire();
+    }
+}
+
+void Button::configure(ComponentSettings& s) {
+    configureSelectable(s);
+    readAction(s, "onClick", onClick);
+}
+
+void Toggle::setIsOn(bool on) {
+    if (on_ != on) {
+        on_ = on;
+        onValueChanged.fire();
+    }
+}
+
+void Toggle::pointerUp(Vec2, bool inside) {
+    if (inside && interactable) {
+        setIsOn(!on_);
+    }
+}
+
+void Toggle::configure(ComponentSettings& s) {
+    configureSelectable(s);
+    s.read("isOn", on_);
+    readAction(s, "onValueChanged", onValueChanged);
+}
+
+float Slider::clampValue(float v) const {
+    v = std::clamp(v, std::min(min_, max_), std::max(min_, max_));
+    return whole_ ? std::round(v) : v;
+}
+
+void Slider::setRange(float min, float max) {
+    min_ = whole_ ? std::round(min) : min;
+    max_ = whole_ ? std::round(max) : max;
+    setValue(value_);
+}
+
+void Slider::setWholeNumbers(bool whole) {
+    whole_ = whole;
+    setRange(min_, max_);
+}
+
+void Slider::setValue(float v) {
+    float c = clampValue(v);
+    if (c != value_) {
+        value_ = c;
+        onValueChanged.fire();
+    }
+}
+
+void Slider::setValueWithoutNotify(float v) { value_ = clampValue(v); }
+
+float Slider::valueAt(Vec2 p) const {
+    const RectTransform* r = gameObject() ? gameObject()->rectTransform() : nullptr;
+    if (!r) {
+        return value_;
+    }
+    Rect sr = r->screenRect();
+    float t = sr.width > 0 ? std::clamp((p.x - sr.x) / sr.width, 0.0f, 1.0f) : 0.0f;
+    return min_ + (max_ - min_) * t;
+}
+
+void Slider::configure(ComponentSettings& s) {
+    configureSelectable(s);
+    s.read("wholeNumbers", whole_);
+    s.read("minValue", min_);
+    s.read("maxValue", max_);
+    s.read("value", value_);
+    if (min_ > max_) {
+        s.fail("minValue", "is above maxValue");
+    }
+    value_ = clampValue(value_);
+    readAction(s, "onValueChanged", onValueChanged);
+}
+
+void Dropdown::clearOptions() {
+    options_.clear();
+    value_ = 0;
+    refreshCaption();
+}
+
+void Dropdown::addOptions(const std::vector<std::string>& options) {
+    options_.insert(options_.end(), options.begin(), options.end());
+    refreshCaption();
+}
+
+void Dropdown::setValue(int v) {
+    int c = options_.empty() ? 0 : std::clamp(v, 0, static_cast<int>(options_.size()) - 1);
+    if (c != value_) {
+        value_ = c;
+        refreshCaption();
+        onValueChanged.fire();
+    }
+}
+
+void Dropdown::setValueWithoutNotify(int v) {
+    value_ = options_.empty() ? 0 : std::clamp(v, 0, static_cast<int>(options_.size()) - 1);
+    refreshCaption();
+}
+
+Rect Dropdown::rowScreenRect(int i) const {
+    const RectTransform* r = gameObject() ? gameObject()->rectTransform() : nullptr;
+    if (!r) {
+        return {};
+    }
+    Rect sr = r->screenRect();
+    return {sr.x, sr.y + sr.height * static_cast<float>(i + 1), sr.width, sr.height};
+}
+
+bool Dropdown::hitsOutsideRect(Vec2 p) const {
+    if (!open_) {
+        return false;
+    }
+    for (int i = 0; i < static_cast<int>(options_.size()); ++i) {
+        if (rowScreenRect(i).contains(p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Dropdown::pointerUp(Vec2 p, bool inside) {
+    if (open_) {
+        for (int i = 0; i < static_cast<int>(options_.size()); ++i) {
+            if (rowScreenRect(i).contains(p)) {
+                open_ = false;
+                if (interactable) {
+                    setValue(i);
+                }
+                return;
+            }
+        }
+        open_ = false;
+        return;
+    }
+    if (inside && interactable && !options_.empty()) {
+        open_ = true;
+    }
+}
+
+void Dropdown::refreshCaption() {
+    if (!gameObject()) {
+        return;
+    }
+    GameObject* o = captionObject_.empty() ? gameObject() : gameObject()->findInChildren(captionObject_);
+    Label* caption = o ? o->getComponentInChildren<Label>() : nullptr;
+    if (caption) {
+        caption->text = value_ < static_cast<int>(options_.size()) ? options_[value_] : std::string();
+    }
+}
+
+void Dropdown::start() { refreshCaption(); }
+
+void Dropdown::configure(ComponentSettings& s) {
+    configureSelectable(s);
+    s.read("options", options_);
+    s.read("value", value_);
+    s.read("captionLabel", captionObject_);
+    value_ = options_.empty() ? 0 : std::clamp(value_, 0, static_cast<int>(options_.size()) - 1);
+    readAction(s, "onValueChanged", onValueChanged);
+}
+
+Label* InputField::textLabel() const {
+    GameObject* o = gameObject() ? gameObject()->findInChildren(textObject_) : nullptr;
+    return o ? o->getComponent<Label>() : nullptr;
+}
+
+Label* InputField::placeholderLabel() const {
+    GameObject* o = gameObject() ? gameObject()->findInChildren(placeholderObject_) : nullptr;
+    return o ? o->getComponent<Label>() : nullptr;
+}
+
+void InputField::refreshLabels() {
+    if (Label* l = textLabel()) {
+        l->text = text_;
+    }
+    if (Label* p = placeholderLabel()) {
+        p->setEnabled(text_.empty());
+    }
+}
+
+void InputField::setText(std::string text) {
+    if (characterLimit > 0 && utf8Length(text) > static_cast<std::size_t>(characterLimit)) {
+        text = utf8Prefix(text, static_cast<std::size_t>(characterLimit));
+    }
+    bool changed = text != text_;
+    text_ = std::move(text);
+    refreshLabels();
+    if (changed) {
+        onValueChanged.fire();
+    }
+}
+
+void InputField::setFocused(bool on) {
+    if (focused_ == on) {
+        return;
+    }
+    focused_ = on;
+    if (!on) {
+        onEndEdit.fire();
+    }
+}
+
+void InputField::typeText(std::string_view utf8) {
+    if (!interactable) {
+        return;
+    }
+    // Control characters never enter a field (a window may send them as text).
+    std::string clean;
+    for (char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+            clean += c;
+        }
+    }
+    setText(text_ + clean);
+}
+
+void InputField::backspace() {
+    if (text_.empty() || !interactable) {
+        return;
+    }
+    std::size_t n = utf8Length(text_);
+    setText(utf8Prefix(text_, n - 1));
+}
+
+void InputField::pointerUp(Vec2, bool inside) {
+    if (inside && interactable) {
+        setFocused(true);
+    }
+}
+
+void InputField::start() { refreshLabels(); }
+
+void InputField::configure(ComponentSettings& s) {
+    configureSelectable(s);
+    s.read("text", text_);
+    s.read("characterLimit", characterLimit);
+    s.read("textLabel", textObject_);
+    s.read("placeholder", placeholderObject_);
+    if (characterLimit < 0) {
+        s.fail("characterLimit", "is negative");
+    }
+    readAction(s, "onValueChanged", onValueChanged);
+    readAction(s, "onEndEdit", onEndEdit);
+}
+
+} // namespace engine
