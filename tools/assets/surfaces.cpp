@@ -21,12 +21,12 @@ float smoothstep(float e0, float e1, float x) {
 Image renderFelt(int size, unsigned seed) {
     Rng rng(seed);
     const Rgb base{0.085f, 0.36f, 0.17f};
-    PeriodicFbm mottle(4, 4, 4, rng);
+    PeriodicFbm mottle(8, 8, 3, rng);
     Image felt(size, size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             float u = static_cast<float>(x) / size, v = static_cast<float>(y) / size;
-            float tone = 1.0f + 0.06f * mottle.at(u, v) + 0.05f * rng.bipolar();
+            float tone = 1.0f + 0.035f * mottle.at(u, v) + 0.05f * rng.bipolar();
             felt.at(x, y) = base * tone;
         }
     // Loose fibres: short, slightly curved strokes of lighter or darker green, wrapping over the edges.
