@@ -36,6 +36,7 @@ public:
     // Where die i is put when it is set aside.
     std::array<engine::Vec3, 6> odkladaciaPoloha;
     // The six dice of the scene (kocka1..kocka6); the table controller fills the entries, the scene owns them.
+    // Every operation below except the constructor expects all six entries filled.
     std::array<Die*, 6> k{};
     // Points of the turn so far: the dice set aside earlier in the turn plus the current selection.
     int bodyAktualHodu = 0;
@@ -71,8 +72,9 @@ public:
     // May set or clear the combination flags, and sets rovnake4..6 for large groups.
     int vypocBody(int hodnota, int pocet);
 
-    // Toggles the selection of die `poradie` (0..5) and rescoring the selection; ignored while some die has
-    // no settled face. Callers guarantee six dice in k and poradie within 0..5.
+    // Toggles the selection of die `poradie` (0..5) and rescores the selection; ignored while some die has
+    // no settled face. While jePovolenySelect is false a tap only clears the die's isSelected (the counts
+    // stay) and sets jePovolenyHod. Callers guarantee six dice in k and pass only enabled dice.
     void SpracujSelekt(int poradie);
 
 private:

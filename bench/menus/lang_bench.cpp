@@ -2,12 +2,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/core/resources.h"
 #include "menus/lang.h"
 
 namespace {
 
 void BM_setLanguage(benchmark::State& state) {
-    Lang lang;
+    engine::Resources::setRoots({TAMBREL_BENCH_RESOURCES_DIR});
+    Lang lang("Deutch");
+    if (lang.Strings.size() != Lang::keys().size()) {
+        state.SkipWithError("the shipped language resource did not load");
+        return;
+    }
     for (auto _ : state) {
         lang.setLanguage("Deutch"); // the last language element: the longest search
         benchmark::DoNotOptimize(lang.Strings.size());

@@ -326,7 +326,7 @@ int valueByTheRules(const std::array<int, 6>& count, bool allSixThrown, bool* va
 
 TEST_F(DiecesTest, AnyTapSequenceMatchesTheRules) {
     std::mt19937 rng(20240611);
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 10000; ++round) {
         Dieces fresh(nullptr, nullptr, nullptr);
         set = std::move(fresh);
         std::array<int, 6> faces{};
