@@ -28,3 +28,14 @@ inline constexpr std::array<QualityLevel, 7> kQualityLevels{{
 inline constexpr int kDefaultQualityLevel = 2;
 
 } // namespace engine
+
+namespace engine {
+
+// The quality level of the run, as the game sets it (0..6; other values are ignored). The renderer applies it
+// from its next frame; applyExpensiveChanges asks for the framebuffers at once rather than at the next frame,
+// which for this renderer is the same. Headless runs keep the value without drawing.
+void setQualityLevel(int level, bool applyExpensiveChanges = false);
+int qualityLevel();
+const QualityLevel& currentQuality();
+
+} // namespace engine

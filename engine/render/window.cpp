@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/platform/services.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ std::unique_ptr<Window> Window::open(const WindowDesc& desc, std::string* error)
     // SDL turns the screen saver off for its windows; the screen-awake service decides instead.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+    platform::applySleepTimeout();
 
     std::unique_ptr<Window> w(new Window());
     w->offscreen_ = offscreen;

@@ -1,0 +1,102 @@
+#include "engine/platform/services.h"
+
+#include <SDL.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <map>
+
+#include "engine/core/log.h"
+
+namespace engine::platform {
+
+bool openUrl(const std::string& url) {
+    if (url.empty()) return false;
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        logError("platform: cannot open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    logInfo("platform: opened " + url);
+    return true;
+}
+
+Reachability reachabilityOf(const std::vector<NetworkInterface>& interfaces) {
+    bool carrier = false;
+    for (const auto& i : interfaces) {
+        if (!i.up || i.loopback || !i.hasAddress) continue;
+        bool mobile = i.name.rfind("wwan", 0) == 0 || i.name.rfind("ppp", 0) == 0 || i.name.rfind("rmnet", 0) == 0;
+        if (!mobile) return Reachability::ViaLocalNetwork;
+        carrier = true;
+    }
+    return carrier ? Reachability::ViaCarrierNetwork : Reachability::NotReachable;
+}
+
+std::vector<NetworkInterface> networkInterfaces() {
+    std::map<std::string, NetworkInterface> byName;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return {};
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_name) continue;
+        NetworkInterface& i = byName[a->ifa_name];
+        i.name = a->ifa_name;
+        i.up = i.up || (a->ifa_flags & IFF_UP) != 0;
+        i.loopback = i.loopback || (a->ifa_flags & IFF_LOOPBACK) != 0;
+        if (a->ifa_addr && (a->ifa_addr->sa_family == AF_INET || a->ifa_addr->sa_family == AF_INET6))
+            i.hasAddress = true;
+    }
+    freeifaddrs(list);
+    std::vector<NetworkInterface> out;
+    for (auto& [n, i] : byName) out.push_back(i);
+    return out;
+}
+
+Reachability networkReachability() { return reachabilityOf(networkInterfaces()); }
+
+namespace {
+SleepTimeout& requested() {
+    static SleepTimeout t = SleepTimeout::SystemSetting;
+    return t;
+}
+} // namespace
+
+void setSleepTimeout(SleepTimeout timeout) {
+    requested() = timeout;
+    applySleepTimeout();
+}
+
+SleepTimeout sleepTimeout() { return requested(); }
+
+void applySleepTimeout() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (requested() == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+bool screenSaverAllowed() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return requested() == SleepTimeout::SystemSetting;
+    return SDL_IsScreenSaverEnabled() == SDL_TRUE;
+}
+
+std::string prefPath() {
+    char* p = SDL_GetPrefPath(nullptr, "tambrel");
+    if (!p) return {};
+    std::string s = p;
+    SDL_free(p);
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+std::string platformDescription() {
+    SDL_version compiled, linked;
+    SDL_VERSION(&compiled);
+    SDL_GetVersion(&linked);
+    const char* video = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    return "SDL " + std::to_string(compiled.major) + "." + std::to_string(compiled.minor) + "." +
+           std::to_string(compiled.patch) + " (linked " + std::to_string(linked.major) + "." +
+           std::to_string(linked.minor) + "." + std::to_string(linked.patch) + "), video driver " +
+           (video ? video : "none");
+}
+
+} // namespace engine::platform

@@ -1,0 +1,47 @@
+#pragma once
+// The platform's services that go through SDL and the operating system: opening a link outside the
+// application, network reachability, keeping the screen awake, and SDL's own preference folder.
+
+#include <string>
+#include <vector>
+
+namespace engine::platform {
+
+// Hands the link to the desktop (xdg-open on Linux). True when it was handed on; whether a browser then
+// opens it is not known to the application.
+bool openUrl(const std::string& url);
+
+enum class Reachability { NotReachable, ViaCarrierNetwork, ViaLocalNetwork };
+
+// An interface as the operating system lists it.
+struct NetworkInterface {
+    std::string name;
+    bool up = false;
+    bool loopback = false;
+    bool hasAddress = false; // an IPv4 or IPv6 address
+};
+// Reachable when an interface other than loopback is up with an address; a mobile-broadband interface
+// (wwan…, ppp…, rmnet…) counts as the carrier's network, any other as a local one.
+Reachability reachabilityOf(const std::vector<NetworkInterface>& interfaces);
+std::vector<NetworkInterface> networkInterfaces();
+Reachability networkReachability();
+inline bool networkReachable() { return networkReachability() != Reachability::NotReachable; }
+
+// How long the screen may stay on without input: the system's own setting, or never off (the table keeps
+// the screen on while it is open). Applied to the window at once, or when it opens.
+enum class SleepTimeout { SystemSetting, NeverSleep };
+void setSleepTimeout(SleepTimeout timeout);
+SleepTimeout sleepTimeout();
+// Applies the requested timeout to SDL's video subsystem (the window calls it when it opens).
+void applySleepTimeout();
+// Whether the screen saver may run now (false while the screen is kept awake).
+bool screenSaverAllowed();
+
+// SDL's preference folder for the application ($XDG_DATA_HOME/tambrel on Linux), created when missing,
+// without a trailing '/'; empty when SDL cannot make one.
+std::string prefPath();
+
+// One line about the platform for the log: SDL's compiled and linked versions and the video driver.
+std::string platformDescription();
+
+} // namespace engine::platform

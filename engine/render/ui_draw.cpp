@@ -1,0 +1,212 @@
+#include "engine/render/ui_draw.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/widgets.h"
+
+namespace engine {
+namespace {
+
+ImU32 u32(Color c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+                                                 std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
+}
+
+// The largest font of the atlas: text is drawn scaled from it, so big labels stay sharp.
+ImFont* textFont() {
+    ImFont* best = ImGui::GetFont();
+    for (ImFont* f : ImGui::GetIO().Fonts->Fonts)
+        if (f->FontSize > best->FontSize) best = f;
+    return best;
+}
+
+struct Line {
+    const char* begin;
+    const char* end;
+    float width;
+};
+
+// Wrapped lines of `text` at `size` pixels within `wrapWidth` (0: no wrapping); "\r\n" breaks like "\n".
+std::vector<Line> layout(ImFont* font, float size, float wrapWidth, const std::string& text) {
+    std::vector<Line> lines;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    const float scale = size / font->FontSize;
+    while (p <= end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* paraEnd = nl ? nl : end;
+        const char* lineEnd = paraEnd;
+        if (lineEnd > p && lineEnd[-1] == '\r') --lineEnd;
+        const char* s = p;
+        do {
+            const char* e = lineEnd;
+            if (wrapWidth > 0) {
+                e = font->CalcWordWrapPositionA(scale, s, lineEnd, wrapWidth);
+                if (e == s) e = std::min(lineEnd, s + 1);
+            }
+            const char* trimmed = e;
+            while (trimmed > s && trimmed[-1] == ' ') --trimmed;
+            lines.push_back({s, trimmed, font->CalcTextSizeA(size, FLT_MAX, 0, s, trimmed).x});
+            s = e;
+            while (s < lineEnd && *s == ' ') ++s;
+        } while (s < lineEnd);
+        if (!nl) break;
+        p = nl + 1;
+    }
+    return lines;
+}
+
+void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale) {
+    if (label.text.empty()) return;
+    ImFont* font = textFont();
+    const float size = std::max(1.0f, label.fontSize * scale);
+    auto lines = layout(font, size, r.width, label.text);
+    const float lineHeight = size * 1.15f;
+    const float height = lineHeight * static_cast<float>(lines.size());
+    const int column = static_cast<int>(label.align) % 3, row = static_cast<int>(label.align) / 3;
+    float y = r.y + (row == 0 ? 0 : row == 1 ? (r.height - height) * 0.5f : r.height - height);
+    const ImU32 col = u32(label.drawnColor());
+    for (const Line& l : lines) {
+        float x = r.x + (column == 0 ? 0 : column == 1 ? (r.width - l.width) * 0.5f : r.width - l.width);
+        list->AddText(font, size, ImVec2(x, y + (lineHeight - size) * 0.5f), col, l.begin, l.end);
+        y += lineHeight;
+    }
+}
+
+struct Drawer {
+    ImDrawList* list;
+    const TextureLookup& textures;
+    std::vector<const Dropdown*> openLists;
+
+    void object(GameObject& o) {
+        if (!o.activeSelf()) return;
+        if (RectTransform* rt = o.rectTransform()) {
+            Rect r = rt->screenRect();
+            ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
+            float scale = std::abs(o.transform().lossyScale().y);
+            for (const auto& c : o.components()) {
+                if (!c->enabled()) continue;
+                if (auto* img = dynamic_cast<const Image*>(c.get())) {
+                    Color col = img->drawnColor();
+                    if (img->sprite) list->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(textures(img->sprite.path))), a, b, ImVec2(0, 0), ImVec2(1, 1), u32(col));
+                    else list->AddRectFilled(a, b, u32(col));
+                } else if (auto* label = dynamic_cast<const Label*>(c.get())) {
+                    drawLabel(list, *label, r, scale);
+                } else if (auto* toggle = dynamic_cast<const Toggle*>(c.get())) {
+                    float side = std::min(r.height, r.width) * 0.8f;
+                    ImVec2 p(r.x + r.height * 0.1f, r.y + (r.height - side) * 0.5f);
+                    Color tint = toggle->interactable ? Color{1, 1, 1, 1} : Color{0.6f, 0.6f, 0.6f, 1};
+                    list->AddRectFilled(p, ImVec2(p.x + side, p.y + side), u32(tint), side * 0.12f);
+                    list->AddRect(p, ImVec2(p.x + side, p.y + side), u32({0.2f, 0.2f, 0.2f, 1}), side * 0.12f, 0, 2);
+                    if (toggle->isOn()) {
+                        ImVec2 q[3] = {{p.x + side * 0.2f, p.y + side * 0.52f}, {p.x + side * 0.42f, p.y + side * 0.75f},
+                                       {p.x + side * 0.8f, p.y + side * 0.25f}};
+                        list->AddPolyline(q, 3, u32({0.1f, 0.5f, 0.1f, 1}), 0, std::max(2.0f, side * 0.14f));
+                    }
+                } else if (auto* slider = dynamic_cast<const Slider*>(c.get())) {
+                    float range = slider->maxValue() - slider->minValue();
+                    float t = range > 0 ? (slider->value() - slider->minValue()) / range : 0;
+                    float cy = r.y + r.height * 0.5f, h = std::max(2.0f, r.height * 0.25f);
+                    list->AddRectFilled(ImVec2(r.x, cy - h * 0.5f), ImVec2(r.x + r.width, cy + h * 0.5f),
+                                        u32({0.35f, 0.35f, 0.35f, 1}), h * 0.5f);
+                    list->AddRectFilled(ImVec2(r.x, cy - h * 0.5f), ImVec2(r.x + r.width * t, cy + h * 0.5f),
+                                        u32({0.85f, 0.75f, 0.3f, 1}), h * 0.5f);
+                    list->AddCircleFilled(ImVec2(r.x + r.width * t, cy), r.height * 0.45f,
+                                          u32(slider->interactable ? Color{1, 1, 1, 1} : Color{0.6f, 0.6f, 0.6f, 1}));
+                } else if (auto* dd = dynamic_cast<const Dropdown*>(c.get())) {
+                    float s = r.height * 0.18f;
+                    ImVec2 m(r.x + r.width - r.height * 0.5f, r.y + r.height * 0.5f);
+                    list->AddTriangleFilled(ImVec2(m.x - s, m.y - s * 0.5f), ImVec2(m.x + s, m.y - s * 0.5f),
+                                            ImVec2(m.x, m.y + s * 0.7f), u32({0.2f, 0.2f, 0.2f, 1}));
+                    if (dd->isOpen()) openLists.push_back(dd);
+                } else if (auto* field = dynamic_cast<const InputField*>(c.get())) {
+                    if (field->focused()) list->AddRect(a, b, u32({0.2f, 0.5f, 1, 1}), 0, 0, 3);
+                }
+            }
+        }
+        for (const auto& child : o.children()) object(*child);
+    }
+
+    void dropdownLists() {
+        ImFont* font = textFont();
+        for (const Dropdown* dd : openLists) {
+            for (int i = 0; i < static_cast<int>(dd->options().size()); ++i) {
+                Rect r = dd->rowScreenRect(i);
+                Color bg = i == dd->value() ? Color{0.8f, 0.85f, 1, 1} : Color{1, 1, 1, 1};
+                list->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), u32(bg));
+                list->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), u32({0.6f, 0.6f, 0.6f, 1}));
+                float size = r.height * 0.5f;
+                const std::string& t = dd->options()[static_cast<std::size_t>(i)];
+                list->AddText(font, size, ImVec2(r.x + r.height * 0.3f, r.y + (r.height - size) * 0.5f),
+                              u32({0.1f, 0.1f, 0.1f, 1}), t.data(), t.data() + t.size());
+            }
+        }
+    }
+};
+
+struct Hash {
+    std::uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <class T>
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    void text(const std::string& s) {
+        bytes(s.data(), s.size());
+        value(s.size());
+    }
+};
+
+void signature(Hash& h, GameObject& o) {
+    if (!o.activeSelf()) return;
+    h.value(&o);
+    if (RectTransform* rt = o.rectTransform()) {
+        Rect r = rt->screenRect();
+        h.value(r);
+        for (const auto& c : o.components()) {
+            h.value(c->enabled());
+            if (auto* g = dynamic_cast<const Graphic*>(c.get())) h.value(g->drawnColor());
+            if (auto* l = dynamic_cast<const Label*>(c.get())) h.text(l->text);
+            if (auto* t = dynamic_cast<const Toggle*>(c.get())) h.value(t->isOn());
+            if (auto* s = dynamic_cast<const Slider*>(c.get())) h.value(s->value());
+            if (auto* d = dynamic_cast<const Dropdown*>(c.get())) {
+                h.value(d->isOpen());
+                h.value(d->value());
+            }
+            if (auto* f = dynamic_cast<const InputField*>(c.get())) h.value(f->focused());
+        }
+    }
+    for (const auto& child : o.children()) signature(h, *child);
+}
+
+} // namespace
+
+void drawUiWidgets(Scene& scene, const TextureLookup& textures) {
+    Drawer d{ImGui::GetWindowDrawList(), textures, {}};
+    d.list->PushClipRectFullScreen();
+    for (const auto& root : scene.roots()) d.object(*root);
+    d.dropdownLists();
+    d.list->PopClipRect();
+}
+
+std::uint64_t uiSignature(Scene& scene) {
+    Hash h;
+    for (const auto& root : scene.roots()) signature(h, *root);
+    return h.h;
+}
+
+} // namespace engine

@@ -1,0 +1,336 @@
+#include "engine/render/window_driver.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/audio/mixer_backend.h"
+#include "engine/core/app.h"
+#include "engine/core/camera.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/runner.h"
+#include "engine/gui/gui.h"
+#include "engine/platform/services.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/quality.h"
+#include "engine/render/renderer.h"
+#include "engine/render/ui_draw.h"
+#include "engine/render/window.h"
+
+namespace engine {
+namespace {
+
+constexpr double kActiveFrame = 1.0 / 60; // pacing when vsync is not available
+constexpr int kIdleWaitMs = 33;           // a still screen still runs the clock, timed waits and sequences
+constexpr int kStillFramesBeforeIdle = 2;
+
+Key keyOf(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    default: return Key::Unknown;
+    }
+}
+
+struct Hash {
+    std::uint64_t h = 1469598103934665603ull;
+    template <class T>
+    void value(const T& v) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&v);
+        for (std::size_t i = 0; i < sizeof v; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    void text(const std::string& s) {
+        for (char c : s) value(c);
+        value(s.size());
+    }
+};
+
+} // namespace
+
+struct WindowDriver::Impl {
+    WindowDriverOptions options;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<MixerBackend> audio;
+    ImGuiContext* imguiFor = nullptr;  // the ImGui context the GL backend was set up in
+    Uint64 lastTick = 0;
+    bool inputThisFrame = true;
+    int stillFrames = 0;
+    std::uint64_t lastSignature = 0;
+    bool idle = false;
+    bool screenshotKey = false;
+    long long drawn = 0, skipped = 0, frames = 0;
+    std::string screenshotCounterBase = "tambrel-screenshot";
+    int screenshotCounter = 0;
+
+    // ImGui's GL backend lives in the GUI's context; set it up (again) whenever that context is new, so that
+    // the font texture exists before the first GUI pass records text.
+    void ensureImGui() {
+        ImGuiContext* ctx = ImGui::GetCurrentContext();
+        if (!ctx) {
+            gui::init();
+            ctx = ImGui::GetCurrentContext();
+        }
+        if (ctx == imguiFor) return;
+        ImGui_ImplOpenGL3_Init(window->gles() ? "#version 300 es" : "#version 330 core");
+        ImGui_ImplOpenGL3_NewFrame(); // builds the font texture and sets the atlas's texture id
+        imguiFor = ctx;
+    }
+
+    std::uint64_t signature(App& app) {
+        Hash h;
+        h.value(window->width());
+        h.value(window->height());
+        h.value(engine::qualityLevel());
+        if (Scene* scene = app.scene()) {
+            h.value(scene);
+            for (GameObject* o : scene->objects()) {
+                if (!o->activeInHierarchy() || o->rectTransform()) continue;
+                if (auto* mr = o->getComponent<MeshRenderer>(); mr && mr->enabled()) {
+                    h.value(o->transform().position());
+                    h.value(o->transform().rotation());
+                    h.value(o->transform().lossyScale());
+                    h.text(mr->mesh);
+                    h.text(mr->material().shader);
+                    h.text(mr->material().mainTexture.path);
+                    h.value(mr->material().color);
+                } else if (auto* cam = o->getComponent<Camera>()) {
+                    h.value(o->transform().position());
+                    h.value(o->transform().rotation());
+                    h.value(cam->fieldOfView);
+                }
+            }
+            h.value(uiSignature(*scene));
+        }
+        for (const auto& item : gui::lastPass()) {
+            h.value(item.kind);
+            h.value(item.rect);
+            h.text(item.text);
+            h.value(item.tint);
+        }
+        return h.h;
+    }
+
+    SceneView view(App& app) {
+        SceneView v;
+        Scene* scene = app.scene();
+        if (!scene) return v;
+        float aspect = static_cast<float>(window->width()) / static_cast<float>(std::max(window->height(), 1));
+        if (Camera* cam = Camera::main(*scene)) {
+            v.view = cam->viewMatrix();
+            v.projection = cam->projectionMatrix(aspect);
+            v.eye = cam->transform().position();
+            v.clear = cam->background;
+        } else {
+            v.eye = {0, 5, -10};
+            v.view = lookAtMatrix(v.eye, {0, 0, 0}, {0, 1, 0});
+            v.projection = perspectiveMatrix(60, aspect, 0.3f, 1000);
+        }
+        for (GameObject* o : scene->objects()) {
+            if (o->rectTransform() || !o->activeInHierarchy()) continue;
+            auto* mr = o->getComponent<MeshRenderer>();
+            if (!mr || !mr->enabled()) continue;
+            DrawItem d;
+            d.mesh = mr->mesh;
+            d.texture = mr->material().mainTexture.path;
+            d.shader = mr->material().shader;
+            d.color = mr->material().color;
+            d.position = o->transform().position();
+            d.rotation = o->transform().rotation();
+            d.scale = o->transform().lossyScale();
+            v.items.push_back(std::move(d));
+        }
+        return v;
+    }
+};
+
+WindowDriver::WindowDriver() : impl_(std::make_unique<Impl>()) {}
+
+WindowDriver::~WindowDriver() {
+    if (impl_->imguiFor && ImGui::GetCurrentContext() == impl_->imguiFor) ImGui_ImplOpenGL3_Shutdown();
+    gui::setWidgetDrawer(nullptr);
+    impl_->renderer.reset();
+}
+
+std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& options) {
+    std::unique_ptr<WindowDriver> d(new WindowDriver());
+    Impl& m = *d->impl_;
+    m.options = options;
+    std::string error;
+    WindowDesc wd;
+    wd.width = static_cast<int>(options.size.x);
+    wd.height = static_cast<int>(options.size.y);
+    wd.fullscreen = options.fullscreen;
+    wd.offscreen = options.offscreen;
+    m.window = Window::open(wd, &error);
+    if (!m.window) {
+        logError("window: " + error);
+        return nullptr;
+    }
+    engine::setQualityLevel(options.qualityLevel);
+    m.renderer = Renderer::create({.resourceRoots = Resources::roots(), .qualityLevel = engine::qualityLevel()}, &error);
+    if (!m.renderer) {
+        logError("window: " + error);
+        return nullptr;
+    }
+    logInfo(std::string("window: ") + (m.window->offscreen() ? "offscreen " : "") + std::to_string(m.window->width()) +
+            "x" + std::to_string(m.window->height()) + ", " + platform::platformDescription());
+    if (options.audio) {
+        m.audio = std::make_unique<MixerBackend>();
+        setAudioBackend(m.audio.get());
+    }
+    Renderer* r = m.renderer.get();
+    gui::setWidgetDrawer([r] {
+        if (hasApp() && app().scene()) drawUiWidgets(*app().scene(), [r](const std::string& p) { return r->glTexture(p); });
+    });
+    if (!m.window->offscreen()) SDL_StartTextInput();
+    m.lastTick = SDL_GetPerformanceCounter();
+    m.ensureImGui();
+    return d;
+}
+
+float WindowDriver::frameSeconds() {
+    Impl& m = *impl_;
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - m.lastTick) / freq; };
+    if (m.options.idleWait && !m.window->offscreen()) {
+        // Waits for input, up to the end of this frame's slot; a still screen gets longer slots.
+        double slot = m.idle ? kIdleWaitMs / 1000.0 : kActiveFrame;
+        double left = slot - elapsed();
+        if (left > 0.001) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));
+    }
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - m.lastTick) / freq;
+    m.lastTick = now;
+    if (m.window->offscreen()) dt = 1.0 / 60; // nobody watches: a steady step makes screenshots repeatable
+    return static_cast<float>(std::clamp(dt, 0.0, 0.1));
+}
+
+bool WindowDriver::pollEvents(Input& input) {
+    Impl& m = *impl_;
+    m.ensureImGui();
+    m.inputThisFrame = false;
+    bool keepRunning = true;
+    const float sx = static_cast<float>(m.window->width()), sy = static_cast<float>(m.window->height());
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(m.window->sdlWindow()), &ww, &wh);
+    // Mouse coordinates are in window points; the UI works in drawable pixels.
+    const float kx = ww > 0 ? sx / static_cast<float>(ww) : 1, ky = wh > 0 ? sy / static_cast<float>(wh) : 1;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        m.inputThisFrame = true;
+        switch (e.type) {
+        case SDL_QUIT: keepRunning = false; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                input.push(InputEvent::pointerDown({static_cast<float>(e.button.x) * kx, static_cast<float>(e.button.y) * ky}));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                input.push(InputEvent::pointerUp({static_cast<float>(e.button.x) * kx, static_cast<float>(e.button.y) * ky}));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                input.push(InputEvent::pointerMove({static_cast<float>(e.motion.x) * kx, static_cast<float>(e.motion.y) * ky}));
+            break;
+        case SDL_FINGERDOWN: input.push(InputEvent::pointerDown({e.tfinger.x * sx, e.tfinger.y * sy})); break;
+        case SDL_FINGERUP: input.push(InputEvent::pointerUp({e.tfinger.x * sx, e.tfinger.y * sy})); break;
+        case SDL_FINGERMOTION: input.push(InputEvent::pointerMove({e.tfinger.x * sx, e.tfinger.y * sy})); break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F12) {
+                if (!e.key.repeat) m.screenshotKey = true;
+            } else if (Key k = keyOf(e.key.keysym.sym); k != Key::Unknown && !e.key.repeat) {
+                input.push(InputEvent::keyDown(k));
+            }
+            break;
+        case SDL_KEYUP:
+            if (Key k = keyOf(e.key.keysym.sym); k != Key::Unknown) input.push(InputEvent::keyUp(k));
+            break;
+        case SDL_TEXTINPUT: input.push(InputEvent::textInput(e.text.text)); break;
+        default: break;
+        }
+    }
+    return keepRunning;
+}
+
+Vec2 WindowDriver::screenSize() const {
+    return {static_cast<float>(impl_->window->width()), static_cast<float>(impl_->window->height())};
+}
+
+void WindowDriver::present(App& app) {
+    Impl& m = *impl_;
+    ++m.frames;
+    if (m.renderer->qualityLevel() != engine::qualityLevel()) m.renderer->setQualityLevel(engine::qualityLevel(), false);
+
+    std::uint64_t sig = m.signature(app);
+    const bool still = sig == m.lastSignature && !m.inputThisFrame;
+    m.lastSignature = sig;
+    m.stillFrames = still ? m.stillFrames + 1 : 0;
+    const bool wantShot = m.screenshotKey || (m.options.screenshotFrames > 0 && m.frames >= m.options.screenshotFrames);
+    m.idle = m.options.idleWait && m.stillFrames >= kStillFramesBeforeIdle;
+    if (m.idle && !wantShot) {
+        ++m.skipped;
+        return;
+    }
+
+    SceneView v = m.view(app);
+    m.renderer->beginFrame(m.window->width(), m.window->height(), v.clear);
+    m.renderer->drawScene(v);
+    if (gui::frameRendered()) {
+        if (ImDrawData* dd = ImGui::GetDrawData(); dd && dd->Valid) ImGui_ImplOpenGL3_RenderDrawData(dd);
+    }
+    m.renderer->endFrame();
+    m.window->swap();
+    ++m.drawn;
+
+    if (m.screenshotKey) {
+        m.screenshotKey = false;
+        std::string path = platform::prefPath();
+        if (path.empty()) path = ".";
+        path += "/" + m.screenshotCounterBase + "-" + std::to_string(++m.screenshotCounter) + ".png";
+        if (m.renderer->saveScreenshot(path)) logInfo("screenshot: " + path);
+    }
+    if (m.options.screenshotFrames > 0 && m.frames == m.options.screenshotFrames) {
+        if (m.renderer->saveScreenshot(m.options.screenshotPath)) logInfo("screenshot: " + m.options.screenshotPath);
+        else logError("screenshot: cannot write " + m.options.screenshotPath);
+        app.quit();
+    }
+}
+
+bool WindowDriver::screenshot(const std::string& path, std::string& error) {
+    if (impl_->renderer->saveScreenshot(path)) return true;
+    error = "cannot write " + path;
+    return false;
+}
+
+long long WindowDriver::framesDrawn() const { return impl_->drawn; }
+long long WindowDriver::framesSkipped() const { return impl_->skipped; }
+void WindowDriver::setQualityLevel(int level, bool expensive) { engine::setQualityLevel(level, expensive); }
+int WindowDriver::qualityLevel() const { return engine::qualityLevel(); }
+
+void useWindowDriver(const WindowDriverOptions& options) {
+    setWindowDriverFactory([options](Vec2 size) -> std::unique_ptr<FrameDriver> {
+        WindowDriverOptions o = options;
+        o.size = size;
+        return WindowDriver::create(o);
+    });
+}
+
+} // namespace engine

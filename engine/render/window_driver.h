@@ -1,0 +1,53 @@
+#pragma once
+// The frame driver of the game in a window: SDL events become pointer and key input, real time drives the
+// frames, the renderer draws the scene's camera view, meshes and UI widgets, and ImGui's draw data goes on top.
+// When nothing on screen changes and no input comes, it stops redrawing and waits for events between frames,
+// which keeps a still table cheap on the battery.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/frame_driver.h"
+
+namespace engine {
+
+struct WindowDriverOptions {
+    Vec2 size{1280, 720};
+    bool fullscreen = false;
+    bool offscreen = false;       // forced when there is no display
+    std::string screenshotPath{}; // with screenshotFrames: write this frame and quit
+    int screenshotFrames = 0;
+    int qualityLevel = 2;
+    bool idleWait = true;         // off: draw every frame (benchmarks)
+    bool audio = true;            // install the SDL_mixer backend for the sound sources
+};
+
+class WindowDriver final : public FrameDriver {
+public:
+    // Null (with the reason logged) when no window or GL context can be had.
+    static std::unique_ptr<WindowDriver> create(const WindowDriverOptions& options);
+    ~WindowDriver() override;
+
+    bool pollEvents(Input& input) override;
+    float frameSeconds() override;
+    Vec2 screenSize() const override;
+    void present(App& app) override;
+    bool screenshot(const std::string& path, std::string& error) override;
+    bool headless() const override { return false; }
+
+    // Frames drawn and frames skipped as still, since the start.
+    long long framesDrawn() const;
+    long long framesSkipped() const;
+    void setQualityLevel(int level, bool applyExpensiveChanges);
+    int qualityLevel() const;
+
+private:
+    WindowDriver();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Registers the window driver as the runner's window mode with these options (the size comes from --screen).
+void useWindowDriver(const WindowDriverOptions& options);
+
+} // namespace engine
