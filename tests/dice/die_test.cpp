@@ -14,6 +14,8 @@ TEST(DieTest, ANewDieIsFreeAndUnsettled) {
     EXPECT_FALSE(die.isSelected);
     EXPECT_TRUE(die.isEnabled);
     EXPECT_FALSE(die.textura());
+    // Scene files can put one on an object by its type name.
+    EXPECT_NE(dynamic_cast<Die*>(engine::createComponent("Die").get()), nullptr);
 }
 
 TEST(DieTest, TextureGoesToTheMaterialOfItsObject) {
