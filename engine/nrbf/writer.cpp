@@ -3,6 +3,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "engine/nrbf/utf8.h"
@@ -23,14 +24,14 @@ public:
         if (!graph_.find(graph_.rootId)) {
             throw Failure{"root object id " + std::to_string(graph_.rootId) + " is not in the graph"};
         }
-        newId(graph_.rootId);
+        std::int32_t root = canonical(graph_.rootId);
+        meet(root);
         out_.push_back(static_cast<char>(RecordType::SerializedStreamHeader));
         i32(1);  // root id
         i32(-1); // header id
         i32(1);  // major version
         i32(0);  // minor version
-        queue_.pop_front(); // the root is written first, not from the queue
-        writeObject(graph_.rootId, 1);
+        writeObject(root, ids_.at(root));
         while (!queue_.empty()) {
             std::int32_t old = queue_.front();
             queue_.pop_front();
@@ -68,16 +69,45 @@ private:
         out_.append(text);
     }
 
-    // The id an object gets in the stream; met for the first time, it is queued to be written later.
-    std::int32_t newId(std::int32_t old) {
-        auto it = ids_.find(old);
-        if (it != ids_.end()) {
+    // Meeting an object, the first time or again. The platform's formatter draws a number from its id
+    // counter at every such meeting except when it meets the same object twice in a row, and a new object
+    // gets the number drawn; doing the same keeps the ids (and so the bytes) identical to its output.
+    struct Met {
+        std::int32_t id;
+        bool isNew;
+    };
+    Met meet(std::int32_t old) {
+        if (previous_ && *previous_ == old) {
+            return {ids_.at(old), false};
+        }
+        std::int32_t drawn = next_++;
+        previous_ = old;
+        auto [it, isNew] = ids_.emplace(old, drawn);
+        return {it->second, isNew};
+    }
+
+    // String objects with the same text are one string to every reader: all of them stand for the first.
+    std::int32_t canonical(std::int32_t old) {
+        const auto* s = std::get_if<StringObject>(graph_.find(old));
+        if (!s) {
+            return old;
+        }
+        if (auto it = canonical_.find(old); it != canonical_.end()) {
             return it->second;
         }
-        std::int32_t id = next_++;
-        ids_.emplace(old, id);
-        queue_.push_back(old);
-        return id;
+        auto& same = stringsBySize_[s->text.size()];
+        std::int32_t first = old;
+        for (auto [text, id] : same) {
+            if (*text == s->text) {
+                first = id;
+                break;
+            }
+        }
+        if (first == old) {
+            same.push_back({&s->text, old});
+        }
+        canonical_.emplace(old, first);
+        return first;
     }
 
     std::int32_t library(const std::string& name) {
@@ -86,6 +116,7 @@ private:
             return it->second;
         }
         std::int32_t id = next_++;
+        previous_.reset(); // the formatter met a fresh object of its own here
         libraries_.emplace(name, id);
         record(RecordType::BinaryLibrary);
         i32(id);
@@ -159,36 +190,23 @@ private:
     }
 
     void reference(std::int32_t old) {
-        const Object* target = graph_.find(old);
-        if (!target) {
+        if (!graph_.find(old)) {
             throw Failure{"reference to object id " + std::to_string(old) + " that is not in the graph"};
         }
-        if (const auto* s = std::get_if<StringObject>(target)) {
-            if (auto it = ids_.find(old); it != ids_.end()) {
-                record(RecordType::MemberReference);
-                i32(it->second);
-                return;
-            }
-            // A different string object with the same text is the same string to every reader.
-            auto& same = stringsBySize_[s->text.size()];
-            for (auto [text, id] : same) {
-                if (*text == s->text) {
-                    ids_.emplace(old, id);
-                    record(RecordType::MemberReference);
-                    i32(id);
-                    return;
-                }
-            }
-            std::int32_t id = next_++;
-            ids_.emplace(old, id);
-            same.push_back({&s->text, id});
+        std::int32_t key = canonical(old);
+        Met met = meet(key);
+        if (const auto* s = std::get_if<StringObject>(graph_.find(key)); s && met.isNew) {
+            // A string is written in place where it is first met.
             record(RecordType::BinaryObjectString);
-            i32(id);
+            i32(met.id);
             lps(s->text);
             return;
         }
+        if (met.isNew) {
+            queue_.push_back(key);
+        }
         record(RecordType::MemberReference);
-        i32(newId(old));
+        i32(met.id);
     }
 
     void writeObject(std::int32_t old, std::int32_t id) {
@@ -199,7 +217,6 @@ private:
             writeArray(*a, id);
         } else {
             const auto& s = std::get<StringObject>(object);
-            stringsBySize_[s.text.size()].push_back({&s.text, id});
             record(RecordType::BinaryObjectString);
             i32(id);
             lps(s.text);
@@ -342,6 +359,8 @@ private:
     std::string out_;
     std::int32_t next_ = 1;
     std::map<std::int32_t, std::int32_t> ids_; // caller's id → stream id
+    std::optional<std::int32_t> previous_;     // the object met last
+    std::map<std::int32_t, std::int32_t> canonical_;
     std::deque<std::int32_t> queue_;
     std::map<std::string, std::int32_t> libraries_;
     std::vector<std::pair<const ClassInfo*, std::int32_t>> classes_;

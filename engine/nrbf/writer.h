@@ -2,7 +2,10 @@
 // Writes a Graph as one MS-NRBF stream, in the order the platform's own formatter uses, so that its output
 // for the same graph is byte for byte the same:
 //   header (root id 1) → the root object → every object it references, breadth first → message end.
-// Ids are given afresh in the order objects are first met (the caller's ids only name the links). A library
+// Ids are given afresh as the platform's formatter gives them (the caller's ids only name the links): one
+// number is drawn per meeting of an object, except for meeting the same object twice in a row, and a new
+// object keeps the number drawn at its first meeting; so ids grow in the order objects are first met but may
+// skip where an object is referenced again. A library
 // record comes right before the first record that needs it; the first object of a class carries the full
 // class record, later ones a class-with-id record. A string is written in place where it is first met and
 // referenced after that, and two string objects with the same text are written once. Runs of nulls in an

@@ -43,6 +43,33 @@ TEST(NrbfWriter, WritesBreadthFirstWithFreshIdsAndSharedMetadata) {
     EXPECT_EQ(bytes.value(), expected.bytes());
 }
 
+// Meeting an object again draws an id as the platform's formatter does, unless it was the last one met.
+TEST(NrbfWriter, NumbersIdsAsThePlatformFormatterDoes) {
+    TypeInfo str{BinaryType::String, {}, {}, {}};
+    auto info = std::make_shared<const ClassInfo>(
+        ClassInfo{"Four", "Lib", {{"p", str}, {"q", str}, {"r", str}, {"s", str}, {"t", str}}, true});
+    Graph g;
+    g.objects.emplace(1, ClassObject{info, {Reference{2}, Reference{3}, Reference{2}, Reference{2}, Reference{4}}});
+    g.objects.emplace(2, StringObject{"x"});
+    g.objects.emplace(3, StringObject{"y"});
+    g.objects.emplace(4, StringObject{"z"});
+    Stream expected;
+    expected.header(1).library(2, "Lib");
+    expected.rec(RecordType::ClassWithMembersAndTypes).i32(1).str("Four").i32(5);
+    for (const char* m : {"p", "q", "r", "s", "t"}) {
+        expected.str(m);
+    }
+    for (int i = 0; i < 5; ++i) {
+        expected.type(BinaryType::String);
+    }
+    expected.i32(2);
+    // x is 3, y is 4; meeting x again draws 5, meeting it right after that draws nothing; z gets 6.
+    expected.string(3, "x").string(4, "y").ref(3).ref(3).string(6, "z").end();
+    auto bytes = writeGraph(g);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().reason;
+    EXPECT_EQ(bytes.value(), expected.bytes());
+}
+
 TEST(NrbfWriter, EncodesNullRunsByLength) {
     struct Case {
         std::size_t nulls;
