@@ -78,6 +78,9 @@ public:
     void SpracujSelekt(int poradie);
 
 private:
+    // Tests reach the glide below, which no game code starts.
+    friend struct DiecesPristup;
+
     void prehrajZvuk(engine::AudioSource* zvuk);
     // Glides an object in a straight line from startPos to endPos in `time` seconds of game time, placing it
     // once per frame; it ends with the object at endPos.
