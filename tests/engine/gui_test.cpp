@@ -1,0 +1,112 @@
+// Immediate-mode windows run headless through Dear ImGui: a modal window's button pressed by injected
+// input, the skin's font sizes and the tint as drawn, and the modal keeping presses from what lies behind.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/app.h"
+#include "engine/core/runner.h"
+#include "engine/gui/gui.h"
+#include "engine/ui/widgets.h"
+#include "tests/engine/probe.h"
+
+using namespace engine;
+
+namespace {
+
+// The leave-the-table window as a controller draws it.
+struct Dialog : Component {
+    bool shown = true;
+    int ano = 0, nie = 0;
+    float s = 1.5f;
+    void onGui() override {
+        if (!shown) {
+            return;
+        }
+        float w = screenSize().x;
+        gui::modalWindow(0, {200 * s, 100 * s, w - 400 * s, 300 * s}, [this](int id) { contents(id); }, "Ukončenie");
+    }
+    void contents(int) {
+        float w = screenSize().x;
+        gui::skin().label.fontSize = static_cast<int>(40 * s);
+        gui::skin().button.fontSize = static_cast<int>(40 * s);
+        gui::skin().label.alignment = TextAlign::UpperCenter;
+        gui::setColor({0, 1, 0, 1});
+        gui::label({0, 30 * s, w - 400 * s, 100 * s}, "Prerušiť hru?");
+        gui::setColor({1, 0.92156863f, 0.015686275f, 1});
+        if (gui::button({0.5f * (w - 400 * s) - 350 * s, 150 * s, 300 * s, 100 * s}, "Áno")) {
+            ++ano;
+            shown = false;
+        } else if (gui::button({0.5f * (w - 400 * s) + 50 * s, 150 * s, 300 * s, 100 * s}, "Nie")) {
+            ++nie;
+        }
+    }
+};
+
+const gui::DrawnItem* drawn(gui::DrawnItem::Kind kind, const std::string& text) {
+    for (const auto& item : gui::lastPass()) {
+        if (item.kind == kind && item.text == text) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Gui, AModalWindowsButtonIsPressedHeadless) {
+    Runner runner(1.0f / 50, {1280, 720});
+    auto scene = std::make_unique<Scene>("gui");
+    auto* dialog = scene->createObject("ovladanie")->addComponent<Dialog>();
+    runner.app().setScene(std::move(scene));
+    runner.frames(2);
+
+    const auto* window = drawn(gui::DrawnItem::Kind::Window, "Ukončenie");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->rect, (Rect{300, 150, 680, 450}));
+    const auto* label = drawn(gui::DrawnItem::Kind::Label, "Prerušiť hru?");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->rect, (Rect{300, 195, 680, 150})); // window coordinates moved onto the screen
+    EXPECT_EQ(label->fontSize, 60);
+    EXPECT_EQ(label->alignment, TextAlign::UpperCenter);
+    EXPECT_EQ(label->tint, (Color{0, 1, 0, 1}));
+    const auto* nie = drawn(gui::DrawnItem::Kind::Button, "Nie");
+    ASSERT_NE(nie, nullptr);
+    EXPECT_EQ(nie->tint, (Color{1, 0.92156863f, 0.015686275f, 1}));
+
+    runner.tapAt(nie->rect.center());
+    EXPECT_EQ(dialog->nie, 1);
+    EXPECT_EQ(dialog->ano, 0);
+    // Pressed outside any button: nothing.
+    runner.tapAt({310, 160});
+    EXPECT_EQ(dialog->nie, 1);
+
+    Vec2 ano = drawn(gui::DrawnItem::Kind::Button, "Áno")->rect.center();
+    runner.tapAt(ano);
+    EXPECT_EQ(dialog->ano, 1);
+    runner.frames(1);
+    EXPECT_EQ(drawn(gui::DrawnItem::Kind::Window, "Ukončenie"), nullptr);
+    EXPECT_FALSE(gui::modalActive());
+}
+
+TEST(Gui, AModalWindowKeepsPressesFromTheWidgetsBehind) {
+    Runner runner(1.0f / 50, {1280, 720});
+    auto scene = std::make_unique<Scene>("gui");
+    auto* dialog = scene->createObject("ovladanie")->addComponent<Dialog>();
+    GameObject* b = scene->createObject("tlHod");
+    RectTransform& r = b->addRectTransform();
+    r.setAnchors({0, 0}, {0, 0});
+    r.setSizeDelta({100, 100});
+    r.setAnchoredPosition({50, 50}); // at the screen's lower-left corner, outside the window
+    auto* button = b->addComponent<Button>();
+    int clicks = 0;
+    button->onClick.bindUnowned([&] { ++clicks; });
+    runner.app().setScene(std::move(scene));
+    runner.frames(2);
+
+    runner.tapAt({50, 670});
+    EXPECT_EQ(clicks, 0);
+    dialog->shown = false;
+    runner.frames(1);
+    runner.tapAt({50, 670});
+    EXPECT_EQ(clicks, 1);
+}

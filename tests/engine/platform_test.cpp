@@ -1,0 +1,107 @@
+// Resources by path under the roots, the data folder's order of choice, the version text, and the log
+// file that lines go to.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/graphic.h"
+#include "engine/core/time.h"
+
+using namespace engine;
+
+TEST(Resources, ResolveByKindUnderTheRootsAndReportMissingOnes) {
+    Resources::setRoots({"/nonexistent-root", TAMBREL_ENGINE_FIXTURES});
+    EXPECT_TRUE(Resources::resolve("Textures/dot", ResourceKind::Texture));
+    EXPECT_FALSE(Resources::resolve("Textures/dot", ResourceKind::Sound));
+    EXPECT_TRUE(Resources::resolve("scenes/basic", ResourceKind::Scene));
+    EXPECT_FALSE(Resources::resolve("../fixtures/scenes/basic", ResourceKind::Scene)); // stays inside the roots
+
+    auto text = Resources::readText("scenes/second", ResourceKind::Scene);
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("druhy"), std::string::npos);
+    auto missing = Resources::readText("lang");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("lang"), std::string::npos);
+    EXPECT_FALSE(Resources::readBytes("nothing"));
+
+    Texture a = Resources::texture("Textures/dot");
+    EXPECT_TRUE(a);
+    EXPECT_EQ(a, Resources::texture("Textures/dot")); // one id per path
+    LogCapture log;
+    EXPECT_FALSE(Resources::texture("Textures/none"));
+    EXPECT_EQ(log.errorCount(), 1);
+    Resources::setRoots({});
+    // The default roots are the source tree's and the build's resources folders.
+    EXPECT_EQ(Resources::roots().size(), 2u);
+}
+
+TEST(Platform, DataFolderVersionAndLogFile) {
+    namespace fs = std::filesystem;
+    fs::path base = fs::temp_directory_path() / ("tambrel-engine-test-" + std::to_string(::getpid()));
+    ::setenv("TAMBREL_DATA_DIR", (base / "env").c_str(), 1);
+    EXPECT_EQ(platform::dataFolder(), (base / "env").string());
+    EXPECT_TRUE(fs::is_directory(base / "env"));
+    platform::setDataFolder((base / "option/").string()); // the --data-dir option comes first
+    EXPECT_EQ(platform::dataFolder(), (base / "option").string());
+    EXPECT_EQ(platform::dataPath("stavhry18.dat"), (base / "option" / "stavhry18.dat").string());
+    platform::setDataFolder("");
+    ::unsetenv("TAMBREL_DATA_DIR");
+    ::setenv("XDG_DATA_HOME", (base / "xdg").c_str(), 1);
+    EXPECT_EQ(platform::dataFolder(), (base / "xdg" / "tambrel").string());
+
+    EXPECT_EQ(platform::versionText(), TAMBREL_EXPECTED_VERSION);
+
+    std::string logFile = platform::dataPath("tambrel.log");
+    {
+        LogCapture capture; // keeps stderr quiet; the file gets the lines all the same
+        ASSERT_TRUE(openLogFile(logFile));
+        logInfo("hello");
+        logError("broken");
+        closeLogFile();
+    }
+    std::ifstream in(logFile);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all, "info: hello\nerror: broken\n");
+    fs::remove_all(base);
+}
+
+TEST(Fade, CrossFadeFollowsGameTimeAndClampsOnlyWhenDrawn) {
+    time() = Time{};
+    Label label;
+    label.setFadeAlpha(0);
+    auto step = [&](float dt) {
+        time().deltaTime = dt;
+        time().unscaledDeltaTime = dt;
+        label.update();
+    };
+    // Toward 255 over 0.5 s: past 1 almost at once, drawn fully opaque.
+    label.crossFadeAlpha(255, 0.5f);
+    step(0.02f);
+    EXPECT_NEAR(label.fadeAlpha(), 255 * 0.04f, 1e-3);
+    EXPECT_EQ(label.drawnAlpha(), 1.0f);
+    for (int i = 0; i < 30; ++i) {
+        step(0.02f);
+    }
+    EXPECT_EQ(label.fadeAlpha(), 255.0f);
+    // Back to 0 over 2.5 s: it stays opaque until the last hundredth of the fade.
+    label.crossFadeAlpha(0, 2.5f);
+    for (int i = 0; i < 120; ++i) {
+        step(0.02f);
+    }
+    EXPECT_EQ(label.drawnAlpha(), 1.0f);
+    // Paused: game time stands still, the fade with it.
+    float held = label.fadeAlpha();
+    step(0);
+    EXPECT_EQ(label.fadeAlpha(), held);
+    for (int i = 0; i < 6; ++i) { // a frame more than the 2.5 s, for the float sums
+        step(0.02f);
+    }
+    EXPECT_EQ(label.fadeAlpha(), 0.0f);
+    EXPECT_EQ(label.drawnAlpha(), 0.0f);
+}

@@ -1,0 +1,88 @@
+// Scripts through the runner: every command, output of print and state, and the line that stops it.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/runner.h"
+#include "tests/engine/probe.h"
+
+using namespace engine;
+using enginetest::probeLog;
+
+namespace {
+int run(Runner& runner, const std::string& script, std::string& out) {
+    std::istringstream in(script);
+    std::ostringstream o;
+    int status = runner.runScript(in, o);
+    out = o.str();
+    return status;
+}
+} // namespace
+
+TEST(Runner, ScriptDrivesScenesTapsAndPrints) {
+    enginetest::useFixtures();
+    Runner runner;
+    Runner::setStateText([] { return std::string("round 1\n"); });
+    std::string out;
+    int status = run(runner,
+                     "# a comment, then a blank line\n\n"
+                     "scene basic\n"
+                     "print txtCas\n"
+                     "tap tlHod\n"
+                     "tap kocka1\n"
+                     "wait 0.5\n"
+                     "frames 2\n"
+                     "key back 0.1\n"
+                     "state\n"
+                     "scene second\n",
+                     out);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, "00:00:00\nround 1\n");
+    EXPECT_EQ(std::count(probeLog().begin(), probeLog().end(), "ovladanie.hod"), 1);
+    EXPECT_EQ(std::count(probeLog().begin(), probeLog().end(), "kocka1.down"), 1);
+    EXPECT_EQ(runner.app().scene()->name(), "second");
+    Runner::setStateText(nullptr);
+    Resources::setRoots({});
+}
+
+TEST(Runner, TheFirstBadLineStopsTheScriptWithItsNumber) {
+    enginetest::useFixtures();
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"scene basic\nfly away\nprint txtCas\n", "script line 2: unknown command \"fly\""},
+        {"scene basic\ntap nikto\n", "script line 2: no active object \"nikto\""},
+        {"scene basic\n\ntap txtSkryty\n", "script line 3: no active object \"txtSkryty\""},
+        {"scene basic\nprint kocka1\n", "script line 2: object \"kocka1\" has no text label"},
+        {"scene nowhere\n", "script line 1: scene \"nowhere\" not found"},
+        {"frames x\n", "script line 1: usage: frames N"},
+        {"key warp\n", "script line 1: unknown key \"warp\""},
+        {"state\n", "script line 1: no game state"},
+        {"tapat 1\n", "script line 1: usage: tapat X Y"},
+    };
+    for (const auto& c : cases) {
+        Runner runner;
+        LogCapture log;
+        std::string out;
+        EXPECT_EQ(run(runner, c.script, out), 1) << c.script;
+        ASSERT_FALSE(log.lines().empty()) << c.script;
+        EXPECT_NE(log.lines().back().text.find(c.error), std::string::npos) << log.lines().back().text;
+        EXPECT_EQ(out, "") << c.script;
+    }
+    Resources::setRoots({});
+}
+
+TEST(Runner, AWaitThatCanNeverEndFailsInsteadOfHanging) {
+    enginetest::useFixtures();
+    Runner runner;
+    ASSERT_TRUE(runner.loadScene("basic"));
+    runner.app().time().timeScale = 0;
+    Status s = runner.waitSeconds(1);
+    EXPECT_FALSE(s);
+    EXPECT_NE(s.error().find("time scale 0"), std::string::npos);
+    Resources::setRoots({});
+}
