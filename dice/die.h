@@ -32,8 +32,9 @@ public:
     engine::Texture textura() const { return textura_; }
 
 private:
-    // The die has been seen moving since it last settled, so a settle is due when it comes to rest.
-    bool kockaPada = false;
+    // The die has been seen moving since it last settled, so a settle is due when it comes to rest. Only the
+    // die's physical behaviour reads it.
+    [[maybe_unused]] bool kockaPada = false;
     // The table controller, shared by all dice.
     static TextSkript* app;
 
