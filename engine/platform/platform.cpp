@@ -26,11 +26,13 @@ std::string dataFolder() {
         if (const char* env = std::getenv("TAMBREL_DATA_DIR"); env && *env) {
             folder = env;
         } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-            folder = std::string(xdg) + "/tambrel";
+            folder = xdg;
+            folder += "/tambrel";
         } else if (const char* home = std::getenv("HOME"); home && *home) {
-            folder = std::string(home) + "/.local/share/tambrel";
+            folder = home;
+            folder += "/.local/share/tambrel";
         } else {
-            folder = ".";
+            folder.assign(1, '.'); // not = ".": g++ 12 at -O3 warns falsely (-Wrestrict) on that
         }
     }
     while (folder.size() > 1 && folder.back() == '/') {
@@ -41,7 +43,12 @@ std::string dataFolder() {
     return folder;
 }
 
-std::string dataPath(const std::string& fileName) { return dataFolder() + "/" + fileName; }
+std::string dataPath(const std::string& fileName) {
+    std::string path = dataFolder();
+    path += '/';
+    path += fileName;
+    return path;
+}
 
 std::string versionText() { return TAMBREL_VERSION; }
 
