@@ -7,6 +7,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
+#include "engine/gui/gui.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/graphic.h"
 
@@ -86,6 +87,12 @@ Status Runner::waitSeconds(float seconds) {
 Result<Vec2> Runner::tapPoint(std::string_view objectName) const {
     GameObject* o = app_->find(objectName);
     if (!o) {
+        // A button of an immediate-mode window, by its caption in the last GUI pass.
+        for (const auto& item : gui::lastPass()) {
+            if (item.kind == gui::DrawnItem::Kind::Button && item.text == objectName) {
+                return item.rect.center();
+            }
+        }
         return Error{"no active object \"" + std::string(objectName) + "\""};
     }
     if (const RectTransform* r = o->rectTransform()) {

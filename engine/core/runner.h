@@ -32,7 +32,8 @@ public:
     Status waitSeconds(float seconds);
 
     // The screen point a tap on this object goes to: the centre of a UI object's rectangle, or the
-    // projection of a 3D object's position by the main camera. Fails for an unknown or inactive object.
+    // projection of a 3D object's position by the main camera; failing those, the centre of a button of
+    // an immediate-mode window with that caption. Fails for an unknown or inactive object.
     Result<Vec2> tapPoint(std::string_view objectName) const;
     Status tap(std::string_view objectName);
     // A press, one frame, a release, one frame.

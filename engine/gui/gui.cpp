@@ -216,10 +216,14 @@ bool button(Rect rect, std::string_view text) {
     s.drawn.push_back({DrawnItem::Kind::Button, s.windowId, r, std::string(text), s.tint, s.skin.button.fontSize,
                        s.skin.button.alignment});
     ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
-    ImGui::PushID(static_cast<int>(s.drawn.size()));
+    // Identified by caption and place, so that a button keeps its identity from the press to the release
+    // even when what is drawn before it changes.
+    ImGui::PushID(text.data(), text.data() + text.size());
+    ImGui::PushID(static_cast<int>(rect.x) * 65536 + static_cast<int>(rect.y));
     bool pressed = ImGui::InvisibleButton("button", ImVec2(r.width > 0 ? r.width : 1, r.height > 0 ? r.height : 1));
     bool hovered = ImGui::IsItemHovered();
     bool active = ImGui::IsItemActive();
+    ImGui::PopID();
     ImGui::PopID();
     float shade = active ? 0.55f : hovered ? 0.45f : 0.35f;
     Color back{s.tint.r * shade, s.tint.g * shade, s.tint.b * shade, 0.95f * s.tint.a};

@@ -80,8 +80,8 @@ TEST(Gui, AModalWindowsButtonIsPressedHeadless) {
     runner.tapAt({310, 160});
     EXPECT_EQ(dialog->nie, 1);
 
-    Vec2 ano = drawn(gui::DrawnItem::Kind::Button, "Áno")->rect.center();
-    runner.tapAt(ano);
+    // The runner taps a window's button by its caption, as a script does with "tap Áno".
+    ASSERT_TRUE(runner.tap("Áno"));
     EXPECT_EQ(dialog->ano, 1);
     runner.frames(1);
     EXPECT_EQ(drawn(gui::DrawnItem::Kind::Window, "Ukončenie"), nullptr);
