@@ -72,7 +72,10 @@ Vec2 screenSize() { return hasApp() ? app().screenSize() : Vec2{1280, 720}; }
 
 Time& App::time() { return engine::time(); }
 
-void App::loadScene(std::string name) { pendingScene_ = std::move(name); }
+void App::loadScene(std::string name) {
+    pendingBuilt_.reset();
+    pendingScene_ = std::move(name);
+}
 
 Status App::loadSceneNow(const std::string& name) {
     auto loaded = loadSceneFile(name, screenSize());
@@ -80,12 +83,17 @@ Status App::loadSceneNow(const std::string& name) {
         logError(loaded.error());
         return Error{loaded.error()};
     }
-    replaceScene(std::move(*loaded));
+    setScene(std::move(*loaded));
     return {};
 }
 
 void App::setScene(std::unique_ptr<Scene> scene) {
     ui::fitCanvases(*scene, screenSize());
+    if (inFrame_) {
+        pendingScene_.clear();
+        pendingBuilt_ = std::move(scene);
+        return;
+    }
     replaceScene(std::move(scene));
 }
 
@@ -112,6 +120,7 @@ bool App::frame() {
     if (finished_) {
         return false;
     }
+    inFrame_ = true;
     Time& t = time();
     float dt = driver_->frameSeconds();
     t.unscaledDeltaTime = dt;
@@ -138,6 +147,7 @@ bool App::frame() {
     guiPass();
     driver_->present(*this);
     endOfFrame();
+    inFrame_ = false;
     return !finished_;
 }
 
@@ -296,6 +306,10 @@ void App::endOfFrame() {
         finished_ = true;
         return;
     }
+    if (pendingBuilt_) {
+        replaceScene(std::move(pendingBuilt_));
+        return;
+    }
     if (!pendingScene_.empty()) {
         std::string name = std::move(pendingScene_);
         pendingScene_.clear();
@@ -309,6 +323,9 @@ void App::endOfFrame() {
 }
 
 void App::replaceScene(std::unique_ptr<Scene> next) {
+    // Hooks run below (destructors, start) may ask for another scene: that one waits for a frame's end.
+    bool wasInFrame = inFrame_;
+    inFrame_ = true;
     if (scene_) {
         for (System* s : systems_) {
             s->sceneUnloading(*scene_);
@@ -324,6 +341,7 @@ void App::replaceScene(std::unique_ptr<Scene> next) {
     for (System* s : systems_) {
         s->sceneLoaded(*scene_);
     }
+    inFrame_ = wasInFrame;
 }
 
 } // namespace engine

@@ -52,9 +52,12 @@ public:
     // Replaces the running scene with "scenes/<name>" at the end of this frame. A scene that fails to load
     // logs one error and the running scene stays.
     void loadScene(std::string name);
-    // Loads at once, between frames (runners, tests). The error says what is wrong.
+    // Loads at once when called between frames (runners, tests); the error says what is wrong. Called
+    // during a frame, it checks the file at once and replaces the scene at the end of the frame, so that
+    // nothing is destroyed under the loop.
     Status loadSceneNow(const std::string& name);
-    // Installs an already built scene (tests that build scenes in code) and starts its components.
+    // Installs an already built scene (tests that build scenes in code) and starts its components; during
+    // a frame, at the end of it.
     void setScene(std::unique_ptr<Scene> scene);
     Scene* scene() const { return scene_.get(); }
 
@@ -105,6 +108,8 @@ private:
     Input input_;
     std::unique_ptr<Scene> scene_;
     std::string pendingScene_;
+    std::unique_ptr<Scene> pendingBuilt_;
+    bool inFrame_ = false;
     bool quitRequested_ = false;
     bool finished_ = false;
     double fixedAccumulator_ = 0;

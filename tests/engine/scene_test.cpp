@@ -196,3 +196,26 @@ TEST_F(SceneTest, CollisionsReachEveryEnabledComponent) {
     EXPECT_EQ(probeLog()[0], "a.collision b");
     (void)p;
 }
+
+TEST_F(SceneTest, ASceneAskedForDuringAFrameReplacesTheOldOneOnlyAtItsEnd) {
+    Runner runner;
+    ASSERT_TRUE(runner.loadScene("basic"));
+    struct Switcher : Component {
+        void update() override {
+            *ok = static_cast<bool>(app().loadSceneNow("second"));
+            *sawOld = app().find("kocka1") != nullptr; // still there: nothing is destroyed under the loop
+        }
+        bool* ok = nullptr;
+        bool* sawOld = nullptr;
+    };
+    bool ok = false, sawOld = false;
+    auto* s = runner.app().scene()->findAny("ovladanie")->addComponent<Switcher>();
+    s->ok = &ok;
+    s->sawOld = &sawOld;
+    Ref<Switcher> ref(s);
+    runner.frames(1);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(sawOld);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(runner.app().scene()->name(), "second");
+}
