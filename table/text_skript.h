@@ -1,0 +1,290 @@
+#pragma once
+// The controller of the game table (scene "hlScena", on the object "ovladanie"). It is the one place where
+// the six dice, the two action buttons, the table's labels and sounds and the side panels meet.
+//
+// One class, one file per concern:
+//   setup.cpp     scene start, a game set up from the game state, a new game, clock, back key, quit
+//   turn.cpp      the throw, its evaluation, selection taps, passing, button states, info lines, sounds
+//   log.cpp       the game log of the computer players' turns
+//   results.cpp   results, statistics, players list and the leave-the-table window
+//   panels.cpp    glides, zoom, the side panels' ears and the pause curtain
+//   language.cpp  the table's captions
+//   hooks.cpp     computer player, achievements and advertising (filled by later work)
+//
+// Everything runs on the engine's main thread: hooks, bound actions and timed sequences. Nothing is locked;
+// sequences hand over through plain flags that they poll.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dice/dieces.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/sequence.h"
+#include "menus/lang.h"
+#include "model/hrac.h"
+
+namespace engine {
+class AudioSource;
+class Canvas;
+class GameObject;
+class Transform;
+} // namespace engine
+
+class TextSkript : public engine::Component {
+public:
+    // An advertising handle; id 0 is none (no banner created, no interstitial delivered).
+    struct Reklama {
+        int id = 0;
+        explicit operator bool() const { return id != 0; }
+    };
+
+    // Exposes the actions the scene binds its controls to (onClick="ovladanie.<action>").
+    TextSkript();
+    ~TextSkript() override;
+
+    // --- Fields, in declared order ---
+
+    // Closed and open position of the players panel "PanelHracov"; it opens towards the right.
+    engine::Vec3 startPolohaPaneluHracov{};
+    engine::Vec3 endPolohaPaneluHracov{};
+    // Shown and hidden position of the statistics panel "PanelStatistika".
+    engine::Vec3 polohaStatistiky{};
+    engine::Vec3 newPolohaStatistiky{};
+    // Shown and hidden position of the results panel "PanelVyhodnotenie".
+    engine::Vec3 polohaVyhodnotenia{};
+    engine::Vec3 newPolohaVyhodnotenia{};
+    // Closed and open position of the log panel "PanelLog"; it opens towards the left.
+    engine::Vec3 startPolohaLogu{};
+    engine::Vec3 endPolohaLogu{};
+    bool panelHracovIsOpen = false;
+    bool panelLoguIsOpen = false;
+    bool statIsOpen = false;
+    // Scene objects held from the scene start on; they live as long as the scene.
+    engine::GameObject* panelHracov = nullptr;
+    engine::GameObject* panelLogu = nullptr;
+    engine::GameObject* tlNovaHra = nullptr;
+    engine::GameObject* clona = nullptr;
+    engine::GameObject* tlPauza = nullptr;
+    // The computer may throw again: set when one of its selections of a face finishes.
+    bool mozemOpakovatHod = false;
+    // The computer has decided to stop throwing; true once a game is set up.
+    bool koniecHodu = false;
+    // The dice set; created at each scene start (null before it).
+    std::unique_ptr<Dieces> allK;
+    // The sound sources of "ovladanie" in component order, indexed by the slots below.
+    std::vector<engine::AudioSource*> zvuk;
+    static constexpr std::uint8_t zvSelect = 0;   // selection changed (the dice set plays it)
+    static constexpr std::uint8_t zvHore = 1;     // the start of every throw
+    static constexpr std::uint8_t zvDeselect = 2; // a die deselected (the dice set plays it)
+    static constexpr std::uint8_t zvTaDa = 3;     // all six dice selected or set aside, throw allowed
+    static constexpr std::uint8_t zvBankrot = 4;  // a bankruptcy
+    static constexpr std::uint8_t zvNic = 5;      // a zero throw that is not a bankruptcy
+    static constexpr std::uint8_t zvNext = 6;     // every pass
+    static constexpr std::uint8_t zvPotlesk = 7;  // the results panel opens
+    static constexpr int CLOVEK = 0;
+    static constexpr int POCITAC = 1;
+    // Type of the current player (CLOVEK or POCITAC); set whenever a turn begins.
+    int PCaleboClovek = 0;
+    // One of the computer's tap sequences is running.
+    bool SubBezi = false;
+    // The canvas of "Canvas"; its scale factor sizes the panels' slides and the modal window.
+    engine::Canvas* canvas = nullptr;
+    // Info texts of a zero throw and of a bankruptcy; the language's "Nic" and "Bankrot" from scene start on.
+    std::string hlaskaNic = "nič";
+    std::string hlaskaBANKROT = "BANKROT";
+    // The leave-the-table window is shown.
+    bool zobrazDialogUkoncenia = false;
+    // The players in roster order (pointers into the game state's roster), sorted for the results.
+    std::vector<Hrac*> arrayHraci;
+    // Banked total of the latest player whose bank reached the points limit; 0 until then.
+    int bodyAktualnehoVitaza = 0;
+    // Title shown in "txtNazov".
+    std::string nazovHry;
+    // The UI texts of the chosen language.
+    Lang LMan;
+    // The own player's running points total and won games for the leaderboards (loaded at sign-in).
+    static std::int64_t TotalScore;
+    static int TotalVictories;
+    // Game clock of this table visit, in seconds of game time.
+    float timer = 0;
+    bool timeStarted = true;
+    // The one-, two- and three-hour achievements were reported during this visit.
+    bool hodina1 = false;
+    bool hodina2 = false;
+    bool hodina3 = false;
+    // Achievement counters that live for the whole run.
+    static int pocVyhierZaSebou;
+    static int pocPostupiekVjednejHre;
+    static int poc3x2vJednejHre;
+    // Throws of all six dice again in the current turn; cleared at every pass.
+    int pocHodovVsetkymiZaSebou = 0;
+    // When true the end-of-game reports run without a signed-in user; nothing changes it.
+    bool testovanie = false;
+    Reklama bannerView{};
+    Reklama interstitial{};
+    // The banner is meant to be visible during the current turn.
+    bool zobrazenyBanner = true;
+    // The next advertising cadence step to reach, in steps of freqR points.
+    int R = 1;
+    static constexpr int freqR = 3000;
+
+    // --- Engine hooks ---
+
+    // Scene start: finds and arranges the table's objects, builds the dice set, sets up the game.
+    void start() override;
+    // Clock, back key, refresh of the open information panels.
+    void update() override;
+    // The leave-the-table window while zobrazDialogUkoncenia is set.
+    void onGui() override;
+    // Appends the stop line to the log and saves the game state.
+    void onApplicationQuit() override;
+
+    // --- Set-up and new game ---
+
+    // Labels, buttons and the current player's turn from the game state (Ready).
+    void nastavNovuHru();
+    // A new game with the same players after a finished one (action of "tlNovaHra").
+    void novaHra();
+    // The table's captions from the language of the game state; sets hlaskaBANKROT and hlaskaNic.
+    void nastavJazyk();
+
+    // --- The turn ---
+
+    // The throw (action of "tlHod"; the computer calls it too).
+    void hodKockami();
+    // Evaluates the finished throw; called by the die whose settling completes the six values.
+    void dokoncHodKockami();
+    // A tap on the lying free die `poradie` (0..5): throws it again when it has no value, else toggles it.
+    void SpracujSelekt(int poradie);
+    // Carries die `cKocky` back to its start position in 0.5 s; its physics state is left as it is, so a
+    // lying die drops again from there.
+    void vyhodKocku(int cKocky);
+    // Pass (action of "tlDalsi"): banks, checks the limit, hands the dice on or ends the game.
+    void dalsiHrac();
+    // Resets the dice for the next player without moving them.
+    void pripravaPredDalsimHracom();
+    // Enable or disable "tlHod" / "tlDalsi"; a button is enabled only on a person's turn. povolenieHodu
+    // stores `povoleny` itself in allK->jePovolenyHod.
+    void povolenieHodu(bool povoleny);
+    void povolenieDalsieho(bool povoleny);
+    // Text and colour of the info line "txtMaloStaci" and of the computer's speech line "txtPChlaska".
+    void txtInfo(const std::string& hlasenie, engine::Color farba);
+    void txtPChlaska(const std::string& hlasenie, engine::Color farba);
+    // Plays zvuk[cZvuku] while sounds are on.
+    void prehrajZvuk(int cZvuku);
+    // Action of the pause control: raises or lowers the curtain.
+    void pauza();
+
+    // --- Computer player (sequences start eagerly; they belong to this controller) ---
+
+    engine::Sequence algoritmus();
+    engine::Sequence HodKockamiAuto();
+    bool mamHodit();
+    engine::Sequence oznacallK();
+    engine::Sequence vyselektujN(int N);
+    engine::Sequence vyselektuj5();
+    engine::Sequence klikniNaKocku(int i);
+
+    // --- Game log ---
+
+    // Appends `udaje` to the game state's log and shows the whole log in "txtLog".
+    void pridajDoLogu(const std::string& udaje);
+    // "LogHodene" + each die's face value and a space (". " for a die set aside) + CR LF.
+    void hodeneKockyDoLogu();
+    // "LogZvolene" + the face of each die kept from this throw, ". " for the others + CR LF.
+    void vybrateKockyDoLogu();
+
+    // --- Results, statistics, players list ---
+
+    // Shows the ranked results and empties the kept log, then makes the end-of-game reports.
+    void vyhodnotenie();
+    // Hides the results, offers a new game and pauses the table.
+    void closeVyhodnotenie();
+    void openStat();
+    void closeStat();
+
+    // --- Panels and animations ---
+
+    // Glides `thisTransform` from startPos to endPos in `time` seconds of game time; when it ends and the
+    // players panel is closed, the pause control comes back.
+    engine::Sequence MoveObject(engine::Transform& thisTransform, engine::Vec3 startPos, engine::Vec3 endPos,
+                                float time);
+    // The same glide after a wait of `time` seconds (for any positive oneskorenie).
+    engine::Sequence MoveObjectLate(engine::Transform& thisTransform, engine::Vec3 startPos, engine::Vec3 endPos,
+                                    float time, float oneskorenie);
+    // Zooms the object in from scale 0 to 1 in 46 steps of at least 0.01 s.
+    engine::Sequence ZoomObject(engine::Transform& thisTransform);
+    static double DegreeToRadian(double angle);
+    void openPanelHracov();
+    void closePanelHracov();
+    void uchoPaneluHracov();
+    void openPanelLogu();
+    void closePanelLogu();
+    void uchoLogu();
+    // Raises the curtain and pauses (time scale 0), or lowers it and resumes.
+    void zobrazClonu();
+
+    // --- Advertising ---
+
+    void RequestBanner();
+    void RequestInterstitial();
+    void DestroyBannerAd();
+    void DestroyInterstAd();
+    // Action of "tlPlnaVerzia": opens the store link of the ad-free edition.
+    void plnaVerzia();
+    void HandleInitCompleteAction(int initstatus);
+
+private:
+    // Tests reach the private parts through this.
+    friend struct TextSkriptPristup;
+
+    // --- Set-up helpers ---
+
+    // The active scene object named `meno`; null (and one error line naming it) when it is missing or
+    // inactive.
+    static engine::GameObject* najdi(const std::string& meno);
+    // Sets the text of the first label on the object `meno` or its descendants; does nothing when missing.
+    static void nastavText(const std::string& meno, const std::string& text);
+    // The text of that label, "" when missing.
+    static std::string citajText(const std::string& meno);
+    // The screen width in pixels.
+    static float sirkaObrazovky();
+    // The shift unit: the canvas scale factor × 100, truncated.
+    int posun() const;
+    // Hours/minutes/seconds as "{0:00}:{1:00}:{2:00}" (two digits each, more for hours above 99).
+    static std::string formatCasu(int h, int m, int s);
+    // Enables or disables a button by name with its colours.
+    void nastavTlacidlo(const std::string& meno, bool povoleny);
+
+    // --- Results helpers ---
+
+    void openVyhodnotenie();
+    void vyplnStatistiku();
+    void vyplnZoznamHracov();
+    void ukoncovacieOkno(int windowID);
+
+    // --- Hooks filled by later work (harmless until then) ---
+
+    // Achievements for the kept dice; called at every throw and pass.
+    void vyhodnotNiektoreUspechy();
+    // End-of-game reports to the game services (after the results are shown).
+    void uspechyNaKonciHry();
+    // The one-, two- and three-hour achievements for `h` whole hours at the table.
+    void uspechyCasu(int h);
+    // Initialises the advertising SDK at scene start.
+    void inicializujReklamy();
+    // The advertising cadence at a pass: `a` is the current player's new total.
+    void kadenciaReklamy(int a);
+    // End of each throw: show the banner when it is meant to be visible.
+    void zobrazBannerPriHode();
+    // End of a turn change: hide or show the banner and invert zobrazenyBanner.
+    void prepniBanner();
+    // The results panel was closed: show an interstitial when one is ready.
+    void zobrazInterstitial();
+
+    // --- T1 additions ---
+    // --- T3 additions ---
+};
