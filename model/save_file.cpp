@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -125,7 +126,22 @@ template <> const char* nameOf<float>() { return "a Single"; }
 
 class Mapper {
 public:
-    explicit Mapper(const nrbf::Graph& g) : g_(g) {}
+    // With `owned`, the graph is the mapper's to take from: a string used by one member only is moved
+    // into the state rather than copied (the log can run to megabytes).
+    explicit Mapper(const nrbf::Graph& g, nrbf::Graph* owned = nullptr) : g_(g), owned_(owned) {
+        if (!owned_) {
+            return;
+        }
+        for (const auto& [id, object] : g_.objects) {
+            if (const auto* c = std::get_if<nrbf::ClassObject>(&object)) {
+                for (const auto& v : c->values) {
+                    if (const auto* ref = std::get_if<nrbf::Reference>(&v)) {
+                        ++uses_[ref->id];
+                    }
+                }
+            }
+        }
+    }
 
     stavHry run() {
         const nrbf::ClassObject& root = classAt(g_.rootId, "stavHry", "the root object");
@@ -199,6 +215,9 @@ private:
         }
         if (const auto* ref = std::get_if<nrbf::Reference>(&v)) {
             if (const auto* s = std::get_if<nrbf::StringObject>(g_.find(ref->id))) {
+                if (owned_ && uses_[ref->id] == 1) {
+                    return std::move(std::get<nrbf::StringObject>(owned_->objects.at(ref->id)).text);
+                }
                 return s->text;
             }
         }
@@ -261,11 +280,13 @@ private:
     }
 
     const nrbf::Graph& g_;
+    nrbf::Graph* owned_;
+    std::unordered_map<std::int32_t, int> uses_;
 };
 
-MapFailure mapFailure(const nrbf::Graph& graph, stavHry& out) {
+MapFailure mapFailure(const nrbf::Graph& graph, stavHry& out, nrbf::Graph* owned = nullptr) {
     try {
-        out = Mapper(graph).run();
+        out = Mapper(graph, owned).run();
         return {0, {}};
     } catch (const MapFailure& f) {
         return f;
@@ -360,7 +381,7 @@ nrbf::Result<stavHry> decodeState(std::string_view bytes) {
         return graph.error();
     }
     stavHry s;
-    MapFailure f = mapFailure(graph.value(), s);
+    MapFailure f = mapFailure(graph.value(), s, &graph.value());
     if (f.reason.empty()) {
         return s;
     }
@@ -413,7 +434,6 @@ ReadResult readStateFile(const std::filesystem::path& file) {
 
 std::optional<std::string> writeStateFile(const std::filesystem::path& file, const stavHry& state) {
     const std::string bytes = encodeState(state);
-    std::filesystem::path folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
     std::filesystem::path temp = file;
     temp += ".tmp";
     auto fail = [&](const std::string& what, int fd) -> std::optional<std::string> {
@@ -449,12 +469,8 @@ std::optional<std::string> writeStateFile(const std::filesystem::path& file, con
     if (::rename(temp.c_str(), file.c_str()) != 0) {
         return fail("rename", -1);
     }
-    // Make the rename itself durable; the file is complete either way, so a failure here is not reported.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // The folder is not synced after the rename: a crash just after it leaves either the old or the new
+    // file, each complete, and a second flush would double the time the player waits at quit.
     return std::nullopt;
 }
 

@@ -47,6 +47,33 @@ void BM_SaveFileThenLoadFile(benchmark::State& st) {
 }
 BENCHMARK(BM_SaveFileThenLoadFile)->Unit(benchmark::kMillisecond);
 
+// The two file operations apart: the save is bound by fsync, which waits for the disk.
+void BM_SaveFile(benchmark::State& st) {
+    const stavHry state = fullState(1 << 20);
+    auto dir = benchFolder();
+    for (auto _ : st) {
+        if (auto problem = model::writeStateFile(dir / model::saveFileName, state)) {
+            st.SkipWithError(problem->c_str());
+            break;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFile(benchmark::State& st) {
+    auto dir = benchFolder();
+    if (auto problem = model::writeStateFile(dir / model::saveFileName, fullState(1 << 20))) {
+        st.SkipWithError(problem->c_str());
+    }
+    for (auto _ : st) {
+        auto loaded = model::loadFromFolder(dir);
+        benchmark::DoNotOptimize(loaded);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond);
+
 // The same in memory only, without the disk: encode then decode.
 void BM_EncodeThenDecode(benchmark::State& st) {
     const stavHry state = fullState(1 << 20);
@@ -56,6 +83,25 @@ void BM_EncodeThenDecode(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_EncodeThenDecode)->Unit(benchmark::kMillisecond);
+
+// The two halves of the above.
+void BM_Encode(benchmark::State& st) {
+    const stavHry state = fullState(1 << 20);
+    for (auto _ : st) {
+        auto bytes = model::encodeState(state);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond);
+
+void BM_Decode(benchmark::State& st) {
+    const std::string bytes = model::encodeState(fullState(1 << 20));
+    for (auto _ : st) {
+        auto back = model::decodeState(bytes);
+        benchmark::DoNotOptimize(back);
+    }
+}
+BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 
 // Load time against the size of the log: 1 KB, 100 KB, 10 MB.
 void BM_DecodeByLogSize(benchmark::State& st) {

@@ -190,10 +190,12 @@ private:
                          std::to_string(remaining()) + " bytes that remain");
         }
         std::string_view text = data_.substr(pos_, length);
-        if (auto bad = firstInvalidUtf8(text)) {
-            fail(pos_ + *bad, std::string("invalid UTF-8 in ") + what);
-        }
         pos_ += length;
+        // Conforming writers never produce invalid UTF-8; a damaged byte in a long text costs one character
+        // (U+FFFD, as the platform's own decoder reads it), not the whole stream.
+        if (firstInvalidUtf8(text)) {
+            return repairUtf8(text);
+        }
         return std::string(text);
     }
 

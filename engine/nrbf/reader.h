@@ -33,6 +33,7 @@ struct ReadOptions {
 
 // Accepts any valid arrangement of a graph: any ids, forward references, strings referenced again,
 // every null encoding, members with or without type information, libraries declared anywhere.
+// Invalid UTF-8 in a string is read as U+FFFD, as the platform's own decoder does.
 // Rejects unknown record types, duplicate or unresolved ids, streams without a message end and bytes after it.
 Result<Graph> readGraph(std::string_view bytes, const ReadOptions& options = {});
 

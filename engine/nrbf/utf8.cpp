@@ -1,5 +1,6 @@
 #include "engine/nrbf/utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -48,28 +49,54 @@ std::size_t decodeUtf8(std::string_view text, char32_t& code) {
 }
 
 std::optional<std::size_t> firstInvalidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n) {
-        // Logs are mostly ASCII: skip eight plain bytes at a time.
-        if (i + 8 <= n) {
+    // Saved logs run to megabytes and are read at every start, so this is the hot loop of loading: plain
+    // ASCII is skipped up to eight bytes at a time and every multi-byte form is checked inline.
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* p = begin;
+    const unsigned char* end = begin + text.size();
+    auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    while (p < end) {
+        if (end - p >= 8) {
             std::uint64_t chunk;
-            std::memcpy(&chunk, text.data() + i, 8);
-            if ((chunk & 0x8080808080808080ULL) == 0) {
-                i += 8;
+            std::memcpy(&chunk, p, 8);
+            std::uint64_t high = chunk & 0x8080808080808080ULL;
+            if (high == 0) {
+                p += 8;
                 continue;
             }
+            // Skip the plain bytes before the first one with its high bit set (the lowest byte comes first).
+            p += std::countr_zero(high) / 8;
         }
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
+        unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
             continue;
         }
-        char32_t code;
-        std::size_t length = decodeUtf8(text.substr(i), code);
-        if (length == 0) {
-            return i;
+        std::ptrdiff_t left = end - p;
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (left < 2 || !continuation(p[1])) {
+                return static_cast<std::size_t>(p - begin);
+            }
+            p += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            // E0 must not be overlong; ED must not encode a surrogate.
+            unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;
+            unsigned char hi = c == 0xED ? 0x9F : 0xBF;
+            if (left < 3 || p[1] < lo || p[1] > hi || !continuation(p[2])) {
+                return static_cast<std::size_t>(p - begin);
+            }
+            p += 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            // F0 must not be overlong; F4 must stay within U+10FFFF.
+            unsigned char lo = c == 0xF0 ? 0x90 : 0x80;
+            unsigned char hi = c == 0xF4 ? 0x8F : 0xBF;
+            if (left < 4 || p[1] < lo || p[1] > hi || !continuation(p[2]) || !continuation(p[3])) {
+                return static_cast<std::size_t>(p - begin);
+            }
+            p += 4;
+        } else {
+            return static_cast<std::size_t>(p - begin);
         }
-        i += length;
     }
     return std::nullopt;
 }

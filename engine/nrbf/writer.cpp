@@ -24,6 +24,14 @@ public:
         if (!graph_.find(graph_.rootId)) {
             throw Failure{"root object id " + std::to_string(graph_.rootId) + " is not in the graph"};
         }
+        // Strings make up nearly all of a large stream: room for them up front spares the regrowth copies.
+        std::size_t text = 0;
+        for (const auto& [id, object] : graph_.objects) {
+            if (const auto* str = std::get_if<StringObject>(&object)) {
+                text += str->text.size();
+            }
+        }
+        out_.reserve(text + 64 * graph_.objects.size() + 1024);
         std::int32_t root = canonical(graph_.rootId);
         meet(root);
         out_.push_back(static_cast<char>(RecordType::SerializedStreamHeader));
@@ -52,11 +60,6 @@ private:
     void i32(std::int32_t v) { fixed(v); }
 
     void lps(std::string_view text) {
-        std::string repaired;
-        if (firstInvalidUtf8(text)) {
-            repaired = repairUtf8(text);
-            text = repaired;
-        }
         if (text.size() > 0x7FFFFFFF) {
             throw Failure{"string of " + std::to_string(text.size()) + " bytes is too long"};
         }

@@ -19,8 +19,8 @@
 namespace engine::nrbf {
 
 // Fails (with offset 0) on a graph that cannot be written: a missing root or referenced object, a class
-// object whose values do not match its members, a primitive member holding something else. Strings with
-// invalid UTF-8 are written with U+FFFD in place of the bad bytes.
+// object whose values do not match its members, a primitive member holding something else. Strings are
+// written as they are: callers hold UTF-8 (the reader repairs what is not).
 Result<std::string> writeGraph(const Graph& graph);
 
 } // namespace engine::nrbf

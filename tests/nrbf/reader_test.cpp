@@ -102,6 +102,18 @@ TEST(NrbfReader, ReadsPrimitiveArraysAndBinaryArraysOfClasses) {
     EXPECT_EQ(textOf(g.value(), strings.elements[1]), "a");
 }
 
+TEST(NrbfReader, ReadsInvalidUtf8AsReplacementCharacters) {
+    for (auto [raw, read] : std::vector<std::pair<std::string, std::string>>{
+             {"a\xC3(", "a\uFFFD("},
+             {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"}, // an encoded surrogate
+             {"\xC0\xAF", "\uFFFD\uFFFD"},         // an overlong form
+             {"ok \xF0\x9F\x8E\xB2", "ok \U0001F3B2"}}) {
+        auto g = readGraph(Stream().header().string(1, raw).end().bytes());
+        ASSERT_TRUE(g.ok()) << g.error().reason;
+        EXPECT_EQ(std::get<StringObject>(*g.value().find(1)).text, read);
+    }
+}
+
 // Hostile and damaged streams: each is refused with the offset and the reason, without a crash,
 // a hang or a large allocation.
 struct BadCase {
@@ -140,7 +152,6 @@ std::vector<BadCase> badCases() {
     add("string length of six bytes",
         Stream().header().rec(RecordType::BinaryObjectString).i32(1).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(0x7F),
         22, "out of range");
-    add("invalid UTF-8", Stream().header().string(1, "a\xC3(").end(), 24, "invalid UTF-8");
     add("duplicate id", Stream().header().string(1, "a").string(1, "b").end(), 24, "duplicate object id 1");
     add("object id 0", Stream().header().string(0, "a").end(), 18, "object id 0");
     add("unresolved reference",

@@ -97,7 +97,7 @@ TEST(NrbfWriter, EncodesNullRunsByLength) {
     }
 }
 
-TEST(NrbfWriter, WritesEqualStringsOnceAndRepairsInvalidUtf8) {
+TEST(NrbfWriter, WritesEqualStringsOnceAndInvalidUtf8ReadsAsReplacement) {
     auto info = std::make_shared<const ClassInfo>(ClassInfo{
         "Pair", "", {{"x", {BinaryType::String, {}, {}, {}}}, {"y", {BinaryType::String, {}, {}, {}}}}, true});
     Graph g;
