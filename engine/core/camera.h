@@ -20,6 +20,8 @@ public:
     void configure(ComponentSettings& s) override;
 
     // World to view space, flipping z so that what the camera sees lies at negative z (OpenGL's view).
+    // The flip is a mirror: it turns the winding of every triangle around, which front-face culling must
+    // allow for (glFrontFace(GL_CW) for meshes wound counter-clockwise in scene coordinates).
     Mat4 viewMatrix() const;
     // View to clip space (OpenGL conventions, depth −1..1).
     Mat4 projectionMatrix(float aspect) const;

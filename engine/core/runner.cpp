@@ -120,17 +120,17 @@ Status Runner::tap(std::string_view objectName) {
 
 void Runner::tapAt(Vec2 p) {
     Input& in = app_->input();
-    in.push(InputEvent::pointerMove(p));
-    in.push(InputEvent::pointerDown(p));
+    in.push(InputEvent::pointerMove(p, true));
+    in.push(InputEvent::pointerDown(p, true));
     app_->frame();
-    in.push(InputEvent::pointerUp(p));
+    in.push(InputEvent::pointerUp(p, true));
     app_->frame();
 }
 
 void Runner::drag(Vec2 from, Vec2 to, float seconds) {
     Input& in = app_->input();
-    in.push(InputEvent::pointerMove(from));
-    in.push(InputEvent::pointerDown(from));
+    in.push(InputEvent::pointerMove(from, true));
+    in.push(InputEvent::pointerDown(from, true));
     app_->frame();
     double start = app_->time().unscaledTime;
     while (seconds > 0) {
@@ -138,14 +138,14 @@ void Runner::drag(Vec2 from, Vec2 to, float seconds) {
         if (k >= 1) {
             break;
         }
-        in.push(InputEvent::pointerMove(lerp(from, to, k)));
+        in.push(InputEvent::pointerMove(lerp(from, to, k), true));
         if (!app_->frame()) {
             return;
         }
     }
-    in.push(InputEvent::pointerMove(to));
+    in.push(InputEvent::pointerMove(to, true));
     app_->frame();
-    in.push(InputEvent::pointerUp(to));
+    in.push(InputEvent::pointerUp(to, true));
     app_->frame();
 }
 

@@ -36,7 +36,8 @@ public:
     // an immediate-mode window with that caption. Fails for an unknown or inactive object.
     Result<Vec2> tapPoint(std::string_view objectName) const;
     Status tap(std::string_view objectName);
-    // A press, one frame, a release, one frame.
+    // A press, one frame, a release, one frame. The runner's pointer is a finger: after the release
+    // nothing is hovered, so a resting pointer never touches what glides under it later.
     void tapAt(Vec2 screenPoint);
     // A press at `from`, moves to `to` over `seconds` of real frame time, a release.
     void drag(Vec2 from, Vec2 to, float seconds = 0.2f);

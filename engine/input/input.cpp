@@ -42,6 +42,9 @@ void Input::apply(const InputEvent& e) {
     case InputEvent::Type::PointerUp:
         pointer_ = e.position;
         pointerHeld_ = false;
+        if (e.touch) {
+            pointerPresent_ = false;
+        }
         break;
     case InputEvent::Type::PointerMove:
         pointer_ = e.position;

@@ -39,13 +39,16 @@ struct InputEvent {
     Vec2 position{}; // pointer events
     Key key = Key::Unknown;
     std::string text; // Text: UTF-8 typed by the user
+    // A touch leaves the screen with its release, so nothing is hovered after it; a mouse stays where it
+    // was released and goes on hovering there.
+    bool touch = false;
 
-    static InputEvent pointerDown(Vec2 p) { return {Type::PointerDown, p, Key::Unknown, {}}; }
-    static InputEvent pointerUp(Vec2 p) { return {Type::PointerUp, p, Key::Unknown, {}}; }
-    static InputEvent pointerMove(Vec2 p) { return {Type::PointerMove, p, Key::Unknown, {}}; }
-    static InputEvent keyDown(Key k) { return {Type::KeyDown, {}, k, {}}; }
-    static InputEvent keyUp(Key k) { return {Type::KeyUp, {}, k, {}}; }
-    static InputEvent textInput(std::string t) { return {Type::Text, {}, Key::Unknown, std::move(t)}; }
+    static InputEvent pointerDown(Vec2 p, bool touch = false) { return {Type::PointerDown, p, Key::Unknown, {}, touch}; }
+    static InputEvent pointerUp(Vec2 p, bool touch = false) { return {Type::PointerUp, p, Key::Unknown, {}, touch}; }
+    static InputEvent pointerMove(Vec2 p, bool touch = false) { return {Type::PointerMove, p, Key::Unknown, {}, touch}; }
+    static InputEvent keyDown(Key k) { return {Type::KeyDown, {}, k, {}, false}; }
+    static InputEvent keyUp(Key k) { return {Type::KeyUp, {}, k, {}, false}; }
+    static InputEvent textInput(std::string t) { return {Type::Text, {}, Key::Unknown, std::move(t), false}; }
 };
 
 class Input {

@@ -97,17 +97,26 @@ TEST_F(UiTest, PressesMissingTheUiPickThe3DObjectAndPanelsBlockThem) {
     Vec2 die = *runner.tapPoint("kocka1");
     EXPECT_NEAR(die.x, 640, 0.01);
     EXPECT_NEAR(die.y, 360, 0.01);
+    auto* probe = runner.find("kocka1")->getComponent<Probe>();
     ASSERT_TRUE(runner.tap("kocka1"));
     EXPECT_EQ(count("kocka1.down"), 1);
-    // The pointer rests over the die: it hears hover every frame.
-    auto* probe = runner.find("kocka1")->getComponent<Probe>();
-    int before = probe->hovers;
+    // The finger hovered while it touched; once lifted, nothing is hovered.
+    EXPECT_EQ(probe->hovers, 1);
     runner.frames(3);
-    EXPECT_EQ(probe->hovers - before, 3);
+    EXPECT_EQ(probe->hovers, 1);
+    // A mouse resting over the die: hover every frame.
+    runner.app().input().push(InputEvent::pointerMove(die));
+    runner.frames(3);
+    EXPECT_EQ(probe->hovers, 4);
+    int before = probe->hovers;
+    // Slid over while held, as a die is slid over to release it.
+    runner.drag({die.x - 300, die.y}, {die.x + 300, die.y}, 0.2f);
+    EXPECT_GT(probe->hovers, before);
 
     // The curtain covers the screen: the die hears neither press nor hover.
     runner.app().scene()->findAny("Clona")->setActive(true);
     runner.tapAt(die);
+    runner.app().input().push(InputEvent::pointerMove(die));
     before = probe->hovers;
     runner.frames(3);
     EXPECT_EQ(count("kocka1.down"), 1);
