@@ -42,7 +42,7 @@ std::size_t minimumSize(PrimitiveType p) {
 class Reader {
 public:
     Reader(std::string_view bytes, const ReadOptions& options)
-        : data_(bytes), limits_(options.limits), trace_(options.trace), budget_(options.limits.maxArrayElements) {}
+        : data_(bytes), limits_(options.limits), trace_(options.trace), budget_(options.limits.maxValues) {}
 
     Graph run() {
         std::size_t start = pos_;
@@ -360,6 +360,10 @@ private:
             if (static_cast<std::size_t>(members) > remaining()) {
                 fail(countAt, "member count " + std::to_string(members) + " exceeds the bytes that remain");
             }
+            if (static_cast<std::size_t>(members) > limits_.maxMembers) {
+                fail(countAt, "member count " + std::to_string(members) + " exceeds the limit of " +
+                                  std::to_string(limits_.maxMembers));
+            }
             info->members.resize(static_cast<std::size_t>(members));
             std::unordered_set<std::string_view> names;
             for (auto& m : info->members) {
@@ -416,6 +420,11 @@ private:
     }
 
     std::int32_t readClassValues(std::int32_t id, const std::shared_ptr<ClassInfo>& info, std::size_t depth) {
+        if (info->members.size() > budget_) {
+            fail(pos_, "object of class \"" + info->name + "\" exceeds the limit of " +
+                           std::to_string(limits_.maxValues) + " values in one stream");
+        }
+        budget_ -= info->members.size();
         // Insert first so that the id is taken while the values (which may hold nested objects) are read;
         // map nodes stay where they are when the map grows.
         auto& object = std::get<ClassObject>(graph_.objects.emplace(id, ClassObject{info, {}}).first->second);
@@ -524,7 +533,7 @@ private:
             std::int32_t length = count("array length");
             array.lengths.push_back(length);
             // Saturate: any total above the budget is refused below.
-            std::size_t cap = limits_.maxArrayElements + 1;
+            std::size_t cap = limits_.maxValues + 1;
             std::size_t n = static_cast<std::size_t>(length);
             total = (n != 0 && total > cap / n) ? cap : std::min(total * n, cap);
         }
@@ -545,7 +554,7 @@ private:
                            std::size_t depth) {
         if (total > budget_) {
             fail(at, "array of " + std::to_string(total) + " elements exceeds the limit of " +
-                         std::to_string(limits_.maxArrayElements) + " elements in one stream");
+                         std::to_string(limits_.maxValues) + " values in one stream");
         }
         budget_ -= total;
         std::vector<Value> elements;

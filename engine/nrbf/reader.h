@@ -14,9 +14,11 @@ namespace engine::nrbf {
 struct ReadLimits {
     // Objects written inside other objects' values (not by reference) may nest this deep.
     std::size_t maxDepth = 64;
-    // All arrays of the stream together hold at most this many elements; a null run is cheap on the wire
-    // but each element it stands for costs memory.
-    std::size_t maxArrayElements = std::size_t{1} << 20;
+    // All array elements and member values of the stream together: a null run or a class-with-id record is
+    // cheap on the wire, but each value it stands for costs memory.
+    std::size_t maxValues = std::size_t{1} << 20;
+    // Members of one class; each costs its name and type even when the name is one byte on the wire.
+    std::size_t maxMembers = std::size_t{1} << 16;
 };
 
 // One record as it was met, for callers that care about the layout of a stream.

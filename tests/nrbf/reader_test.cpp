@@ -207,3 +207,40 @@ TEST(NrbfReader, NestingWithinTheLimitIsRead) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NrbfReader, LimitsCountMemberValuesAndMembers) {
+    // One class of four Boolean members, then objects that reuse it at five bytes each.
+    Stream s;
+    s.header(1).rec(RecordType::SystemClassWithMembersAndTypes).i32(1).str("B").i32(4);
+    for (const char* m : {"a", "b", "c", "d"}) {
+        s.str(m);
+    }
+    for (int i = 0; i < 4; ++i) {
+        s.type(BinaryType::Primitive);
+    }
+    for (int i = 0; i < 4; ++i) {
+        s.prim(PrimitiveType::Boolean);
+    }
+    s.u8(0).u8(1).u8(0).u8(1);
+    for (int id = 2; id <= 3; ++id) {
+        s.rec(RecordType::ClassWithId).i32(id).i32(1).u8(1).u8(1).u8(1).u8(1);
+    }
+    s.end();
+    ReadOptions options;
+    options.limits.maxValues = 12;
+    EXPECT_TRUE(readGraph(s.bytes(), options).ok());
+    options.limits.maxValues = 11;
+    auto g = readGraph(s.bytes(), options);
+    ASSERT_FALSE(g.ok());
+    EXPECT_NE(g.error().reason.find("exceeds the limit of 11 values"), std::string::npos) << g.error().reason;
+
+    options.limits = {};
+    options.limits.maxMembers = 3;
+    g = readGraph(s.bytes(), options);
+    ASSERT_FALSE(g.ok());
+    EXPECT_NE(g.error().reason.find("member count 4 exceeds the limit of 3"), std::string::npos);
+}
+
+} // namespace
