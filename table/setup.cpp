@@ -1,0 +1,308 @@
+// The table's life around the turns: the scene start, a game set up from the game state, a new game at
+// the same table, the per-frame clock, back key and panel refresh, and the quit.
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "dice/die.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/app.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/services.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/widgets.h"
+#include "menus/nastavenia.h"
+#include "table/text_skript.h"
+
+std::int64_t TextSkript::TotalScore = 0;
+int TextSkript::TotalVictories = 0;
+int TextSkript::pocVyhierZaSebou = 0;
+int TextSkript::pocPostupiekVjednejHre = 0;
+int TextSkript::poc3x2vJednejHre = 0;
+
+namespace {
+const engine::ComponentRegistrar<TextSkript> registrar("TextSkript");
+
+constexpr engine::Color zelena{0, 1, 0, 1};
+
+// The game state every table operation works on. The menus create it before the table opens; a table
+// started on its own (a test, a script) gets the defaults rather than a null state.
+stavHry& stav() {
+    if (!nastavenia::varStavHry) {
+        engine::logError("hlScena: no game state in memory; the table starts with the defaults");
+        nastavenia::varStavHry = std::make_unique<stavHry>();
+    }
+    return *nastavenia::varStavHry;
+}
+
+engine::Vec3 posunute(engine::Vec3 p, float dx, float dy) { return {p.x + dx, p.y + dy, p.z}; }
+} // namespace
+
+TextSkript::TextSkript() {
+    exposeAction("hodKockami", [this] { hodKockami(); });
+    exposeAction("dalsiHrac", [this] { dalsiHrac(); });
+    exposeAction("pauza", [this] { pauza(); });
+    exposeAction("novaHra", [this] { novaHra(); });
+    exposeAction("closeVyhodnotenie", [this] { closeVyhodnotenie(); });
+    exposeAction("openStat", [this] { openStat(); });
+    exposeAction("closeStat", [this] { closeStat(); });
+    exposeAction("uchoPaneluHracov", [this] { uchoPaneluHracov(); });
+    exposeAction("uchoLogu", [this] { uchoLogu(); });
+    exposeAction("plnaVerzia", [this] { plnaVerzia(); });
+}
+
+TextSkript::~TextSkript() = default;
+
+engine::GameObject* TextSkript::najdi(const std::string& meno) {
+    engine::GameObject* o = engine::hasApp() ? engine::find(meno) : nullptr;
+    if (!o) {
+        engine::logError("hlScena: no active object \"" + meno + "\"");
+    }
+    return o;
+}
+
+void TextSkript::nastavText(const std::string& meno, const std::string& text) {
+    if (engine::GameObject* o = najdi(meno)) {
+        if (auto* label = o->getComponentInChildren<engine::Label>()) {
+            label->text = text;
+        }
+    }
+}
+
+std::string TextSkript::citajText(const std::string& meno) {
+    if (engine::GameObject* o = najdi(meno)) {
+        if (auto* label = o->getComponentInChildren<engine::Label>()) {
+            return label->text;
+        }
+    }
+    return {};
+}
+
+float TextSkript::sirkaObrazovky() { return engine::screenSize().x; }
+
+int TextSkript::posun() const {
+    float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    return static_cast<int>(scale * 100.0f);
+}
+
+std::string TextSkript::formatCasu(int h, int m, int s) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h, m, s);
+    return buf;
+}
+
+void TextSkript::start() {
+    stavHry& s = stav();
+
+    nazovHry = "Tambrel - Wixlow Ads";
+    inicializujReklamy();
+    engine::platform::setSleepTimeout(engine::platform::SleepTimeout::NeverSleep);
+
+    arrayHraci.assign(static_cast<std::size_t>(s.hraci.pocHracov), nullptr);
+
+    nastavJazyk();
+
+    tlNovaHra = najdi("tlNovaHra");
+    if (tlNovaHra) {
+        tlNovaHra->setActive(false);
+    }
+
+    nastavText("txtNazov", nazovHry);
+    nastavText("txtVerzia", "v" + engine::platform::versionText());
+
+    tlPauza = najdi("tlPauza");
+    clona = najdi("Clona");
+    if (clona) {
+        clona->setActive(false);
+    }
+
+    // The statistics and results panels wait out of view to the left, one screen width less one pixel.
+    const float w = sirkaObrazovky();
+    if (engine::GameObject* p = najdi("PanelStatistika")) {
+        polohaStatistiky = p->transform().position();
+        newPolohaStatistiky = posunute(polohaStatistiky, -w + 1, 0);
+        p->transform().setPosition(newPolohaStatistiky);
+    }
+    if (engine::GameObject* p = najdi("PanelVyhodnotenie")) {
+        polohaVyhodnotenia = p->transform().position();
+        newPolohaVyhodnotenia = posunute(polohaVyhodnotenia, -w + 1, 0);
+        p->transform().setPosition(newPolohaVyhodnotenia);
+    }
+
+    // The banner sits in the band under the top edge, so the players panel and the buttons move down out
+    // of it by multiples of the shift unit.
+    panelHracov = najdi("PanelHracov");
+    if (engine::GameObject* c = najdi("Canvas")) {
+        canvas = c->getComponent<engine::Canvas>();
+    }
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    const auto su = static_cast<float>(posun());
+    if (panelHracov) {
+        panelHracov->transform().setPosition(posunute(panelHracov->transform().position(), 0, -2 * su));
+    }
+
+    if (engine::GameObject* log = najdi("PanelLog")) {
+        if (engine::RectTransform* r = log->rectTransform()) {
+            r->setOffsetMax({r->offsetMax().x, -200});
+        }
+    }
+
+    if (panelHracov) {
+        startPolohaPaneluHracov = panelHracov->transform().position();
+        float sirka = panelHracov->rectTransform() ? panelHracov->rectTransform()->rect().width : 0;
+        endPolohaPaneluHracov = posunute(startPolohaPaneluHracov, sirka * scale, 0);
+    }
+    panelLogu = najdi("PanelLog");
+    if (panelLogu) {
+        startPolohaLogu = panelLogu->transform().position();
+        float sirka = panelLogu->rectTransform() ? panelLogu->rectTransform()->rect().width : 0;
+        endPolohaLogu = posunute(startPolohaLogu, -sirka * scale, 0);
+    }
+
+    if (gameObject()) {
+        zvuk = gameObject()->getComponents<engine::AudioSource>();
+    }
+    if (zvuk.size() < 8) {
+        engine::logError("hlScena: \"ovladanie\" has " + std::to_string(zvuk.size()) +
+                         " sound sources, the table plays eight");
+    }
+
+    for (const char* meno : {"txtMaloStaci", "txtPChlaska"}) {
+        if (engine::GameObject* o = najdi(meno)) {
+            if (auto* label = o->getComponentInChildren<engine::Label>()) {
+                label->setEnabled(s.pomTexty);
+            }
+        }
+    }
+
+    auto slot = [this](std::size_t i) { return i < zvuk.size() ? zvuk[i] : nullptr; };
+    allK = std::make_unique<Dieces>(slot(zvSelect), slot(zvDeselect), slot(zvTaDa), [] {
+        return nastavenia::varStavHry && nastavenia::varStavHry->prehravatZvuky;
+    });
+    for (std::size_t i = 0; i < 6; ++i) {
+        std::string meno = "kocka" + std::to_string(i + 1);
+        engine::GameObject* o = najdi(meno);
+        allK->k[i] = o ? o->getComponent<Die>() : nullptr;
+        if (o && !allK->k[i]) {
+            engine::logError("hlScena: \"" + meno + "\" has no Die");
+        }
+    }
+
+    const char* shader = s.Grafika != 0.0f ? "Standard" : "Mobile/VertexLit (Only Directional Lights)";
+    for (Die* d : allK->k) {
+        if (d && d->gameObject()) {
+            if (auto* r = d->gameObject()->getComponent<engine::MeshRenderer>()) {
+                r->setShader(shader);
+            }
+        }
+    }
+
+    for (const char* meno : {"tlDalsi", "tlHod"}) {
+        if (engine::GameObject* o = najdi(meno)) {
+            o->transform().setPosition(posunute(o->transform().position(), 0, -su));
+        }
+    }
+    // Both are held already: the new-game button is inactive by now and could not be found by name.
+    for (engine::GameObject* o : {tlPauza, tlNovaHra}) {
+        if (o) {
+            o->transform().setPosition(posunute(o->transform().position(), 0, -su));
+        }
+    }
+
+    RequestBanner();
+    RequestInterstitial();
+
+    nastavNovuHru();
+}
+
+void TextSkript::nastavNovuHru() {
+    stavHry& s = stav();
+    jHraci& hraci = s.hraci;
+
+    nastavText("txtPocetKol", std::to_string(s.cisloKola));
+    nastavText("txtHranica", s.bodovaHranica <= 99999 ? std::to_string(s.bodovaHranica)
+                                                      : LMan.getString("bezObmedzenia"));
+
+    arrayHraci.assign(static_cast<std::size_t>(hraci.pocHracov), nullptr);
+    for (int i = 0; i < hraci.pocHracov; ++i) {
+        arrayHraci[static_cast<std::size_t>(i)] = &hraci.getHrac(i);
+    }
+    vyplnZoznamHracov();
+
+    // A roster without players (a damaged or hand-made state) leaves the table idle instead of reading a
+    // player that is not there.
+    if (hraci.pocHracov <= 0 || hraci.aktualHrac < 0 || hraci.aktualHrac >= hraci.pocHracov) {
+        engine::logError("hlScena: the game state has no current player; nothing to play");
+        PCaleboClovek = CLOVEK;
+        povolenieDalsieho(false);
+        povolenieHodu(false);
+        return;
+    }
+
+    nastavText("txtMenoHraca", hraci.getMeno());
+    nastavText("txtSumar", std::to_string(hraci.getBody()));
+
+    PCaleboClovek = hraci.getHrac(hraci.aktualHrac).getTypHraca();
+    povolenieDalsieho(false);
+    povolenieHodu(true);
+    koniecHodu = true;
+
+    if (PCaleboClovek == POCITAC) {
+        pridajDoLogu("-->" + hraci.getMeno() + ":\r\n");
+        startSequence(algoritmus());
+        txtPChlaska(LMan.getString("Hadzem"), zelena);
+    }
+}
+
+void TextSkript::novaHra() {
+    R = 1;
+    stav().novaHra();
+    if (tlNovaHra) {
+        tlNovaHra->setActive(false);
+    }
+    nastavNovuHru();
+}
+
+void TextSkript::update() {
+    stavHry& s = stav();
+
+    // The clock shown this frame is the one before this frame's time is added.
+    const int h = static_cast<int>(std::floor(timer / 3600.0f));
+    const int m = static_cast<int>(std::floor(timer / 60.0f - 60.0f * static_cast<float>(h)));
+    const int x = static_cast<int>(std::floor(timer - 60.0f * static_cast<float>(m) - 3600.0f * static_cast<float>(h)));
+    if (timeStarted) {
+        timer += engine::time().deltaTime;
+    }
+
+    if (engine::hasApp() && engine::app().input().key(engine::Key::Escape) && !(clona && clona->activeSelf())) {
+        if (s.hraci.aktualHrac == 0 && s.koniecHry) {
+            DestroyBannerAd();
+            DestroyInterstAd();
+            engine::app().loadScene("hlMenu");
+        } else {
+            zobrazDialogUkoncenia = true;
+        }
+    }
+
+    if (panelHracovIsOpen) {
+        vyplnZoznamHracov();
+        nastavText("txtCas", formatCasu(h, m, x));
+    }
+    if (statIsOpen) {
+        vyplnStatistiku();
+    }
+    uspechyCasu(h);
+}
+
+void TextSkript::onApplicationQuit() {
+    pridajDoLogu("------- STOP -------\r\n");
+    nastavenia::ulozStavHry();
+}

@@ -1,0 +1,314 @@
+// The turn: throwing the free dice, evaluating the settled throw, selection taps, passing the dice, and the
+// buttons, info lines and sounds that show where the turn stands.
+//
+// The turn's state is not kept in one field: it follows from the dice set's flags and the two buttons.
+// Ready (throw enabled), Throwing (both disabled, dice accept taps), Selecting (pass enabled, throw while
+// the selection allows it), Busted (only pass) and Finished (neither).
+
+#include <charconv>
+#include <string>
+
+#include "dice/die.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/resources.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/widgets.h"
+#include "menus/nastavenia.h"
+#include "table/text_skript.h"
+
+namespace {
+constexpr engine::Color cervena{1, 0, 0, 1};
+constexpr engine::Color zelena{0, 1, 0, 1};
+constexpr engine::Color sedaTlacidla{0.5f, 0.5f, 0.5f, 1};
+constexpr int minimumNaZapis = 350; // a turn banks only from this many points on
+
+stavHry& stav() { return *nastavenia::varStavHry; }
+jHraci& hraci() { return nastavenia::varStavHry->hraci; }
+Hrac& aktualny() { return hraci().getHrac(hraci().aktualHrac); }
+
+engine::Texture textura(std::string_view cesta) { return engine::Resources::texture(cesta); }
+
+void nastavFyziku(Die& d, bool gravitacia, bool kinematicka) {
+    if (d.gameObject()) {
+        if (auto* body = d.gameObject()->getComponent<engine::RigidBody>()) {
+            body->setUseGravity(gravitacia);
+            body->setIsKinematic(kinematicka);
+        }
+    }
+}
+} // namespace
+
+void TextSkript::hodKockami() {
+    Dieces& kocky = *allK;
+
+    prehrajZvuk(zvHore);
+    povolenieDalsieho(false);
+    povolenieHodu(false);
+
+    kocky.jePovolenySelect = true;
+    kocky.pocSelected = 0;
+    aktualny().priratajHod();
+
+    int vybrate = 0;
+    for (const Die* d : kocky.k) {
+        vybrate += d->isSelected ? 1 : 0;
+    }
+    if (vybrate == 6) {
+        // Hot dice: every die is selected or set aside, so all six come back and are thrown again; the
+        // turn's points stay.
+        ++pocHodovVsetkymiZaSebou;
+        vyhodnotNiektoreUspechy();
+        kocky.pocVybratychHodnot.fill(0);
+        for (Die* d : kocky.k) {
+            d->isSelected = false;
+            d->isEnabled = true;
+            d->ustalenaHodnotaKocky = -1;
+            d->nastavTexturu(textura(Die::texturaVolna));
+        }
+        kocky.pocSelected = 0;
+        kocky.jePostupka = false;
+        kocky.suTriPary = false;
+        kocky.suDveTrojice = false;
+    } else {
+        vyhodnotNiektoreUspechy();
+    }
+
+    kocky.pocVybratychHodnot.fill(0);
+
+    for (std::size_t i = 0; i < 6; ++i) {
+        Die& d = *kocky.k[i];
+        if (!d.isEnabled) {
+            continue; // set aside in an earlier throw of this turn
+        }
+        engine::Transform& t = d.transform();
+        if (d.isSelected) {
+            d.isEnabled = false;
+            d.nastavTexturu(textura(Die::texturaOdlozena));
+            startSequence(MoveObjectLate(t, t.position(), kocky.odkladaciaPoloha[i], 0.5f, 1.0f));
+        } else {
+            startSequence(MoveObject(t, t.position(), kocky.startPoloha[i], 0.5f));
+            nastavFyziku(d, false, true);
+            d.ustalenaHodnotaKocky = -1;
+        }
+    }
+
+    if (PCaleboClovek == POCITAC) {
+        startSequence(HodKockamiAuto());
+    } else {
+        txtInfo(LMan.getString("Oznacte"), zelena);
+    }
+    zobrazBannerPriHode();
+}
+
+void TextSkript::dokoncHodKockami() {
+    Dieces& kocky = *allK;
+    auto& c = kocky.pocVybratychHodnot;
+
+    // The counters are borrowed to count the faces of the dice thrown now.
+    for (const Die* d : kocky.k) {
+        if (d->isEnabled && !d->isSelected && d->ustalenaHodnotaKocky >= 0 && d->ustalenaHodnotaKocky <= 5) {
+            ++c[static_cast<std::size_t>(d->ustalenaHodnotaKocky)];
+        }
+    }
+
+    const bool nulovy = c[0] == 0 && c[4] == 0 && c[1] <= 2 && c[2] <= 2 && c[3] <= 2 && c[5] <= 2 &&
+                        !kocky.suTriParyFX() && !kocky.suDveTrojice;
+    if (nulovy) {
+        // The first throw of a turn is the one before anything was set aside, which "txtHod" still shows
+        // as 0. A label that does not read as a number falls back to the turn's points themselves.
+        const std::string hod = citajText("txtHod");
+        int ukazane = kocky.bodyAktualHodu;
+        std::from_chars(hod.data(), hod.data() + hod.size(), ukazane);
+        Hrac& hrac = aktualny();
+        if (ukazane == 0 && stav().povolenyBankrot) {
+            txtInfo(hlaskaBANKROT, cervena);
+            if (PCaleboClovek == POCITAC) {
+                pridajDoLogu(LMan.getString("LogBankrot") + "\r\n");
+            }
+            prehrajZvuk(zvBankrot);
+            hraci().setBody(0);
+            hrac.priratajPocetBankrotov();
+        } else {
+            txtInfo(hlaskaNic, cervena);
+            prehrajZvuk(zvNic);
+            if (PCaleboClovek == POCITAC) {
+                pridajDoLogu(LMan.getString("LogNic") + "\r\n");
+            }
+            hrac.priratajPocetNulovych();
+        }
+        if (kocky.bodyAktualHodu > hrac.getMaxNeplatnyHod()) {
+            hrac.setMaxNeplatnyHod(kocky.bodyAktualHodu);
+        }
+        kocky.bodyAktualHodu = 0;
+        nastavText("txtHod", "0");
+        kocky.jePovolenySelect = false;
+    }
+
+    c.fill(0);
+    povolenieDalsieho(true);
+    povolenieHodu(false);
+}
+
+void TextSkript::SpracujSelekt(int poradie) {
+    if (poradie < 0 || poradie > 5) {
+        return;
+    }
+    Dieces& kocky = *allK;
+    if (kocky.k[static_cast<std::size_t>(poradie)]->ustalenaHodnotaKocky == -1) {
+        // It came to rest without a readable face: throw it again.
+        vyhodKocku(poradie);
+        return;
+    }
+    kocky.SpracujSelekt(poradie);
+    povolenieHodu(kocky.jePovolenyHod);
+    nastavText("txtHod", std::to_string(kocky.bodyAktualHodu));
+    if (kocky.bodyAktualHodu < minimumNaZapis) {
+        txtInfo(LMan.getString("Malo"), cervena);
+    } else {
+        txtInfo(LMan.getString("Staci"), zelena);
+    }
+}
+
+void TextSkript::vyhodKocku(int cKocky) {
+    if (cKocky < 0 || cKocky > 5 || !allK) {
+        return;
+    }
+    Die* d = allK->k[static_cast<std::size_t>(cKocky)];
+    if (!d || !d->gameObject()) {
+        return;
+    }
+    engine::Transform& t = d->transform();
+    startSequence(MoveObject(t, t.position(), allK->startPoloha[static_cast<std::size_t>(cKocky)], 0.5f));
+}
+
+void TextSkript::dalsiHrac() {
+    stavHry& s = stav();
+    jHraci& roster = s.hraci;
+    if (roster.pocHracov <= 0) {
+        return;
+    }
+    Dieces& kocky = *allK;
+
+    pocHodovVsetkymiZaSebou = 0;
+    vyhodnotNiektoreUspechy();
+    prehrajZvuk(zvNext);
+    pripravaPredDalsimHracom();
+    txtInfo(" ", zelena);
+
+    if (kocky.bodyAktualHodu < minimumNaZapis) {
+        kocky.bodyAktualHodu = 0;
+    }
+
+    kadenciaReklamy(roster.getBody() + kocky.bodyAktualHodu);
+
+    Hrac& hrac = aktualny();
+    if (kocky.bodyAktualHodu > hrac.getMaxPlatnyHod()) {
+        hrac.setMaxPlatnyHod(kocky.bodyAktualHodu);
+    }
+    roster.addBody(kocky.bodyAktualHodu);
+
+    if (roster.getBody() >= s.bodovaHranica) {
+        // The round is played to its end; the game ends when the dice come back to the first player.
+        s.koniecHry = true;
+        bodyAktualnehoVitaza = roster.getBody();
+    }
+
+    roster.nextHrac();
+    kocky.bodyAktualHodu = 0;
+    nastavText("txtHod", "0");
+
+    if (roster.aktualHrac == 0 && s.koniecHry) {
+        povolenieHodu(false);
+        povolenieDalsieho(false);
+        vyhodnotenie();
+        return;
+    }
+    if (roster.aktualHrac == 0) {
+        ++s.cisloKola;
+        nastavText("txtPocetKol", std::to_string(s.cisloKola));
+    }
+
+    PCaleboClovek = aktualny().getTypHraca();
+    povolenieDalsieho(false);
+    povolenieHodu(true);
+    nastavText("txtMenoHraca", roster.getMeno());
+    nastavText("txtSumar", std::to_string(roster.getBody()));
+
+    if (PCaleboClovek == POCITAC) {
+        pridajDoLogu("-->" + roster.getMeno() + ":\r\n");
+        startSequence(algoritmus());
+        txtPChlaska(LMan.getString("Hadzem"), zelena);
+    } else {
+        txtPChlaska(" ", zelena);
+    }
+
+    prepniBanner();
+}
+
+void TextSkript::pripravaPredDalsimHracom() {
+    Dieces& kocky = *allK;
+    kocky.pocVybratychHodnot.fill(0);
+    for (Die* d : kocky.k) {
+        d->ustalenaHodnotaKocky = -1;
+        d->isSelected = false;
+        d->isEnabled = true;
+        d->nastavTexturu(textura(Die::texturaVolna));
+    }
+    kocky.pocSelected = 0;
+    kocky.jePostupka = false;
+    kocky.suTriPary = false;
+    kocky.suDveTrojice = false;
+    kocky.jePovolenySelect = false;
+}
+
+void TextSkript::nastavTlacidlo(const std::string& meno, bool povoleny) {
+    engine::GameObject* o = najdi(meno);
+    if (!o) {
+        return;
+    }
+    if (auto* tlacidlo = o->getComponent<engine::Selectable>()) {
+        tlacidlo->interactable = povoleny;
+        tlacidlo->setImageColor(povoleny ? cervena : sedaTlacidla);
+    }
+}
+
+void TextSkript::povolenieHodu(bool povoleny) {
+    nastavTlacidlo("tlHod", povoleny && PCaleboClovek == CLOVEK);
+    if (allK) {
+        allK->jePovolenyHod = povoleny;
+    }
+}
+
+void TextSkript::povolenieDalsieho(bool povoleny) { nastavTlacidlo("tlDalsi", povoleny && PCaleboClovek == CLOVEK); }
+
+namespace {
+void nastavRiadok(engine::GameObject* o, const std::string& text, engine::Color farba) {
+    if (o) {
+        if (auto* label = o->getComponentInChildren<engine::Label>()) {
+            label->text = text;
+            label->color = farba;
+        }
+    }
+}
+} // namespace
+
+void TextSkript::txtInfo(const std::string& hlasenie, engine::Color farba) {
+    nastavRiadok(najdi("txtMaloStaci"), hlasenie, farba);
+}
+
+void TextSkript::txtPChlaska(const std::string& hlasenie, engine::Color farba) {
+    nastavRiadok(najdi("txtPChlaska"), hlasenie, farba);
+}
+
+void TextSkript::prehrajZvuk(int cZvuku) {
+    if (cZvuku < 0 || static_cast<std::size_t>(cZvuku) >= zvuk.size() || !zvuk[static_cast<std::size_t>(cZvuku)]) {
+        return;
+    }
+    if (nastavenia::varStavHry && nastavenia::varStavHry->prehravatZvuky) {
+        zvuk[static_cast<std::size_t>(cZvuku)]->play();
+    }
+}
+
+void TextSkript::pauza() { zobrazClonu(); }
