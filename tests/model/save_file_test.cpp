@@ -343,6 +343,8 @@ TEST(SaveFileOnDisk, TheObsoleteFileIsDeletedUnread) {
 
 TEST(SaveFileOnDisk, AnUnreadableFileIsReportedOnceKeptAsideAndReplacedByDefaults) {
     const std::string good = model::encodeState(model_test::threePlayers());
+    std::string flipped = good;
+    flipped[17] = static_cast<char>(flipped[17] ^ 0xFF); // the library record's type byte
     std::string wrongRoot = good;
     wrongRoot.replace(wrongRoot.find("stavHry"), 7, "stavHrz");
     struct Case {
@@ -352,6 +354,7 @@ TEST(SaveFileOnDisk, AnUnreadableFileIsReportedOnceKeptAsideAndReplacedByDefault
     };
     std::vector<Case> cases = {
         {"truncated", good.substr(0, good.size() / 2), "exceeds the 9 bytes that remain"},
+        {"flipped byte", flipped, "offset 17: unknown record type 243"},
         {"another root class", wrongRoot, "of class \"stavHrz\", not \"stavHry\""},
         {"not NRBF at all", "PK\x03\x04 zip", "does not start with a serialization header"},
         {"empty", "", "unexpected end of data"},
