@@ -166,48 +166,40 @@ void destroy(GpuMesh& g) {
     g = {};
 }
 
+// With multisampling the scene goes into a multisampled framebuffer that endFrame resolves into the window's
+// back buffer; without, it goes into the back buffer directly, which saves a copy per frame.
 struct Framebuffers {
     int width = 0, height = 0, samples = 0;
-    GLuint msFbo = 0, msColor = 0, msDepth = 0;      // only when multisampled
-    GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
 
     void release() {
-        GLuint fbos[] = {msFbo, resolveFbo};
-        GLuint rbs[] = {msColor, msDepth, resolveColor, resolveDepth};
-        glDeleteFramebuffers(2, fbos);
-        glDeleteRenderbuffers(4, rbs);
+        if (msFbo) glDeleteFramebuffers(1, &msFbo);
+        GLuint rbs[] = {msColor, msDepth};
+        glDeleteRenderbuffers(2, rbs);
         *this = {};
     }
     void build(int w, int h, int s) {
         release();
         width = w, height = h, samples = s;
-        auto rb = [&](GLenum format, int samplesWanted) {
+        if (s == 0) return;
+        auto rb = [&](GLenum format) {
             GLuint id = 0;
             glGenRenderbuffers(1, &id);
             glBindRenderbuffer(GL_RENDERBUFFER, id);
-            if (samplesWanted > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samplesWanted, format, w, h);
-            else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, w, h);
             return id;
         };
-        glGenFramebuffers(1, &resolveFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
-        resolveColor = rb(GL_RGBA8, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
-        if (s == 0) {
-            resolveDepth = rb(GL_DEPTH_COMPONENT24, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolveDepth);
-        } else {
-            glGenFramebuffers(1, &msFbo);
-            glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
-            msColor = rb(GL_RGBA8, s);
-            msDepth = rb(GL_DEPTH_COMPONENT24, s);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
-        }
+        glGenFramebuffers(1, &msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+        msColor = rb(GL_RGBA8);
+        msDepth = rb(GL_DEPTH_COMPONENT24);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            logError("render: the frame's framebuffer is incomplete");
+            logError("render: the multisampled framebuffer is incomplete");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    GLuint sceneFbo() const { return samples > 0 ? msFbo : resolveFbo; }
+    GLuint sceneFbo() const { return samples > 0 ? msFbo : 0; }
 };
 
 struct ShadowMap {
@@ -423,13 +415,19 @@ void Renderer::drawScene(const SceneView& view) {
     const Mat4 viewProj = view.projection * view.view;
     const Mat4 lightVP = d.lightViewProj(view.light);
 
-    // Sorted by shader and texture, so that state changes only when it must.
+    // Sorted by shader and texture, so that state changes only when it must, and near things first within
+    // them; the backdrop goes last, where the depth test throws away most of it before shading (a software
+    // renderer pays for every shaded pixel).
     std::vector<const DrawItem*> order;
     order.reserve(view.items.size());
     for (const auto& item : view.items) order.push_back(&item);
-    std::stable_sort(order.begin(), order.end(), [](const DrawItem* a, const DrawItem* b) {
+    const Vec3 eye = view.eye;
+    std::stable_sort(order.begin(), order.end(), [eye](const DrawItem* a, const DrawItem* b) {
+        bool ab = a->mesh == "background", bb = b->mesh == "background";
+        if (ab != bb) return bb;
         if (a->shader != b->shader) return a->shader < b->shader;
-        return a->texture < b->texture;
+        if (a->texture != b->texture) return a->texture < b->texture;
+        return (a->position - eye).sqrMagnitude() < (b->position - eye).sqrMagnitude();
     });
 
     glEnable(GL_DEPTH_TEST);
@@ -517,12 +515,9 @@ void Renderer::endFrame() {
     const int w = d.fb.width, h = d.fb.height;
     if (d.fb.samples > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fb.msFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.fb.resolveFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fb.resolveFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -531,10 +526,10 @@ std::vector<std::uint8_t> Renderer::readPixels(int* width, int* height) const {
     const int w = d.fb.width, h = d.fb.height;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     if (w > 0 && h > 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fb.resolveFbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         // GL's rows start at the bottom.
         const std::size_t row = static_cast<std::size_t>(w) * 4;
         std::vector<std::uint8_t> tmp(row);
@@ -558,6 +553,7 @@ bool Renderer::saveScreenshot(const std::string& path) const {
 }
 
 bool Renderer::hasTexture(const std::string& path) { return impl_->texture(path) != impl_->white; }
+void Renderer::finish() { glFinish(); }
 unsigned int Renderer::glTexture(const std::string& path) { return impl_->texture(path); }
 
 Mat4 lookAtMatrix(Vec3 eye, Vec3 target, Vec3 up) { return lookAt(eye, target, up); }

@@ -70,11 +70,11 @@ public:
     // Starts a frame of the given drawable size: binds the scene framebuffer and clears it.
     void beginFrame(int width, int height, Color clear);
     void drawScene(const SceneView& view);
-    // Resolves the frame into the single-sample framebuffer and copies it to the window's back buffer.
+    // Resolves a multisampled frame into the window's back buffer.
     void endFrame();
     const FrameStats& stats() const;
 
-    // The last resolved frame, RGBA, top row first.
+    // The frame just ended, from the window's back buffer (so before the window swaps), RGBA, top row first.
     std::vector<std::uint8_t> readPixels(int* width, int* height) const;
     bool saveScreenshot(const std::string& path) const;
 
@@ -82,6 +82,9 @@ public:
     bool hasTexture(const std::string& path);
     // The GL name of a texture resource (the white texture when it is missing), for the UI drawing.
     unsigned int glTexture(const std::string& path);
+
+    // Waits until every command sent so far has been carried out (glFinish), for timing.
+    void finish();
 
     // True when both named shaders compiled in the dialect of the context.
     bool shadersReady() const;

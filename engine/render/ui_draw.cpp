@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/text_view.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -68,8 +69,22 @@ void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale) {
     if (label.text.empty()) return;
     ImFont* font = textFont();
     const float size = std::max(1.0f, label.fontSize * scale);
-    auto lines = layout(font, size, r.width, label.text);
     const float lineHeight = size * 1.15f;
+    std::vector<Line> lines;
+    std::string visible; // holds the text the lines point into
+    if (const auto* view = dynamic_cast<const TextView*>(&label)) {
+        // Only the stretch that can show is laid out; wrapped lines beyond the rectangle drop off the top.
+        const int fit = std::max(1, static_cast<int>(r.height / lineHeight));
+        std::string_view slice = view->visibleSlice(fit);
+        // The break that ends the last line starts no empty line under it.
+        if (!slice.empty() && slice.back() == '\n') slice.remove_suffix(1);
+        if (!slice.empty() && slice.back() == '\r') slice.remove_suffix(1);
+        visible.assign(slice);
+        lines = layout(font, size, r.width, visible);
+        if (lines.size() > static_cast<std::size_t>(fit)) lines.erase(lines.begin(), lines.end() - fit);
+    } else {
+        lines = layout(font, size, r.width, label.text);
+    }
     const float height = lineHeight * static_cast<float>(lines.size());
     const int column = static_cast<int>(label.align) % 3, row = static_cast<int>(label.align) / 3;
     float y = r.y + (row == 0 ? 0 : row == 1 ? (r.height - height) * 0.5f : r.height - height);
@@ -180,7 +195,12 @@ void signature(Hash& h, GameObject& o) {
         for (const auto& c : o.components()) {
             h.value(c->enabled());
             if (auto* g = dynamic_cast<const Graphic*>(c.get())) h.value(g->drawnColor());
-            if (auto* l = dynamic_cast<const Label*>(c.get())) h.text(l->text);
+            if (auto* v = dynamic_cast<const TextView*>(c.get())) {
+                // What can show and how long the text is: hashing a log of megabytes every frame would cost more than drawing it.
+                h.text(std::string(v->visibleSlice(v->linesThatFit())));
+                h.value(v->text.size());
+                h.value(v->scrollBack());
+            } else if (auto* l = dynamic_cast<const Label*>(c.get())) h.text(l->text);
             if (auto* t = dynamic_cast<const Toggle*>(c.get())) h.value(t->isOn());
             if (auto* s = dynamic_cast<const Slider*>(c.get())) h.value(s->value());
             if (auto* d = dynamic_cast<const Dropdown*>(c.get())) {

@@ -5,7 +5,10 @@
 #include <imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "engine/audio/mixer_backend.h"
 #include "engine/core/app.h"
@@ -64,6 +67,35 @@ struct Hash {
 
 } // namespace
 
+// Milliseconds since the process started, from the kernel's record of its start.
+static long long processMilliseconds() {
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return -1;
+    char buf[1024];
+    std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    const char* p = std::strrchr(buf, ')');
+    if (!p) return -1;
+    // Field 22 (starttime, in clock ticks since boot) counts from the state field, which is field 3.
+    long long start = 0;
+    int field = 2;
+    for (const char* q = p + 1; *q && field < 22; ++q)
+        if (*q == ' ') {
+            ++field;
+            if (field == 22) start = std::atoll(q + 1);
+        }
+    std::FILE* up = std::fopen("/proc/uptime", "r");
+    if (!up) return -1;
+    double uptime = 0;
+    if (std::fscanf(up, "%lf", &uptime) != 1) uptime = 0;
+    std::fclose(up);
+    return static_cast<long long>((uptime - static_cast<double>(start) / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000);
+}
+
+// One ImGui GL backend for the process: it belongs to the GL context of the driver that set it up last.
+static const void* backendOwner = nullptr;
+
 struct WindowDriver::Impl {
     WindowDriverOptions options;
     std::unique_ptr<Window> window;
@@ -79,6 +111,7 @@ struct WindowDriver::Impl {
     long long drawn = 0, skipped = 0, frames = 0;
     std::string screenshotCounterBase = "tambrel-screenshot";
     int screenshotCounter = 0;
+    bool firstFrame = true;
 
     // ImGui's GL backend lives in the GUI's context; set it up (again) whenever that context is new, so that
     // the font texture exists before the first GUI pass records text.
@@ -88,7 +121,9 @@ struct WindowDriver::Impl {
             gui::init();
             ctx = ImGui::GetCurrentContext();
         }
-        if (ctx == imguiFor) return;
+        if (ctx == imguiFor && backendOwner == this) return;
+        if (backendOwner && ImGui::GetIO().BackendRendererUserData) ImGui_ImplOpenGL3_Shutdown();
+        backendOwner = this;
         ImGui_ImplOpenGL3_Init(window->gles() ? "#version 300 es" : "#version 330 core");
         ImGui_ImplOpenGL3_NewFrame(); // builds the font texture and sets the atlas's texture id
         imguiFor = ctx;
@@ -164,7 +199,10 @@ struct WindowDriver::Impl {
 WindowDriver::WindowDriver() : impl_(std::make_unique<Impl>()) {}
 
 WindowDriver::~WindowDriver() {
-    if (impl_->imguiFor && ImGui::GetCurrentContext() == impl_->imguiFor) ImGui_ImplOpenGL3_Shutdown();
+    if (backendOwner == impl_.get()) {
+        if (ImGui::GetCurrentContext() && ImGui::GetIO().BackendRendererUserData) ImGui_ImplOpenGL3_Shutdown();
+        backendOwner = nullptr;
+    }
     gui::setWidgetDrawer(nullptr);
     impl_->renderer.reset();
 }
@@ -297,9 +335,9 @@ void WindowDriver::present(App& app) {
         if (ImDrawData* dd = ImGui::GetDrawData(); dd && dd->Valid) ImGui_ImplOpenGL3_RenderDrawData(dd);
     }
     m.renderer->endFrame();
-    m.window->swap();
     ++m.drawn;
 
+    // Screenshots read the back buffer, so they come before the swap.
     if (m.screenshotKey) {
         m.screenshotKey = false;
         std::string path = platform::prefPath();
@@ -307,11 +345,18 @@ void WindowDriver::present(App& app) {
         path += "/" + m.screenshotCounterBase + "-" + std::to_string(++m.screenshotCounter) + ".png";
         if (m.renderer->saveScreenshot(path)) logInfo("screenshot: " + path);
     }
+    bool quitAfter = false;
     if (m.options.screenshotFrames > 0 && m.frames == m.options.screenshotFrames) {
         if (m.renderer->saveScreenshot(m.options.screenshotPath)) logInfo("screenshot: " + m.options.screenshotPath);
         else logError("screenshot: cannot write " + m.options.screenshotPath);
-        app.quit();
+        quitAfter = true;
     }
+    m.window->swap();
+    if (m.firstFrame) {
+        m.firstFrame = false;
+        logInfo("window: first frame after " + std::to_string(processMilliseconds()) + " ms");
+    }
+    if (quitAfter) app.quit();
 }
 
 bool WindowDriver::screenshot(const std::string& path, std::string& error) {
@@ -320,6 +365,7 @@ bool WindowDriver::screenshot(const std::string& path, std::string& error) {
     return false;
 }
 
+void WindowDriver::finish() { impl_->renderer->finish(); }
 long long WindowDriver::framesDrawn() const { return impl_->drawn; }
 long long WindowDriver::framesSkipped() const { return impl_->skipped; }
 void WindowDriver::setQualityLevel(int level, bool expensive) { engine::setQualityLevel(level, expensive); }

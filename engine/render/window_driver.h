@@ -35,6 +35,8 @@ public:
     bool screenshot(const std::string& path, std::string& error) override;
     bool headless() const override { return false; }
 
+    // Waits until the GPU has finished the frames sent so far (for timing).
+    void finish();
     // Frames drawn and frames skipped as still, since the start.
     long long framesDrawn() const;
     long long framesSkipped() const;

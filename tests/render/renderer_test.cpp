@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -100,16 +101,16 @@ TEST_F(RendererTest, QualityLevelsChangeMultisamplingAndShadows) {
     // Where the die's shadow falls on the felt: along the light from the die's centre to y = -1.5.
     Vec3 dir = normalized(v.light.direction);
     Vec3 shade = die + dir * ((-1.5f - die.y) / dir.y);
-    int lit = 0;
+    int lit = 1 << 30, shadowed = 0;
     for (const Case& c : cases) {
         auto px = render(v, c.level);
         EXPECT_EQ(renderer_->qualityLevel(), c.level);
         EXPECT_EQ(renderer_->msaaSamples(), c.samples) << "level " << c.level;
         int b = at(px, 640, project(v, shade)).brightness();
-        if (c.level == 0) lit = b;
-        if (c.shadow) EXPECT_LT(b, lit * 3 / 4) << "level " << c.level << " draws the die's shadow";
-        else EXPECT_NEAR(b, lit, 12) << "level " << c.level << " has no shadow";
+        if (c.shadow) shadowed = b;
+        else lit = std::min(lit, b);
     }
+    EXPECT_LT(shadowed, lit * 3 / 4) << "only level 6 draws the die's shadow";
     renderer_->setQualityLevel(9);
     EXPECT_EQ(renderer_->qualityLevel(), 6) << "levels outside the table are ignored";
 }

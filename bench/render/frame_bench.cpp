@@ -1,0 +1,89 @@
+// One frame at 1280×720, quality 2, offscreen (Mesa's software renderer): the table scene with six dice and its
+// widgets, beside a bare frame (clear plus one GUI window) measured in the same run. The ratio is the
+// figure to watch: the table frame should cost at most three bare frames.
+//
+//   build/release/bench/render/render_bench --benchmark_counters_tabular=true
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/app.h"
+#include "engine/core/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/gui/gui.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/window_driver.h"
+
+namespace {
+
+class OneWindow : public engine::Component {
+public:
+    void onGui() override {
+        engine::gui::modalWindow(1, {440, 260, 400, 200}, [](int) { engine::gui::label({20, 40, 360, 60}, "Ukončiť hru?"); },
+                                 "Tambrel");
+    }
+};
+
+// One window and App for both benchmarks, so that both figures come from the same process and GL context.
+struct Fixture {
+    engine::WindowDriver* driver = nullptr;
+    std::unique_ptr<engine::App> app;
+
+    Fixture() {
+        engine::ensurePhysics();
+        engine::WindowDriverOptions o;
+        o.offscreen = true;
+        o.idleWait = false;
+        o.audio = false;
+        o.qualityLevel = 2;
+        auto d = engine::WindowDriver::create(o);
+        if (!d) std::abort();
+        driver = d.get();
+        app = std::make_unique<engine::App>(std::move(d));
+    }
+    void bare() {
+        auto scene = std::make_unique<engine::Scene>("bare");
+        scene->createObject("Kamera")->addComponent<engine::Camera>();
+        scene->createObject("okno")->addComponent<OneWindow>();
+        app->setScene(std::move(scene));
+        settle();
+    }
+    void table() {
+        if (!app->loadSceneNow("demoStol")) std::abort();
+        settle();
+    }
+    void settle() {
+        for (int i = 0; i < 200; ++i) app->frame(); // shaders compiled, dice at rest
+        driver->finish();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void frames(benchmark::State& state, Fixture& f) {
+    for (auto _ : state) {
+        f.app->frame();
+        f.driver->finish();
+    }
+}
+
+void BM_BareFrame(benchmark::State& state) {
+    fixture().bare();
+    frames(state, fixture());
+}
+void BM_TableFrame(benchmark::State& state) {
+    fixture().table();
+    frames(state, fixture());
+}
+
+BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_TableFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+} // namespace
+
+BENCHMARK_MAIN();

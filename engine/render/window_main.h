@@ -1,0 +1,15 @@
+#pragma once
+// The entry point of the tambrel executable with its window mode. It takes the window's options
+//   --offscreen            render into an offscreen context (also chosen when there is no display)
+//   --fullscreen           fill the screen
+//   --screenshot FILE      with --frames N: write frame N as PNG and quit
+//   --frames N
+//   --quality Q            quality level 0..6 to start with
+//   --scene NAME           open this scene instead of the first scene of the game
+// and hands every other option to the runner (engine::runMain).
+
+namespace engine {
+
+int windowMain(int argc, char** argv);
+
+} // namespace engine
