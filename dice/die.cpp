@@ -1,14 +1,47 @@
 #include "dice/die.h"
 
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "dice/kolizia.h"
+#include "dice/tuning.h"
+#include "engine/core/app.h"
 #include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
+#include "table/text_skript.h"
 
 TextSkript* Die::app = nullptr;
 
 namespace {
-// The table scene puts a "Die" on each of kocka1..kocka6.
+
+// The table scene puts a "Die" and a "kolizia" on each of kocka1..kocka6. Both register here, so that any
+// program that uses a die can load the table.
 const engine::ComponentRegistrar<Die> registrar("Die");
+const engine::ComponentRegistrar<kolizia> registrarKolizie("kolizia");
+
+// The controller `app` points at, and whether it is still alive: a die never calls a controller that went
+// with an earlier scene.
+engine::Ref<TextSkript> aktualnyOvladac;
+
+TextSkript* ovladac(TextSkript* app) { return app && aktualnyOvladac.get() == app ? app : nullptr; }
+
+std::mt19937& nahoda() {
+    static std::mt19937 generator(0x6b6f636bu);
+    return generator;
+}
+
+// Uniform in [0, 1), the same with every standard library.
+float nahodne01() { return static_cast<float>(nahoda()() >> 8) * (1.0f / 16777216.0f); }
+
 } // namespace
+
+void Die::nastavNahodu(unsigned seed) { nahoda().seed(seed); }
 
 void Die::nastavTexturu(engine::Texture textura) {
     if (engine::GameObject* object = gameObject()) {
@@ -17,4 +50,249 @@ void Die::nastavTexturu(engine::Texture textura) {
         }
     }
     textura_ = std::move(textura);
+}
+
+void Die::start() {
+    app = nullptr;
+    aktualnyOvladac = {};
+    if (engine::hasApp()) {
+        if (engine::GameObject* o = engine::find("ovladanie")) {
+            app = o->getComponent<TextSkript>();
+            aktualnyOvladac = app;
+        }
+    }
+
+    // The scene has started its components but not yet built its bodies, so the tuning is what the
+    // physics sees from the first step on.
+    engine::GameObject* object = gameObject();
+    if (!object) {
+        return;
+    }
+    if (auto* body = object->getComponent<engine::RigidBody>()) {
+        body->mass = kockyLadenie::hmotnostKocky;
+        body->drag = kockyLadenie::tlmenieKocky;
+        body->angularDrag = kockyLadenie::uhloveTlmenieKocky;
+    }
+    if (auto* collider = object->getComponent<engine::BoxCollider>()) {
+        float a = kockyLadenie::velkostKocky;
+        collider->size = {a, a, a};
+        collider->friction = kockyLadenie::trenieKocky;
+        collider->bounciness = kockyLadenie::odrazKocky;
+    }
+    // The box that holds the dice is part of their tuning; every die writes the same values.
+    if (engine::Scene* scene = object->scene()) {
+        for (engine::GameObject* o : scene->objects()) {
+            if (auto* area = o->getComponent<engine::PlayArea>()) {
+                engine::TableDesc& t = area->table;
+                t.floorY = kockyLadenie::stolPodlaha;
+                t.minX = kockyLadenie::stolMinX;
+                t.maxX = kockyLadenie::stolMaxX;
+                t.minZ = kockyLadenie::stolMinZ;
+                t.maxZ = kockyLadenie::stolMaxZ;
+                t.roofY = kockyLadenie::stolStrop;
+                t.friction = kockyLadenie::trenieStola;
+                t.restitution = kockyLadenie::odrazStola;
+                maStol_ = true;
+                stolMinX_ = t.minX;
+                stolMaxX_ = t.maxX;
+                stolMinZ_ = t.minZ;
+                stolMaxZ_ = t.maxZ;
+                stolPodlaha_ = t.floorY;
+                stolStrop_ = t.roofY;
+                break;
+            }
+        }
+    }
+}
+
+bool Die::rolling() const {
+    engine::GameObject* object = gameObject();
+    auto* body = object ? object->getComponent<engine::RigidBody>() : nullptr;
+    if (!body) {
+        return false;
+    }
+    if (body->velocity().sqrMagnitude() >= kockyLadenie::prahPohybu) {
+        return true;
+    }
+    return body->angularVelocity().sqrMagnitude() >= kockyLadenie::prahPohybu;
+}
+
+bool Die::localHit() {
+    engine::GameObject* object = gameObject();
+    auto* collider = object ? object->getComponent<engine::BoxCollider>() : nullptr;
+    if (!collider) {
+        return false;
+    }
+    const engine::Transform& t = object->transform();
+    float s = t.localScale().magnitude();
+    engine::Ray ray{t.position() + engine::Vec3{0, 2 * s, 0}, {0, -1, 0}};
+    auto hit = collider->raycast(ray, 3 * s);
+    if (!hit) {
+        return false;
+    }
+    engine::Vec3 local = t.inverseTransformPoint(hit->point);
+    float length = local.magnitude();
+    localHitNormalized = length > 0.00001f ? local / length : engine::Vec3{0, 0, 0};
+    return true;
+}
+
+engine::Vec3 Die::HitVector(int side) {
+    // Opposite faces add up to seven; the pips of the die mesh are laid out the same way.
+    switch (side) {
+    case 1: return {0, 0, 1};
+    case 2: return {0, -1, 0};
+    case 3: return {-1, 0, 0};
+    case 4: return {1, 0, 0};
+    case 5: return {0, 1, 0};
+    case 6: return {0, 0, -1};
+    default: return {0, 0, 0};
+    }
+}
+
+bool Die::valid(float t, float v) const { return t > v - validMargin && t < v + validMargin; }
+
+void Die::GetValue() {
+    value = -1;
+    if (ustalenaHodnotaKocky >= 0) {
+        return;
+    }
+    float best = 1.0f;
+    const engine::Vec3 n = localHitNormalized;
+    for (int side = 1;; ++side) {
+        engine::Vec3 d = HitVector(side);
+        if (d.sqrMagnitude() < 1e-10f) {
+            break;
+        }
+        if (valid(n.x, d.x) && valid(n.y, d.y) && valid(n.z, d.z)) {
+            float e = std::abs(n.x - d.x) + std::abs(n.y - d.y) + std::abs(n.z - d.z);
+            // Strictly nearer only, so on equal distance the lower face value stays.
+            if (e < best) {
+                best = e;
+                value = side - 1;
+            }
+        }
+    }
+}
+
+int Die::oznacenaKocka() const {
+    engine::GameObject* object = gameObject();
+    if (!object || object->name().size() <= 5) {
+        return -1;
+    }
+    char c = object->name()[5];
+    if (c < '1' || c > '6') {
+        return -1;
+    }
+    return c - '1';
+}
+
+void Die::update() {
+    TextSkript* ovl = ovladac(app);
+    bool pohyb = rolling();
+
+    if (pohyb && localHit() && ustalenaHodnotaKocky == -1) {
+        GetValue();
+        kockaPada = true;
+    }
+    if (!pohyb && localHit() && kockaPada) {
+        ustalenaHodnotaKocky = value;
+        // The die that completes the six settled values hands the throw on; dice settle one after another
+        // within a frame, so exactly one of them sees all six.
+        if (ovl && ovl->allK && ovl->allK->vsetkyHodene()) {
+            if (ovl->PCaleboClovek == TextSkript::POCITAC) {
+                ovl->hodeneKockyDoLogu();
+            }
+            ovl->dokoncHodKockami();
+        }
+        kockaPada = false;
+    }
+
+    engine::GameObject* object = gameObject();
+    auto* body = object ? object->getComponent<engine::RigidBody>() : nullptr;
+    if (body && !body->useGravity()) {
+        float najviac = engine::time().deltaTime * kockyLadenie::rotaciaCakajucej;
+        float x = nahodne01() * najviac;
+        float y = nahodne01() * najviac;
+        float z = nahodne01() * najviac;
+        transform().rotate({x, y, z});
+    }
+
+    skontrolujPolohu();
+}
+
+void Die::skontrolujPolohu() {
+    TextSkript* ovl = ovladac(app);
+    engine::GameObject* object = gameObject();
+    if (!maStol_ || !ovl || !object || !isEnabled) {
+        return;
+    }
+    engine::Vec3 p = object->transform().position();
+    bool mimo = p.x < stolMinX_ || p.x > stolMaxX_ || p.z < stolMinZ_ || p.z > stolMaxZ_ || p.y < stolPodlaha_ ||
+                p.y > stolStrop_;
+    if (!mimo) {
+        vraciaSa_ = false;
+        return;
+    }
+    // Once per escape: the glide back takes a few frames to bring it inside.
+    if (vraciaSa_) {
+        return;
+    }
+    int poradie = oznacenaKocka();
+    if (poradie < 0) {
+        return;
+    }
+    vraciaSa_ = true;
+    // Whatever speed carried it out must not carry it out again from its start position.
+    if (auto* body = object->getComponent<engine::RigidBody>()) {
+        body->setVelocity({0, 0, 0});
+        body->setAngularVelocity({0, 0, 0});
+    }
+    ustalenaHodnotaKocky = -1;
+    ovl->vyhodKocku(poradie);
+}
+
+void Die::mysPonadKocku() {
+    engine::GameObject* object = gameObject();
+    auto* body = object ? object->getComponent<engine::RigidBody>() : nullptr;
+    if (body && !body->useGravity()) {
+        oznacKocku();
+    }
+}
+
+void Die::oznacKocku() {
+    TextSkript* ovl = ovladac(app);
+    if (!ovl || !ovl->allK || !ovl->allK->jePovolenySelect) {
+        return;
+    }
+    engine::GameObject* object = gameObject();
+    auto* body = object ? object->getComponent<engine::RigidBody>() : nullptr;
+    if (body && !body->useGravity()) {
+        // The throw of this die: it drops from where it hovers.
+        body->setIsKinematic(false);
+        body->setUseGravity(true);
+    } else if (isEnabled && !kockaPada) {
+        int poradie = oznacenaKocka();
+        if (poradie >= 0) {
+            ovl->SpracujSelekt(poradie);
+        }
+    }
+}
+
+namespace {
+// Taps reach the dice only while the game runs and a person is on turn.
+bool osobaHra(TextSkript* ovl) {
+    return ovl && engine::time().timeScale != 0 && ovl->PCaleboClovek == TextSkript::CLOVEK;
+}
+} // namespace
+
+void Die::onPointerHover() {
+    if (osobaHra(ovladac(app))) {
+        mysPonadKocku();
+    }
+}
+
+void Die::onPointerDown() {
+    if (osobaHra(ovladac(app))) {
+        oznacKocku();
+    }
 }

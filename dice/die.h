@@ -31,10 +31,50 @@ public:
     // The texture last given to the die.
     engine::Texture textura() const { return textura_; }
 
+    // Moving: the squared length of the body's velocity, or else of its angular velocity, is at least
+    // 0.001. A kinematic die reports no motion, so a die carried by a glide is not rolling.
+    bool rolling() const;
+
+    // A tap on the die, by a person or by the computer player. Nothing while the dice set refuses taps; a
+    // waiting die drops from where it is; a lying free die that has finished moving goes to the controller's
+    // selection.
+    void oznacKocku();
+
+    // Finds the controller on "ovladanie" and gives the die's body and collider the physical tuning.
+    void start() override;
+    // Reads the face while the die moves, settles it when the die comes to rest, spins a waiting die.
+    void update() override;
+    // Hover releases a waiting die; a press taps it. Both only while the game runs on a person's turn.
+    void onPointerHover() override;
+    void onPointerDown() override;
+
+    // The spin of waiting dice is random; a fixed seed makes a headless run repeat exactly.
+    static void nastavNahodu(unsigned seed);
+
+protected:
+    // Casts a vertical ray from above against this die's collider only. On a hit it stores the direction of
+    // the hit point in the die's own frame in localHitNormalized and gives true; a miss leaves it as it was.
+    bool localHit();
+    // Direction in the die's own frame of face value `side` (1..6); the zero vector for any other side.
+    static engine::Vec3 HitVector(int side);
+    // v − validMargin < t < v + validMargin.
+    bool valid(float t, float v) const;
+
 private:
-    // The die has been seen moving since it last settled, so a settle is due when it comes to rest. Only the
-    // die's physical behaviour reads it.
-    [[maybe_unused]] bool kockaPada = false;
+    // Tests reach the private parts through this.
+    friend struct DiePristup;
+
+    // Recomputes value from localHitNormalized: the face nearest to the up direction, or −1.
+    void GetValue();
+    // The die's index in the set, from the digit of its object's name (kocka1 → 0).
+    int oznacenaKocka() const;
+    void mysPonadKocku();
+    // A free die that ended outside the box of the table (it tunnelled through a wall, say) would never
+    // settle and would hang the turn: it is carried back to its start position and drops again.
+    void skontrolujPolohu();
+
+    // The die has been seen moving since it last settled, so a settle is due when it comes to rest.
+    bool kockaPada = false;
     // The table controller, shared by all dice.
     static TextSkript* app;
 
@@ -46,4 +86,9 @@ protected:
 
 private:
     engine::Texture textura_{};
+    // The box of the table, when the scene has one; set at start.
+    bool maStol_ = false;
+    float stolMinX_ = 0, stolMaxX_ = 0, stolMinZ_ = 0, stolMaxZ_ = 0, stolPodlaha_ = 0, stolStrop_ = 0;
+    // The die was sent back from outside and has not yet been seen inside again.
+    bool vraciaSa_ = false;
 };

@@ -1,0 +1,50 @@
+#pragma once
+// The physical constants of the dice and of the box they roll in, in one place. Lengths are in table units
+// (one unit is the edge of a die), masses in kg, times in seconds. The dice apply these when the table scene
+// starts, before the physics bodies are built, so a scene file does not need to repeat them and cannot
+// drift from them.
+//
+// The figures were chosen with `tambrel-tool dice-stats`: a fair face histogram, a settle well inside 1.5 s
+// from the last release, and dice that never leave the box.
+
+#include "engine/core/math.h"
+
+namespace kockyLadenie {
+
+// Edge of a die; the die mesh, the start and set-aside positions of the dice set assume one unit.
+inline constexpr float velkostKocky = 1.0f;
+// Mass of a die (kg). Only the ratio to the static table matters; one keeps the solver's impulses moderate.
+inline constexpr float hmotnostKocky = 1.0f;
+// Friction of the die (combined with the table's by product). High enough that a die stops sliding
+// quickly, low enough that it still tumbles over its edges instead of sticking on them.
+inline constexpr float trenieKocky = 0.6f;
+// Bounciness of the die (combined with the table's by product). A little bounce makes the landing lively
+// and mixes the faces; more only lengthens the settle.
+inline constexpr float odrazKocky = 0.35f;
+// Linear damping per second: air drag, a little more than none so that a sliding die comes to rest soon.
+inline constexpr float tlmenieKocky = 0.1f;
+// Angular damping per second: a die spinning on a corner loses its spin within a few tenths of a second,
+// which is what makes the settle short; a lot more would make dice stop visibly "in the air".
+inline constexpr float uhloveTlmenieKocky = 0.35f;
+
+// The box of the table: the felt's upper surface, the walls around the felt and the roof. They match the
+// table mesh of the scene (felt 26 × 13 units centred on 34, 11.5) so that what the player sees holds the
+// dice. The roof sits well above the start positions (y 3.29) so that a die bouncing high stays inside.
+inline constexpr float stolPodlaha = -1.5f;
+inline constexpr float stolMinX = 21.0f;
+inline constexpr float stolMaxX = 47.0f;
+inline constexpr float stolMinZ = 5.0f;
+inline constexpr float stolMaxZ = 18.0f;
+inline constexpr float stolStrop = 7.0f;
+// Friction and bounciness of the felt, walls and roof: felt grips and damps more than wood would.
+inline constexpr float trenieStola = 0.6f;
+inline constexpr float odrazStola = 0.3f;
+
+// Spin of a die that waits to be thrown: up to this many degrees per second about each of its axes.
+inline constexpr float rotaciaCakajucej = 1500.0f;
+
+// A die is rolling while the squared length of its velocity (units²/s²) or of its angular velocity
+// (rad²/s²) is at least this.
+inline constexpr float prahPohybu = 0.001f;
+
+} // namespace kockyLadenie
