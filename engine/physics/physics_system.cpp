@@ -54,7 +54,9 @@ PhysicsSystem& PhysicsSystem::install(App& app, std::unique_ptr<PhysicsWorld> wo
 
 PhysicsSystem* PhysicsSystem::current() {
     Installed& i = installed();
-    return App::current() && App::current() == i.app ? i.system.get() : nullptr;
+    // A later App can sit at the address of one that is gone; it starts with a picker of its own.
+    App* a = App::current();
+    return a && a == i.app && a->picker() == i.system.get() ? i.system.get() : nullptr;
 }
 
 void PhysicsSystem::createBody(Binding& b) {
