@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/text_view.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -24,6 +25,8 @@ void registerEngineComponents() {
         registerComponentType<Slider>("Slider");
         registerComponentType<Dropdown>("Dropdown");
         registerComponentType<InputField>("InputField");
+        registerComponentType<TextView>("TextView");
+        registerComponentType<TextScroll>("TextScroll");
         return true;
     }();
     (void)done;

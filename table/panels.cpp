@@ -1,0 +1,129 @@
+// Glides, the zoom of the results, the side panels' ears and the pause curtain. The glides and the zoom
+// are timed sequences of the controller; they advance by game time, so the curtain's time scale of 0
+// holds every one of them where it is.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "table/text_skript.h"
+
+engine::Sequence TextSkript::MoveObject(engine::Transform& thisTransform, engine::Vec3 startPos, engine::Vec3 endPos,
+                                        float time) {
+    // A glide of no length would divide by zero; it simply arrives.
+    const float rate = time > 0 ? 1.0f / time : 0.0f;
+    float i = time > 0 ? 0.0f : 1.0f;
+    if (time <= 0) {
+        thisTransform.setPosition(endPos);
+    }
+    while (i < 1.0f) {
+        i += engine::time().deltaTime * rate;
+        const float t = std::clamp(i, 0.0f, 1.0f);
+        thisTransform.setPosition(startPos + (endPos - startPos) * t);
+        co_await engine::nextFrame();
+    }
+    if (!panelHracovIsOpen && tlPauza) {
+        tlPauza->setActive(true);
+    }
+}
+
+engine::Sequence TextSkript::MoveObjectLate(engine::Transform& thisTransform, engine::Vec3 startPos,
+                                            engine::Vec3 endPos, float time, float oneskorenie) {
+    // The counter climbs to oneskorenie at oneskorenie / time per second, so the wait lasts `time`
+    // seconds whatever oneskorenie is. Without a positive time there is nothing to wait for.
+    if (time > 0) {
+        const float rate = oneskorenie / time;
+        float wait = 0;
+        while (wait < oneskorenie) {
+            wait += engine::time().deltaTime * rate;
+            co_await engine::nextFrame();
+        }
+    }
+    startSequence(MoveObject(thisTransform, startPos, endPos, time));
+}
+
+engine::Sequence TextSkript::ZoomObject(engine::Transform& thisTransform) {
+    // cos(2 × angle) from 90° down to 0°: fast growth first, a gentle arrival at full size.
+    double angle = 45;
+    while (angle >= 0) {
+        const float c = std::cos(static_cast<float>(DegreeToRadian(2 * angle)));
+        thisTransform.setLocalScale({c, c, c});
+        co_await engine::waitSeconds(0.01f);
+        angle -= 1;
+    }
+}
+
+double TextSkript::DegreeToRadian(double angle) { return angle * 3.14159265359 / 180; }
+
+void TextSkript::openPanelHracov() {
+    if (panelHracov) {
+        startSequence(MoveObject(panelHracov->transform(), startPolohaPaneluHracov, endPolohaPaneluHracov, 0.3f));
+    }
+    panelHracovIsOpen = true;
+    // The open panel covers the pause control.
+    if (tlPauza) {
+        tlPauza->setActive(false);
+    }
+}
+
+void TextSkript::closePanelHracov() {
+    if (panelHracov) {
+        startSequence(MoveObject(panelHracov->transform(), endPolohaPaneluHracov, startPolohaPaneluHracov, 0.3f));
+    }
+    panelHracovIsOpen = false;
+}
+
+void TextSkript::uchoPaneluHracov() {
+    if (panelHracovIsOpen) {
+        closePanelHracov();
+    } else {
+        openPanelHracov();
+    }
+}
+
+void TextSkript::openPanelLogu() {
+    if (panelLogu) {
+        startSequence(MoveObject(panelLogu->transform(), startPolohaLogu, endPolohaLogu, 0.3f));
+    }
+    panelLoguIsOpen = true;
+}
+
+void TextSkript::closePanelLogu() {
+    if (panelLogu) {
+        startSequence(MoveObject(panelLogu->transform(), endPolohaLogu, startPolohaLogu, 0.3f));
+    }
+    panelLoguIsOpen = false;
+}
+
+void TextSkript::uchoLogu() {
+    if (panelLoguIsOpen) {
+        closePanelLogu();
+    } else {
+        openPanelLogu();
+    }
+}
+
+void TextSkript::zobrazClonu() {
+    engine::Time& t = engine::time();
+    if (t.timeScale == 0) {
+        if (clona) {
+            clona->setActive(false);
+        }
+        t.timeScale = 1;
+        if (panelHracovIsOpen && tlPauza) {
+            tlPauza->setActive(false);
+        }
+        RequestInterstitial();
+    } else {
+        t.timeScale = 0;
+        if (clona) {
+            clona->setActive(true);
+        }
+        // Paused, the pause control must be reachable even where the open players panel covers it.
+        if (panelHracovIsOpen && tlPauza) {
+            tlPauza->setActive(true);
+        }
+    }
+}

@@ -1,0 +1,187 @@
+// What the table tells about the players outside the turn: the ranked results at the end of a game, the
+// statistics panel, the players list, and the window in which a person confirms leaving the table.
+
+#include <string>
+#include <utility>
+
+#include "engine/core/app.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/gui/gui.h"
+#include "engine/ui/canvas.h"
+#include "menus/nastavenia.h"
+#include "table/text_skript.h"
+
+namespace {
+
+constexpr engine::Color zelena{0, 1, 0, 1};
+constexpr engine::Color zlta{1, 0.92156863f, 0.015686275f, 1};
+
+// The roster of the game state; null when there is none (a table started without the menus).
+jHraci* roster() { return nastavenia::varStavHry ? &nastavenia::varStavHry->hraci : nullptr; }
+
+} // namespace
+
+void TextSkript::vyhodnotenie() {
+    nastavText("txtVyhMena", "");
+    nastavText("txtVyhBody", "");
+    openVyhodnotenie();
+
+    // Highest first, by exactly this selection sort: for each place from the end, the first entry with
+    // the fewest points among those before it goes there. Ties therefore do not keep the roster order.
+    const int n = static_cast<int>(arrayHraci.size());
+    auto body = [this](int i) { return arrayHraci[static_cast<std::size_t>(i)] ? arrayHraci[static_cast<std::size_t>(i)]->body : 0; };
+    for (int i = n - 1; i >= 1; --i) {
+        int a = 0;
+        for (int j = 1; j <= i; ++j) {
+            if (body(j) < body(a)) {
+                a = j;
+            }
+        }
+        std::swap(arrayHraci[static_cast<std::size_t>(a)], arrayHraci[static_cast<std::size_t>(i)]);
+    }
+
+    // Equal points share a rank; the next different score takes the next number (1, 1, 2).
+    std::string mena, bodyText;
+    int poradie = 0;
+    long long predosle = -1;
+    for (const Hrac* h : arrayHraci) {
+        if (!h) {
+            continue;
+        }
+        if (h->body != predosle) {
+            ++poradie;
+        }
+        mena += std::to_string(poradie) + ". " + h->meno + "\r\n";
+        bodyText += std::to_string(h->body) + "\r\n";
+        predosle = h->body;
+    }
+    nastavText("txtVyhMena", mena);
+    nastavText("txtVyhBody", bodyText);
+
+    // The kept log covers one game; the log panel keeps showing it until the next line is written.
+    if (nastavenia::varStavHry) {
+        nastavenia::varStavHry->logAutomatu.clear();
+    }
+
+    uspechyNaKonciHry();
+}
+
+void TextSkript::openVyhodnotenie() {
+    engine::GameObject* panel = najdi("PanelVyhodnotenie");
+    if (panel) {
+        panel->transform().setPosition(polohaVyhodnotenia);
+    }
+    prehrajZvuk(zvPotlesk);
+    if (panel) {
+        startSequence(ZoomObject(panel->transform()));
+    }
+}
+
+void TextSkript::closeVyhodnotenie() {
+    if (engine::GameObject* panel = najdi("PanelVyhodnotenie")) {
+        panel->transform().setPosition(newPolohaVyhodnotenia);
+    }
+    if (tlNovaHra) {
+        tlNovaHra->setActive(true);
+    }
+    zobrazInterstitial();
+    zobrazClonu();
+}
+
+void TextSkript::openStat() {
+    if (engine::GameObject* panel = najdi("PanelStatistika")) {
+        panel->transform().setPosition(polohaStatistiky);
+    }
+    statIsOpen = true;
+}
+
+void TextSkript::closeStat() {
+    if (engine::GameObject* panel = najdi("PanelStatistika")) {
+        panel->transform().setPosition(newPolohaStatistiky);
+    }
+    statIsOpen = false;
+}
+
+void TextSkript::vyplnStatistiku() {
+    std::string mena, hody, nulove, bankroty, maxPlatny, maxNeplatny;
+    if (jHraci* r = roster()) {
+        for (int i = 0; i < r->pocHracov; ++i) {
+            const Hrac& h = r->getHrac(i);
+            mena += h.meno + "\r\n";
+            hody += std::to_string(h.pocHodov) + "\r\n";
+            nulove += std::to_string(h.pocNulovychHodov) + "\r\n";
+            bankroty += std::to_string(h.pocBankrotov) + "\r\n";
+            maxPlatny += std::to_string(h.maxPlatnyHod) + "\r\n";
+            maxNeplatny += std::to_string(h.maxNeplatnyHod) + "\r\n";
+        }
+    }
+    nastavText("txtStMena", mena);
+    nastavText("txtStHody", hody);
+    nastavText("txtStNulove", nulove);
+    nastavText("txtStBankroty", bankroty);
+    nastavText("txtStMaxPlatny", maxPlatny);
+    nastavText("txtStMaxNeplatny", maxNeplatny);
+}
+
+void TextSkript::vyplnZoznamHracov() {
+    std::string mena, bodyText;
+    if (jHraci* r = roster()) {
+        for (int i = 0; i < r->pocHracov; ++i) {
+            const Hrac& h = r->getHrac(i);
+            mena += h.meno + "\r\n";
+            bodyText += std::to_string(h.body) + "\r\n";
+        }
+    }
+    nastavText("txtMenaHracov", mena);
+    nastavText("txtBodyHracov", bodyText);
+}
+
+void TextSkript::onGui() {
+    if (!zobrazDialogUkoncenia) {
+        return;
+    }
+    const float s = canvas ? canvas->scaleFactor() : 1.0f;
+    const float w = sirkaObrazovky();
+    const std::string titul = LMan.getString("Ukoncenie");
+    engine::gui::modalWindow(0, {200 * s, 300 * s, w - 400 * s, 600 * s}, [this](int id) { ukoncovacieOkno(id); },
+                             titul);
+}
+
+void TextSkript::ukoncovacieOkno(int windowID) {
+    (void)windowID;
+    const float s = canvas ? canvas->scaleFactor() : 1.0f;
+    const float w = sirkaObrazovky();
+    const float sirka = w - 400 * s;
+
+    engine::gui::Skin& skin = engine::gui::skin();
+    skin.label.fontSize = static_cast<int>(120 * s);
+    skin.button.fontSize = static_cast<int>(120 * s);
+    skin.label.alignment = engine::TextAlign::UpperCenter;
+
+    engine::gui::setColor(zelena);
+    engine::gui::label({0, 80 * s, sirka, 400 * s}, LMan.getString("Prerusenie"));
+
+    engine::gui::setColor(zlta);
+    if (engine::gui::button({0.5f * sirka - 350 * s, 390 * s, 300 * s, 160 * s}, LMan.getString("Ano"))) {
+        // A throw that has just scored nothing would be replayed after a return; the dice pass first.
+        const std::string info = citajText("txtMaloStaci");
+        if (info == hlaskaNic || info == hlaskaBANKROT) {
+            dalsiHrac();
+        }
+        DestroyBannerAd();
+        DestroyInterstAd();
+        zobrazDialogUkoncenia = false;
+        pridajDoLogu("------- STOP -------\r\n");
+        // The time scale is engine-wide: a curtain raised behind this window (a computer's pass can raise
+        // it) would otherwise freeze the menu's timed steps too.
+        if (engine::time().timeScale == 0) {
+            engine::time().timeScale = 1;
+        }
+        if (engine::hasApp()) {
+            engine::app().loadScene("hlMenu");
+        }
+    } else if (engine::gui::button({0.5f * sirka + 50 * s, 390 * s, 300 * s, 160 * s}, LMan.getString("Nie"))) {
+        zobrazDialogUkoncenia = false;
+    }
+}
