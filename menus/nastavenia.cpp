@@ -6,14 +6,17 @@
 std::unique_ptr<stavHry> nastavenia::varStavHry;
 std::filesystem::path nastavenia::priecinokDat;
 
-std::filesystem::path nastavenia::cestaStavHry() { return priecinokDat / model::saveFileName; }
+std::filesystem::path nastavenia::cestaStavHry() {
+    return priecinokDat / model::saveFileName;
+}
 
 void nastavenia::nacitajStavHry() {
     if (varStavHry) {
         return;
     }
     if (priecinokDat.empty()) {
-        engine::logError("no persistent data folder is set; the game starts with the defaults and is not saved");
+        engine::logError(
+            "no persistent data folder is set; the game starts with the defaults and is not saved");
         varStavHry = std::make_unique<stavHry>();
         return;
     }

@@ -2,10 +2,10 @@
 // The settings controller's class. For now it holds only the one game state of the run and its save file;
 // the settings screen joins it later.
 
+#include "model/stav_hry.h"
+
 #include <filesystem>
 #include <memory>
-
-#include "model/stav_hry.h"
 
 class nastavenia {
 public:

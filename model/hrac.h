@@ -10,9 +10,9 @@ public:
     // Members in declaration order, which is also their order in the save file.
     std::string meno;
     std::int32_t body = 0;
-    std::int32_t maxPlatnyHod = 0;    // highest turn total banked
-    std::int32_t maxNeplatnyHod = 0;  // highest turn total lost to a zero throw or a bankruptcy
-    std::int32_t pocHodov = 0;        // throws made
+    std::int32_t maxPlatnyHod = 0;     // highest turn total banked
+    std::int32_t maxNeplatnyHod = 0;   // highest turn total lost to a zero throw or a bankruptcy
+    std::int32_t pocHodov = 0;         // throws made
     std::int32_t pocNulovychHodov = 0; // zero throws that were not bankruptcies
     std::int32_t pocBankrotov = 0;
     std::int32_t typHraca = 0; // 0 a person, 1 the computer

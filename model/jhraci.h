@@ -2,13 +2,13 @@
 // The roster: up to ten players in playing order, the current player and the signed-in user's slot.
 // Players are only ever appended; the whole roster is emptied at once.
 
+#include "model/hrac.h"
+
 #include <array>
 #include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "model/hrac.h"
 
 class jHraci {
 public:
@@ -19,7 +19,7 @@ public:
     // Members in declaration order, which is also their order in the save file.
     std::int32_t pocHracov = 0;
     std::int32_t aktualHrac = 0;
-    Sloty hraci{}; // slots 0 to pocHracov - 1 are filled, the rest empty
+    Sloty hraci{};              // slots 0 to pocHracov - 1 are filled, the rest empty
     std::int32_t mojIndex = -1; // slot of the signed-in user, -1 when none
 
     // Appends a new player; a full roster stays as it is.

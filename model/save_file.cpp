@@ -1,16 +1,15 @@
 #include "model/save_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <memory>
-#include <unordered_map>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/writer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+#include <unordered_map>
 
 namespace model {
 
@@ -21,8 +20,12 @@ namespace {
 // Files bigger than this are not read into memory; no game produces one.
 constexpr std::uintmax_t maxFileSize = std::uintmax_t{1} << 30;
 
-nrbf::TypeInfo primitiveType(nrbf::PrimitiveType p) { return {nrbf::BinaryType::Primitive, p, {}, {}}; }
-nrbf::TypeInfo stringType() { return {nrbf::BinaryType::String, nrbf::PrimitiveType::None, {}, {}}; }
+nrbf::TypeInfo primitiveType(nrbf::PrimitiveType p) {
+    return {nrbf::BinaryType::Primitive, p, {}, {}};
+}
+nrbf::TypeInfo stringType() {
+    return {nrbf::BinaryType::String, nrbf::PrimitiveType::None, {}, {}};
+}
 nrbf::TypeInfo classType(const char* name) {
     return {nrbf::BinaryType::Class, nrbf::PrimitiveType::None, name, libraryName};
 }
@@ -30,56 +33,56 @@ nrbf::TypeInfo classType(const char* name) {
 using P = nrbf::PrimitiveType;
 
 const std::shared_ptr<const nrbf::ClassInfo>& stavHryInfo() {
-    static const auto info = std::make_shared<const nrbf::ClassInfo>(nrbf::ClassInfo{
-        "stavHry",
-        libraryName,
-        {
-            {"povolenyBankrot", primitiveType(P::Boolean)},
-            {"bodovaHranica", primitiveType(P::Int32)},
-            {"prehravatZvuky", primitiveType(P::Boolean)},
-            {"rychlostAutomatuSec", primitiveType(P::Single)},
-            {"hraci", classType("jHraci")},
-            {"cisloKola", primitiveType(P::Int32)},
-            {"koniecHry", primitiveType(P::Boolean)},
-            {"indexJazyka", primitiveType(P::Int32)},
-            {"logAutomatu", stringType()},
-            {"pomTexty", primitiveType(P::Boolean)},
-            {"Grafika", primitiveType(P::Single)},
-            {"nalogovany", primitiveType(P::Boolean)},
-        },
-        true});
+    static const auto info = std::make_shared<const nrbf::ClassInfo>(
+        nrbf::ClassInfo{"stavHry",
+                        libraryName,
+                        {
+                            {"povolenyBankrot", primitiveType(P::Boolean)},
+                            {"bodovaHranica", primitiveType(P::Int32)},
+                            {"prehravatZvuky", primitiveType(P::Boolean)},
+                            {"rychlostAutomatuSec", primitiveType(P::Single)},
+                            {"hraci", classType("jHraci")},
+                            {"cisloKola", primitiveType(P::Int32)},
+                            {"koniecHry", primitiveType(P::Boolean)},
+                            {"indexJazyka", primitiveType(P::Int32)},
+                            {"logAutomatu", stringType()},
+                            {"pomTexty", primitiveType(P::Boolean)},
+                            {"Grafika", primitiveType(P::Single)},
+                            {"nalogovany", primitiveType(P::Boolean)},
+                        },
+                        true});
     return info;
 }
 
 const std::shared_ptr<const nrbf::ClassInfo>& jHraciInfo() {
-    static const auto info = std::make_shared<const nrbf::ClassInfo>(nrbf::ClassInfo{
-        "jHraci",
-        libraryName,
-        {
-            {"pocHracov", primitiveType(P::Int32)},
-            {"aktualHrac", primitiveType(P::Int32)},
-            {"hraci", classType("Hrac[]")},
-            {"mojIndex", primitiveType(P::Int32)},
-        },
-        true});
+    static const auto info =
+        std::make_shared<const nrbf::ClassInfo>(nrbf::ClassInfo{"jHraci",
+                                                                libraryName,
+                                                                {
+                                                                    {"pocHracov", primitiveType(P::Int32)},
+                                                                    {"aktualHrac", primitiveType(P::Int32)},
+                                                                    {"hraci", classType("Hrac[]")},
+                                                                    {"mojIndex", primitiveType(P::Int32)},
+                                                                },
+                                                                true});
     return info;
 }
 
 const std::shared_ptr<const nrbf::ClassInfo>& hracInfo() {
-    static const auto info = std::make_shared<const nrbf::ClassInfo>(nrbf::ClassInfo{
-        "Hrac",
-        libraryName,
-        {
-            {"meno", stringType()},
-            {"body", primitiveType(P::Int32)},
-            {"maxPlatnyHod", primitiveType(P::Int32)},
-            {"maxNeplatnyHod", primitiveType(P::Int32)},
-            {"pocHodov", primitiveType(P::Int32)},
-            {"pocNulovychHodov", primitiveType(P::Int32)},
-            {"pocBankrotov", primitiveType(P::Int32)},
-            {"typHraca", primitiveType(P::Int32)},
-        },
-        true});
+    static const auto info = std::make_shared<const nrbf::ClassInfo>(
+        nrbf::ClassInfo{"Hrac",
+                        libraryName,
+                        {
+                            {"meno", stringType()},
+                            {"body", primitiveType(P::Int32)},
+                            {"maxPlatnyHod", primitiveType(P::Int32)},
+                            {"maxNeplatnyHod", primitiveType(P::Int32)},
+                            {"pocHodov", primitiveType(P::Int32)},
+                            {"pocNulovychHodov", primitiveType(P::Int32)},
+                            {"pocBankrotov", primitiveType(P::Int32)},
+                            {"typHraca", primitiveType(P::Int32)},
+                        },
+                        true});
     return info;
 }
 
@@ -100,29 +103,51 @@ struct MapFailure {
 
 const char* describe(const nrbf::Value& v) {
     switch (nrbf::primitiveTypeOf(v)) {
-    case P::Boolean: return "a Boolean";
-    case P::Byte: return "a Byte";
-    case P::Char: return "a Char";
-    case P::Decimal: return "a Decimal";
-    case P::Double: return "a Double";
-    case P::Int16: return "an Int16";
-    case P::Int32: return "an Int32";
-    case P::Int64: return "an Int64";
-    case P::SByte: return "an SByte";
-    case P::Single: return "a Single";
-    case P::TimeSpan: return "a TimeSpan";
-    case P::DateTime: return "a DateTime";
-    case P::UInt16: return "a UInt16";
-    case P::UInt32: return "a UInt32";
-    case P::UInt64: return "a UInt64";
-    default: return std::holds_alternative<nrbf::Null>(v) ? "null" : "an object";
+    case P::Boolean:
+        return "a Boolean";
+    case P::Byte:
+        return "a Byte";
+    case P::Char:
+        return "a Char";
+    case P::Decimal:
+        return "a Decimal";
+    case P::Double:
+        return "a Double";
+    case P::Int16:
+        return "an Int16";
+    case P::Int32:
+        return "an Int32";
+    case P::Int64:
+        return "an Int64";
+    case P::SByte:
+        return "an SByte";
+    case P::Single:
+        return "a Single";
+    case P::TimeSpan:
+        return "a TimeSpan";
+    case P::DateTime:
+        return "a DateTime";
+    case P::UInt16:
+        return "a UInt16";
+    case P::UInt32:
+        return "a UInt32";
+    case P::UInt64:
+        return "a UInt64";
+    default:
+        return std::holds_alternative<nrbf::Null>(v) ? "null" : "an object";
     }
 }
 
 template <class T> const char* nameOf();
-template <> const char* nameOf<bool>() { return "a Boolean"; }
-template <> const char* nameOf<std::int32_t>() { return "an Int32"; }
-template <> const char* nameOf<float>() { return "a Single"; }
+template <> const char* nameOf<bool>() {
+    return "a Boolean";
+}
+template <> const char* nameOf<std::int32_t>() {
+    return "an Int32";
+}
+template <> const char* nameOf<float>() {
+    return "a Single";
+}
 
 class Mapper {
 public:
@@ -166,7 +191,9 @@ public:
     }
 
 private:
-    [[noreturn]] static void fail(std::int32_t id, std::string reason) { throw MapFailure{id, std::move(reason)}; }
+    [[noreturn]] static void fail(std::int32_t id, std::string reason) {
+        throw MapFailure{id, std::move(reason)};
+    }
 
     const nrbf::ClassObject& classAt(std::int32_t id, const char* className, const std::string& what) {
         const nrbf::Object* o = g_.find(id);
@@ -203,8 +230,8 @@ private:
         if (const T* x = std::get_if<T>(&v)) {
             return *x;
         }
-        fail(id, std::string("member \"") + name + "\" of class \"" + c.info->name + "\" holds " + describe(v) +
-                     ", not " + nameOf<T>());
+        fail(id, std::string("member \"") + name + "\" of class \"" + c.info->name + "\" holds " +
+                     describe(v) + ", not " + nameOf<T>());
     }
 
     // A string member; a null string reads as empty.
@@ -229,8 +256,8 @@ private:
         if (const auto* ref = std::get_if<nrbf::Reference>(&v)) {
             return ref->id;
         }
-        fail(id, std::string("member \"") + name + "\" of class \"" + c.info->name + "\" holds " + describe(v) +
-                     ", not an object");
+        fail(id, std::string("member \"") + name + "\" of class \"" + c.info->name + "\" holds " +
+                     describe(v) + ", not an object");
     }
 
     jHraci roster(const nrbf::ClassObject& root) {
@@ -267,7 +294,8 @@ private:
     }
 
     Hrac player(std::int32_t id, std::size_t slot) {
-        const nrbf::ClassObject& c = classAt(id, "Hrac", "slot " + std::to_string(slot) + " of the player array");
+        const nrbf::ClassObject& c =
+            classAt(id, "Hrac", "slot " + std::to_string(slot) + " of the player array");
         expectMembers(c, id, *hracInfo());
         Hrac h(text(c, id, "meno"), get<std::int32_t>(c, id, "typHraca"));
         h.body = get<std::int32_t>(c, id, "body");
@@ -293,7 +321,9 @@ MapFailure mapFailure(const nrbf::Graph& graph, stavHry& out, nrbf::Graph* owned
     }
 }
 
-std::string errnoText() { return std::strerror(errno); }
+std::string errnoText() {
+    return std::strerror(errno);
+}
 
 } // namespace
 
@@ -303,14 +333,15 @@ nrbf::Graph toGraph(const stavHry& s) {
     nrbf::Graph g;
     g.rootId = stateId;
     g.objects.emplace(logId, nrbf::StringObject{s.logAutomatu});
-    g.objects.emplace(stateId, nrbf::ClassObject{stavHryInfo(),
-                                                 {s.povolenyBankrot, s.bodovaHranica, s.prehravatZvuky,
-                                                  s.rychlostAutomatuSec, Reference{rosterId}, s.cisloKola,
-                                                  s.koniecHry, s.indexJazyka, Reference{logId}, s.pomTexty,
-                                                  s.Grafika, s.nalogovany}});
+    g.objects.emplace(
+        stateId, nrbf::ClassObject{stavHryInfo(),
+                                   {s.povolenyBankrot, s.bodovaHranica, s.prehravatZvuky,
+                                    s.rychlostAutomatuSec, Reference{rosterId}, s.cisloKola, s.koniecHry,
+                                    s.indexJazyka, Reference{logId}, s.pomTexty, s.Grafika, s.nalogovany}});
     const jHraci& r = s.hraci;
-    g.objects.emplace(rosterId, nrbf::ClassObject{jHraciInfo(),
-                                                  {r.pocHracov, r.aktualHrac, Reference{arrayId}, r.mojIndex}});
+    g.objects.emplace(
+        rosterId,
+        nrbf::ClassObject{jHraciInfo(), {r.pocHracov, r.aktualHrac, Reference{arrayId}, r.mojIndex}});
     nrbf::ArrayObject array;
     array.shape = nrbf::ArrayShape::Single;
     array.lengths = {jHraci::maxPocHracov};
@@ -326,10 +357,10 @@ nrbf::Graph toGraph(const stavHry& s) {
         const Hrac& h = *slot;
         array.elements.push_back(Reference{playerId});
         g.objects.emplace(nameId, nrbf::StringObject{h.meno});
-        g.objects.emplace(playerId, nrbf::ClassObject{hracInfo(),
-                                                      {Reference{nameId}, h.body, h.maxPlatnyHod, h.maxNeplatnyHod,
-                                                       h.pocHodov, h.pocNulovychHodov, h.pocBankrotov,
-                                                       h.typHraca}});
+        g.objects.emplace(playerId,
+                          nrbf::ClassObject{hracInfo(),
+                                            {Reference{nameId}, h.body, h.maxPlatnyHod, h.maxNeplatnyHod,
+                                             h.pocHodov, h.pocNulovychHodov, h.pocBankrotov, h.typHraca}});
     }
     g.objects.emplace(arrayId, std::move(array));
     return g;
@@ -479,7 +510,8 @@ LoadResult loadFromFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::path obsolete = folder / obsoleteSaveFileName;
     if (std::filesystem::exists(obsolete, ec) && !std::filesystem::remove(obsolete, ec) && ec) {
-        result.errors.push_back("cannot delete the obsolete save file " + obsolete.string() + ": " + ec.message());
+        result.errors.push_back("cannot delete the obsolete save file " + obsolete.string() + ": " +
+                                ec.message());
     }
 
     std::filesystem::path file = folder / saveFileName;
@@ -487,7 +519,8 @@ LoadResult loadFromFolder(const std::filesystem::path& folder) {
     if (status.type() == std::filesystem::file_type::not_found) {
         return result;
     }
-    ReadResult read = ec ? ReadResult{std::nullopt, file.string() + ": " + ec.message()} : readStateFile(file);
+    ReadResult read =
+        ec ? ReadResult{std::nullopt, file.string() + ": " + ec.message()} : readStateFile(file);
     if (read.state) {
         result.state = std::move(*read.state);
         result.fromFile = true;
@@ -502,8 +535,10 @@ LoadResult loadFromFolder(const std::filesystem::path& folder) {
         aside += ".bad." + std::to_string(n);
     }
     std::filesystem::rename(file, aside, ec);
-    std::string kept = ec ? "it could not be renamed aside (" + ec.message() + ")" : "kept it as " + aside.string();
-    result.errors.push_back("cannot read save file " + read.error + "; " + kept + " and started with the defaults");
+    std::string kept =
+        ec ? "it could not be renamed aside (" + ec.message() + ")" : "kept it as " + aside.string();
+    result.errors.push_back("cannot read save file " + read.error + "; " + kept +
+                            " and started with the defaults");
     return result;
 }
 

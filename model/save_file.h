@@ -2,14 +2,14 @@
 // The save file: the game state as one MS-NRBF object graph of the classes stavHry, jHraci and Hrac, and
 // the file operations around it. Everything here returns its problems as values; the caller logs them.
 
+#include "engine/nrbf/graph.h"
+#include "model/stav_hry.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/nrbf/graph.h"
-#include "model/stav_hry.h"
 
 namespace model {
 
@@ -27,7 +27,8 @@ engine::nrbf::Graph toGraph(const stavHry& state);
 engine::nrbf::Result<stavHry> fromGraph(const engine::nrbf::Graph& graph);
 
 // What makes a state unusable by the game, or nullopt: a player count outside 0..10, filled slots that are
-// not exactly the first pocHracov, a current player or signed-in slot outside the roster, an unknown language.
+// not exactly the first pocHracov, a current player or signed-in slot outside the roster, an unknown
+// language.
 std::optional<std::string> checkState(const stavHry& state);
 
 // The bytes of the save file for a state.

@@ -2,10 +2,10 @@
 // The one game state of a run: settings, roster, round, game-over flag and the game log.
 // It is what the save file holds.
 
+#include "model/jhraci.h"
+
 #include <cstdint>
 #include <string>
-
-#include "model/jhraci.h"
 
 class stavHry {
 public:

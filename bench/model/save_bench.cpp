@@ -1,12 +1,10 @@
 // Speed of the save file: save and load of a full roster with a large log, and load time against log size.
-#include <benchmark/benchmark.h>
+#include "model/save_file.h"
 
+#include <benchmark/benchmark.h>
 #include <filesystem>
 #include <string>
-
 #include <unistd.h>
-
-#include "model/save_file.h"
 
 namespace {
 
@@ -113,7 +111,11 @@ void BM_DecodeByLogSize(benchmark::State& st) {
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * bytes.size()));
     st.SetComplexityN(st.range(0));
 }
-BENCHMARK(BM_DecodeByLogSize)->Arg(1 << 10)->Arg(100 << 10)->Arg(10 << 20)->Complexity(benchmark::oN)
+BENCHMARK(BM_DecodeByLogSize)
+    ->Arg(1 << 10)
+    ->Arg(100 << 10)
+    ->Arg(10 << 20)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -138,8 +138,8 @@ struct DateTime {
 
 // A member value or an array element: null, a reference, or a primitive.
 using Value = std::variant<Null, Reference, bool, std::uint8_t, std::int8_t, std::int16_t, std::uint16_t,
-                           std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float, double, Char, Decimal,
-                           TimeSpan, DateTime>;
+                           std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float, double, Char,
+                           Decimal, TimeSpan, DateTime>;
 
 // The primitive type a value carries, or None for Null and Reference.
 PrimitiveType primitiveTypeOf(const Value& value);

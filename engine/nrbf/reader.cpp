@@ -1,11 +1,11 @@
 #include "engine/nrbf/reader.h"
 
+#include "engine/nrbf/utf8.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <unordered_set>
-
-#include "engine/nrbf/utf8.h"
 
 namespace engine::nrbf {
 
@@ -16,7 +16,9 @@ struct Failure {
     Error error;
 };
 
-bool isKnownPrimitive(std::uint8_t p) { return (p >= 1 && p <= 16 && p != 4); }
+bool isKnownPrimitive(std::uint8_t p) {
+    return (p >= 1 && p <= 16 && p != 4);
+}
 
 // The fewest bytes a primitive of this type takes on the wire.
 std::size_t minimumSize(PrimitiveType p) {
@@ -92,7 +94,9 @@ private:
         std::size_t offset;
     };
 
-    [[noreturn]] void fail(std::size_t at, std::string reason) { throw Failure{Error{at, std::move(reason)}}; }
+    [[noreturn]] void fail(std::size_t at, std::string reason) {
+        throw Failure{Error{at, std::move(reason)}};
+    }
 
     static bool isObjectRecord(std::uint8_t t) {
         switch (static_cast<RecordType>(t)) {
@@ -337,7 +341,8 @@ private:
             registerId(id, at);
             auto it = metadata_.find(metadataId);
             if (it == metadata_.end()) {
-                fail(metaAt, "class metadata id " + std::to_string(metadataId) + " is not defined before its use");
+                fail(metaAt,
+                     "class metadata id " + std::to_string(metadataId) + " is not defined before its use");
             }
             return readClassValues(id, it->second, depth);
         }
@@ -448,8 +453,8 @@ private:
         return recordValue(depth, "a member value");
     }
 
-    // A value that is a record of its own: a reference, a null, a boxed primitive or an object written in place.
-    // `nullRun` receives the length of a multiple-null record where one is allowed (array elements).
+    // A value that is a record of its own: a reference, a null, a boxed primitive or an object written in
+    // place. `nullRun` receives the length of a multiple-null record where one is allowed (array elements).
     Value recordValue(std::size_t depth, const char* what, std::size_t* nullRun = nullptr) {
         for (;;) {
             std::size_t at = pos_;

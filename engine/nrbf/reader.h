@@ -3,11 +3,11 @@
 // against what remains before anything is allocated, and every problem comes back as an Error with the
 // offset of the record or field at fault.
 
+#include "engine/nrbf/graph.h"
+
 #include <cstddef>
 #include <string_view>
 #include <vector>
-
-#include "engine/nrbf/graph.h"
 
 namespace engine::nrbf {
 
@@ -36,7 +36,8 @@ struct ReadOptions {
 // Accepts any valid arrangement of a graph: any ids, forward references, strings referenced again,
 // every null encoding, members with or without type information, libraries declared anywhere.
 // Invalid UTF-8 in a string is read as U+FFFD, as the platform's own decoder does.
-// Rejects unknown record types, duplicate or unresolved ids, streams without a message end and bytes after it.
+// Rejects unknown record types, duplicate or unresolved ids, streams without a message end and bytes after
+// it.
 Result<Graph> readGraph(std::string_view bytes, const ReadOptions& options = {});
 
 } // namespace engine::nrbf

@@ -1,12 +1,12 @@
 #include "engine/nrbf/writer.h"
 
+#include "engine/nrbf/utf8.h"
+
 #include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
 #include <string_view>
-
-#include "engine/nrbf/utf8.h"
 
 namespace engine::nrbf {
 
@@ -154,7 +154,8 @@ private:
 
     void primitive(const Value& v, PrimitiveType expected) {
         if (primitiveTypeOf(v) != expected) {
-            throw Failure{"value does not match primitive type " + std::to_string(static_cast<int>(expected))};
+            throw Failure{"value does not match primitive type " +
+                          std::to_string(static_cast<int>(expected))};
         }
         std::visit(
             [this](const auto& x) {
@@ -256,7 +257,8 @@ private:
             }
             classes_.push_back({&info, id});
             if (info.hasTypes) {
-                record(system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
+                record(system ? RecordType::SystemClassWithMembersAndTypes
+                              : RecordType::ClassWithMembersAndTypes);
             } else {
                 record(system ? RecordType::SystemClassWithMembers : RecordType::ClassWithMembers);
             }
@@ -297,7 +299,8 @@ private:
             total *= static_cast<std::size_t>(n);
         }
         if (a.lengths.empty() || total != a.elements.size()) {
-            throw Failure{"array lengths do not match its " + std::to_string(a.elements.size()) + " elements"};
+            throw Failure{"array lengths do not match its " + std::to_string(a.elements.size()) +
+                          " elements"};
         }
         bool simple = a.shape == ArrayShape::Single && a.lengths.size() == 1;
         const TypeInfo& t = a.elementType;

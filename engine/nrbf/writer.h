@@ -12,9 +12,9 @@
 // array become one null record (one), one multiple-null record with a byte count (2 to 255) or with an
 // int32 count (more).
 
-#include <string>
-
 #include "engine/nrbf/graph.h"
+
+#include <string>
 
 namespace engine::nrbf {
 

@@ -1,16 +1,15 @@
 // Save files exchanged with an independent implementation of the format: the runtime's BinaryFormatter,
 // driven by peer.cs. Both directions, for every sample state; and since that formatter writes the same
 // record order as ours, the files of both sides must be byte for byte the same.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <sstream>
-#include <sys/wait.h>
-
 #include "model/save_file.h"
 #include "tests/model/sample_states.h"
 #include "tests/model/temp_folder.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
 
 namespace {
 
@@ -51,8 +50,9 @@ std::string describe(const stavHry& s) {
             continue;
         }
         const Hrac& h = *slot;
-        o << "hrac=" << hexText(h.meno) << "," << h.body << "," << h.maxPlatnyHod << "," << h.maxNeplatnyHod << ","
-          << h.pocHodov << "," << h.pocNulovychHodov << "," << h.pocBankrotov << "," << h.typHraca << "\n";
+        o << "hrac=" << hexText(h.meno) << "," << h.body << "," << h.maxPlatnyHod << "," << h.maxNeplatnyHod
+          << "," << h.pocHodov << "," << h.pocNulovychHodov << "," << h.pocBankrotov << "," << h.typHraca
+          << "\n";
     }
     o << "mojIndex=" << s.hraci.mojIndex << "\n";
     o << "cisloKola=" << s.cisloKola << "\n";

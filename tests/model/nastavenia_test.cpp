@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "engine/core/log.h"
 #include "menus/nastavenia.h"
 #include "model/save_file.h"
 #include "tests/model/sample_states.h"
 #include "tests/model/temp_folder.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -45,7 +45,8 @@ TEST_F(NastaveniaTest, SavesOnRequestAndLoadsOnlyOncePerRun) {
 }
 
 TEST_F(NastaveniaTest, AnUnreadableFileIsLoggedAsOneLineAndTheGameStartsFresh) {
-    model_test::writeBytes(dir / "stavhry18.dat", model::encodeState(model_test::threePlayers()).substr(0, 100));
+    model_test::writeBytes(dir / "stavhry18.dat",
+                           model::encodeState(model_test::threePlayers()).substr(0, 100));
     engine::LogCapture log;
     nastavenia::nacitajStavHry();
     ASSERT_EQ(log.lines().size(), 1u);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "model/stav_hry.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 // States that the save-file tests write and read back, shared by the model and the interop tests.
 
+#include "model/stav_hry.h"
+
 #include <string>
 #include <vector>
-
-#include "model/stav_hry.h"
 
 namespace model_test {
 

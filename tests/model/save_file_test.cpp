@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/writer.h"
 #include "model/save_file.h"
 #include "tests/model/sample_states.h"
 #include "tests/model/temp_folder.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -52,7 +52,8 @@ TEST(SaveFile, ThreePlayersAreWrittenInTheRecordOrderOfTheFormat) {
         actual.push_back({r.type, r.id});
     }
     EXPECT_EQ(actual, expected);
-    EXPECT_NE(bytes.find("Tambrel, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"), std::string::npos);
+    EXPECT_NE(bytes.find("Tambrel, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"),
+              std::string::npos);
     EXPECT_NE(bytes.find("Hrac[]"), std::string::npos);
 }
 
@@ -71,7 +72,8 @@ TEST(SaveFile, NineEmptySlotsAndOneEmptySlotUseTheirNullRecords) {
         ASSERT_TRUE(nrbf::readGraph(model::encodeState(state), options).ok());
         int nulls = 0;
         for (const auto& r : trace) {
-            nulls += r.type == nrbf::RecordType::ObjectNull || r.type == nrbf::RecordType::ObjectNullMultiple256;
+            nulls +=
+                r.type == nrbf::RecordType::ObjectNull || r.type == nrbf::RecordType::ObjectNullMultiple256;
             if (r.type == nrbf::RecordType::ObjectNull || r.type == nrbf::RecordType::ObjectNullMultiple256) {
                 EXPECT_EQ(r.type, type);
             }
@@ -118,7 +120,9 @@ TEST(SaveFile, OtherArrangementsOfTheSameGraphLoad) {
              }
          }},
         {"members without types",
-         [](std::int32_t, nrbf::Object& o) { forClasses(o, [](nrbf::ClassInfo& info, auto&) { info.hasTypes = false; }); }},
+         [](std::int32_t, nrbf::Object& o) {
+             forClasses(o, [](nrbf::ClassInfo& info, auto&) { info.hasTypes = false; });
+         }},
         {"members in reverse order",
          [](std::int32_t, nrbf::Object& o) {
              forClasses(o, [](nrbf::ClassInfo& info, std::vector<nrbf::Value>& values) {
@@ -211,7 +215,8 @@ TEST(SaveFile, GraphsThatAreNotAGameStateAreRefused) {
          [](std::int32_t id, nrbf::Object& o) {
              if (id == 1) {
                  forClasses(o, [](nrbf::ClassInfo& info, std::vector<nrbf::Value>& values) {
-                     info.members.push_back({"extra", {nrbf::BinaryType::Primitive, nrbf::PrimitiveType::Int32, {}, {}}});
+                     info.members.push_back(
+                         {"extra", {nrbf::BinaryType::Primitive, nrbf::PrimitiveType::Int32, {}, {}}});
                      values.push_back(std::int32_t{0});
                  });
              }
@@ -238,13 +243,15 @@ TEST(SaveFile, GraphsThatAreNotAGameStateAreRefused) {
         {"current player outside the roster",
          [](std::int32_t, nrbf::Object& o) { setMember(o, "aktualHrac", std::int32_t{3}); },
          "aktualHrac 3 is not a player of the roster"},
-        {"unknown language", [](std::int32_t, nrbf::Object& o) { setMember(o, "indexJazyka", std::int32_t{4}); },
+        {"unknown language",
+         [](std::int32_t, nrbf::Object& o) { setMember(o, "indexJazyka", std::int32_t{4}); },
          "indexJazyka 4 is not one of the four languages"},
     };
     for (const auto& c : cases) {
         auto back = reencoded(state, c.change);
         ASSERT_FALSE(back.ok()) << c.name;
-        EXPECT_NE(back.error().reason.find(c.reason), std::string::npos) << c.name << ": " << back.error().reason;
+        EXPECT_NE(back.error().reason.find(c.reason), std::string::npos)
+            << c.name << ": " << back.error().reason;
     }
 }
 
@@ -302,7 +309,8 @@ TEST(SaveFileOnDisk, WritesAtomicallyAndReadsBack) {
     auto read = model::readStateFile(file);
     ASSERT_TRUE(read.state) << read.error;
     EXPECT_TRUE(*read.state == model_test::threePlayers());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file is left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+        << "no temporary file is left";
 }
 
 TEST(SaveFileOnDisk, AFailedSaveLeavesThePreviousFileIntact) {

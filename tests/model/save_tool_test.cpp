@@ -1,14 +1,12 @@
 // Runs the real tambrel-tool binary: `save show` and `save write` with their exit status and output.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <sys/wait.h>
-
-#include <nlohmann/json.hpp>
-
 #include "model/save_file.h"
 #include "tests/model/sample_states.h"
 #include "tests/model/temp_folder.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
 
 namespace {
 
@@ -45,9 +43,10 @@ TEST_F(SaveTool, ShowPrintsEveryMemberByNameWithTenSlots) {
     for (const auto& [key, value] : j.items()) {
         keys.push_back(key);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"povolenyBankrot", "bodovaHranica", "prehravatZvuky",
-                                              "rychlostAutomatuSec", "hraci", "cisloKola", "koniecHry",
-                                              "indexJazyka", "logAutomatu", "pomTexty", "Grafika", "nalogovany"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"povolenyBankrot", "bodovaHranica", "prehravatZvuky",
+                                        "rychlostAutomatuSec", "hraci", "cisloKola", "koniecHry",
+                                        "indexJazyka", "logAutomatu", "pomTexty", "Grafika", "nalogovany"}));
     EXPECT_EQ(j["rychlostAutomatuSec"], 0.75);
     EXPECT_EQ(j["bodovaHranica"], 100000);
     EXPECT_EQ(j["hraci"]["mojIndex"], 2);
@@ -88,12 +87,14 @@ TEST_F(SaveTool, BadInputIsOneLineExitOneAndNoFile) {
         {"unknown player field", edited([](auto& j) { j["hraci"]["hraci"][0]["vek"] = 3; }),
          "unknown field \"hraci.hraci[0].vek\""},
         {"missing field", edited([](auto& j) { j.erase("Grafika"); }), "missing field \"Grafika\""},
-        {"string for a number", edited([](auto& j) { j["cisloKola"] = "7"; }), "\"cisloKola\" must be an integer"},
+        {"string for a number", edited([](auto& j) { j["cisloKola"] = "7"; }),
+         "\"cisloKola\" must be an integer"},
         {"fraction for an integer", edited([](auto& j) { j["hraci"]["hraci"][0]["body"] = 1.5; }),
          "\"hraci.hraci[0].body\" must be an integer"},
         {"integer out of range", edited([](auto& j) { j["bodovaHranica"] = 4294967296LL; }),
          "\"bodovaHranica\" must be an integer"},
-        {"number for a boolean", edited([](auto& j) { j["koniecHry"] = 0; }), "\"koniecHry\" must be true or false"},
+        {"number for a boolean", edited([](auto& j) { j["koniecHry"] = 0; }),
+         "\"koniecHry\" must be true or false"},
         {"eleven players", edited([](auto& j) { j["hraci"]["hraci"].push_back(j["hraci"]["hraci"][0]); }),
          "has 11 entries"},
         {"repeated field", "{\"povolenyBankrot\": true, \"povolenyBankrot\": false}", "given more than once"},

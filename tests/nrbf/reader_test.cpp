@@ -1,15 +1,17 @@
-#include <gtest/gtest.h>
-
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/writer.h"
 #include "tests/nrbf/stream_builder.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 using namespace engine::nrbf;
 using nrbf_test::Stream;
 
-const ClassObject& classOf(const Graph& g, std::int32_t id) { return std::get<ClassObject>(*g.find(id)); }
+const ClassObject& classOf(const Graph& g, std::int32_t id) {
+    return std::get<ClassObject>(*g.find(id));
+}
 const std::string& textOf(const Graph& g, const Value& v) {
     return std::get<StringObject>(*g.find(std::get<Reference>(v).id)).text;
 }
@@ -106,7 +108,7 @@ TEST(NrbfReader, ReadsInvalidUtf8AsReplacementCharacters) {
     for (auto [raw, read] : std::vector<std::pair<std::string, std::string>>{
              {"a\xC3(", "a\uFFFD("},
              {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"}, // an encoded surrogate
-             {"\xC0\xAF", "\uFFFD\uFFFD"},         // an overlong form
+             {"\xC0\xAF", "\uFFFD\uFFFD"},           // an overlong form
              {"ok \xF0\x9F\x8E\xB2", "ok \U0001F3B2"}}) {
         auto g = readGraph(Stream().header().string(1, raw).end().bytes());
         ASSERT_TRUE(g.ok()) << g.error().reason;
@@ -143,49 +145,104 @@ std::vector<BadCase> badCases() {
     add("version 2", Stream().rec(RecordType::SerializedStreamHeader).i32(1).i32(-1).i32(2).i32(0).end(), 0,
         "unsupported format version 2.0");
     add("no message end", Stream().header().string(1, "x"), 24, "unexpected end of data");
-    add("bytes after the end", Stream().header().string(1, "x").end().u8(0), 25, "1 bytes after the message end");
+    add("bytes after the end", Stream().header().string(1, "x").end().u8(0), 25,
+        "1 bytes after the message end");
     add("unknown record type", Stream().header().u8(99), 17, "unknown record type 99");
     add("remoting record", Stream().header().u8(21), 17, "remoting record type 21");
     add("reference at top level", Stream().header().ref(1).end(), 17, "not allowed at the top level");
-    add("string length beyond the data", Stream().header().rec(RecordType::BinaryObjectString).i32(1).u8(0xFF).u8(0x7F),
-        22, "exceeds the 0 bytes that remain");
+    add("string length beyond the data",
+        Stream().header().rec(RecordType::BinaryObjectString).i32(1).u8(0xFF).u8(0x7F), 22,
+        "exceeds the 0 bytes that remain");
     add("string length of six bytes",
-        Stream().header().rec(RecordType::BinaryObjectString).i32(1).u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).u8(0x7F),
+        Stream()
+            .header()
+            .rec(RecordType::BinaryObjectString)
+            .i32(1)
+            .u8(0xFF)
+            .u8(0xFF)
+            .u8(0xFF)
+            .u8(0xFF)
+            .u8(0x7F),
         22, "out of range");
     add("duplicate id", Stream().header().string(1, "a").string(1, "b").end(), 24, "duplicate object id 1");
     add("object id 0", Stream().header().string(0, "a").end(), 18, "object id 0");
-    add("unresolved reference",
-        Stream().header().library(2).classAB(1, "C", 2).i32(0).ref(5).end(), 52, "unresolved reference to object id 5");
-    add("unknown library", Stream().header().classAB(1, "C", 2).i32(0).null().end(), 35, "unknown library id 2");
+    add("unresolved reference", Stream().header().library(2).classAB(1, "C", 2).i32(0).ref(5).end(), 52,
+        "unresolved reference to object id 5");
+    add("unknown library", Stream().header().classAB(1, "C", 2).i32(0).null().end(), 35,
+        "unknown library id 2");
     add("metadata not yet defined", Stream().header().rec(RecordType::ClassWithId).i32(1).i32(3).end(), 22,
         "class metadata id 3 is not defined before its use");
     add("root missing", Stream().header(4).string(1, "a").end(), 0, "root object id 4 is not in the stream");
     add("boolean 2",
-        Stream().header().rec(RecordType::SystemClassWithMembersAndTypes).i32(1).str("C").i32(1).str("b")
-            .type(BinaryType::Primitive).prim(PrimitiveType::Boolean).u8(2).end(),
+        Stream()
+            .header()
+            .rec(RecordType::SystemClassWithMembersAndTypes)
+            .i32(1)
+            .str("C")
+            .i32(1)
+            .str("b")
+            .type(BinaryType::Primitive)
+            .prim(PrimitiveType::Boolean)
+            .u8(2)
+            .end(),
         32, "boolean value 2");
     add("member count beyond the data",
         Stream().header().rec(RecordType::SystemClassWithMembers).i32(1).str("C").i32(0x7FFFFFFF), 24,
         "member count 2147483647 exceeds");
     add("null run longer than the array",
-        Stream().header().rec(RecordType::ArraySingleObject).i32(1).i32(3).rec(RecordType::ObjectNullMultiple256).u8(4).end(),
+        Stream()
+            .header()
+            .rec(RecordType::ArraySingleObject)
+            .i32(1)
+            .i32(3)
+            .rec(RecordType::ObjectNullMultiple256)
+            .u8(4)
+            .end(),
         26, "null run of 4 exceeds the 3 elements that remain");
     add("huge array of nulls",
-        Stream().header().rec(RecordType::ArraySingleObject).i32(1).i32(0x7FFFFFFF)
-            .rec(RecordType::ObjectNullMultiple).i32(0x7FFFFFFF).end(),
+        Stream()
+            .header()
+            .rec(RecordType::ArraySingleObject)
+            .i32(1)
+            .i32(0x7FFFFFFF)
+            .rec(RecordType::ObjectNullMultiple)
+            .i32(0x7FFFFFFF)
+            .end(),
         17, "exceeds the limit");
     add("huge rectangular array",
-        Stream().header().rec(RecordType::BinaryArray).i32(1).u8(2).i32(2).i32(0x10000).i32(0x10000)
-            .type(BinaryType::Object).end(),
+        Stream()
+            .header()
+            .rec(RecordType::BinaryArray)
+            .i32(1)
+            .u8(2)
+            .i32(2)
+            .i32(0x10000)
+            .i32(0x10000)
+            .type(BinaryType::Object)
+            .end(),
         17, "exceeds the limit");
     add("primitive array beyond the data",
-        Stream().header().rec(RecordType::ArraySinglePrimitive).i32(1).i32(1000).prim(PrimitiveType::Int64).end(), 17,
-        "exceeds the bytes that remain");
+        Stream()
+            .header()
+            .rec(RecordType::ArraySinglePrimitive)
+            .i32(1)
+            .i32(1000)
+            .prim(PrimitiveType::Int64)
+            .end(),
+        17, "exceeds the bytes that remain");
     add("negative array length", Stream().header().rec(RecordType::ArraySingleObject).i32(1).i32(-1), 22,
         "negative array length -1");
     add("run of nulls as a member",
-        Stream().header().rec(RecordType::SystemClassWithMembers).i32(1).str("C").i32(1).str("m")
-            .rec(RecordType::ObjectNullMultiple256).u8(2).end(),
+        Stream()
+            .header()
+            .rec(RecordType::SystemClassWithMembers)
+            .i32(1)
+            .str("C")
+            .i32(1)
+            .str("m")
+            .rec(RecordType::ObjectNullMultiple256)
+            .u8(2)
+            .end(),
         30, "a run of 2 nulls where one value is expected");
     add("absurd nesting", deepNesting(200), 17 + 65 * 13, "nested deeper than 64");
     return cases;

@@ -1,12 +1,12 @@
 #pragma once
 // Builds NRBF bytes by hand for tests that need arrangements or faults our own writer never produces.
 
+#include "engine/nrbf/graph.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
-
-#include "engine/nrbf/graph.h"
 
 namespace nrbf_test {
 

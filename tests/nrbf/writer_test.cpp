@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "engine/nrbf/reader.h"
 #include "engine/nrbf/writer.h"
 #include "tests/nrbf/stream_builder.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -10,11 +10,12 @@ using namespace engine::nrbf;
 using nrbf_test::Stream;
 
 std::shared_ptr<const ClassInfo> nodeInfo() {
-    return std::make_shared<const ClassInfo>(ClassInfo{
-        "Node",
-        "Lib",
-        {{"a", {BinaryType::Primitive, PrimitiveType::Int32, {}, {}}}, {"b", {BinaryType::Object, {}, {}, {}}}},
-        true});
+    return std::make_shared<const ClassInfo>(
+        ClassInfo{"Node",
+                  "Lib",
+                  {{"a", {BinaryType::Primitive, PrimitiveType::Int32, {}, {}}},
+                   {"b", {BinaryType::Object, {}, {}, {}}}},
+                  true});
 }
 
 // Root 50 → its member b references node 60, whose b holds the string 70; node 80 comes from an array.
@@ -49,7 +50,8 @@ TEST(NrbfWriter, NumbersIdsAsThePlatformFormatterDoes) {
     auto info = std::make_shared<const ClassInfo>(
         ClassInfo{"Four", "Lib", {{"p", str}, {"q", str}, {"r", str}, {"s", str}, {"t", str}}, true});
     Graph g;
-    g.objects.emplace(1, ClassObject{info, {Reference{2}, Reference{3}, Reference{2}, Reference{2}, Reference{4}}});
+    g.objects.emplace(
+        1, ClassObject{info, {Reference{2}, Reference{3}, Reference{2}, Reference{2}, Reference{4}}});
     g.objects.emplace(2, StringObject{"x"});
     g.objects.emplace(3, StringObject{"y"});
     g.objects.emplace(4, StringObject{"z"});
@@ -89,7 +91,10 @@ TEST(NrbfWriter, EncodesNullRunsByLength) {
         g.objects.emplace(1, array);
         g.objects.emplace(2, StringObject{"z"});
         Stream expected;
-        expected.header(1).rec(RecordType::ArraySingleObject).i32(1).i32(static_cast<std::int32_t>(c.nulls + 1));
+        expected.header(1)
+            .rec(RecordType::ArraySingleObject)
+            .i32(1)
+            .i32(static_cast<std::int32_t>(c.nulls + 1));
         expected.raw(c.encoding.bytes().data(), c.encoding.size()).string(2, "z").end();
         auto bytes = writeGraph(g);
         ASSERT_TRUE(bytes.ok()) << bytes.error().reason;
@@ -98,8 +103,11 @@ TEST(NrbfWriter, EncodesNullRunsByLength) {
 }
 
 TEST(NrbfWriter, WritesEqualStringsOnceAndInvalidUtf8ReadsAsReplacement) {
-    auto info = std::make_shared<const ClassInfo>(ClassInfo{
-        "Pair", "", {{"x", {BinaryType::String, {}, {}, {}}}, {"y", {BinaryType::String, {}, {}, {}}}}, true});
+    auto info = std::make_shared<const ClassInfo>(
+        ClassInfo{"Pair",
+                  "",
+                  {{"x", {BinaryType::String, {}, {}, {}}}, {"y", {BinaryType::String, {}, {}, {}}}},
+                  true});
     Graph g;
     g.objects.emplace(1, ClassObject{info, {Reference{2}, Reference{3}}});
     g.objects.emplace(2, StringObject{"same\xFF"});
@@ -114,10 +122,22 @@ TEST(NrbfWriter, WritesEqualStringsOnceAndInvalidUtf8ReadsAsReplacement) {
 }
 
 TEST(NrbfWriter, RoundTripsEveryPrimitiveAndUntypedMembers) {
-    std::vector<Value> values = {true,           std::uint8_t{200},  std::int8_t{-5},         std::int16_t{-300},
-                                 std::uint16_t{60000}, std::int32_t{-7}, std::uint32_t{4000000000u},
-                                 std::int64_t{-1} << 40, std::uint64_t{1} << 63, 1.5f, -2.25,
-                                 Char{U'\u010D'}, Decimal{"-12.50"}, TimeSpan{123}, DateTime{456}, Null{}};
+    std::vector<Value> values = {true,
+                                 std::uint8_t{200},
+                                 std::int8_t{-5},
+                                 std::int16_t{-300},
+                                 std::uint16_t{60000},
+                                 std::int32_t{-7},
+                                 std::uint32_t{4000000000u},
+                                 std::int64_t{-1} << 40,
+                                 std::uint64_t{1} << 63,
+                                 1.5f,
+                                 -2.25,
+                                 Char{U'\u010D'},
+                                 Decimal{"-12.50"},
+                                 TimeSpan{123},
+                                 DateTime{456},
+                                 Null{}};
     for (bool typed : {true, false}) {
         auto info = std::make_shared<ClassInfo>();
         info->name = "All";
@@ -162,7 +182,8 @@ TEST(NrbfWriter, RefusesGraphsItCannotWrite) {
     for (const auto& c : cases) {
         auto bytes = writeGraph(c.graph);
         ASSERT_FALSE(bytes.ok()) << c.name;
-        EXPECT_NE(bytes.error().reason.find(c.reason), std::string::npos) << c.name << ": " << bytes.error().reason;
+        EXPECT_NE(bytes.error().reason.find(c.reason), std::string::npos)
+            << c.name << ": " << bytes.error().reason;
     }
 }
 

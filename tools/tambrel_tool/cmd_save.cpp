@@ -6,20 +6,19 @@
 // validated strictly: any unknown, missing or repeated field, wrong type, number out of range or
 // inconsistent roster is one error line and exit status 1, and no file is written.
 
+#include "model/save_file.h"
+#include "tools/tambrel_tool/command.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "model/save_file.h"
-#include "tools/tambrel_tool/command.h"
 
 namespace {
 
@@ -107,10 +106,12 @@ public:
         const Json& v = at(name);
         bool ok = false;
         if (v.is_number_unsigned()) {
-            ok = v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+            ok = v.get<std::uint64_t>() <=
+                 static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
         } else if (v.is_number_integer()) {
             auto x = v.get<std::int64_t>();
-            ok = x >= std::numeric_limits<std::int32_t>::min() && x <= std::numeric_limits<std::int32_t>::max();
+            ok = x >= std::numeric_limits<std::int32_t>::min() &&
+                 x <= std::numeric_limits<std::int32_t>::max();
         }
         if (!ok) {
             throw Invalid{"field \"" + pathOf(name) + "\" must be an integer from -2147483648 to 2147483647"};
