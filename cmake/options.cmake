@@ -1,6 +1,11 @@
 # Warnings and build settings shared by every target of the project.
 function(tambrel_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # g++ 12 reports false -Wrestrict overlaps inside std::string at -O2 and above (GCC bug 105329); the
+  # warning carries no signal there, so it is off for that compiler only.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(TAMBREL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
