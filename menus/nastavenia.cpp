@@ -15,7 +15,8 @@ void nastavenia::nacitajStavHry() {
         return;
     }
     if (priecinokDat.empty()) {
-        engine::logError(
+        // Only headless runs that never set a folder get here; the app always sets one.
+        engine::logInfo(
             "no persistent data folder is set; the game starts with the defaults and is not saved");
         varStavHry = std::make_unique<stavHry>();
         return;
