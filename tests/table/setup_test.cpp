@@ -1,0 +1,178 @@
+// The table's set-up, clock, back key and quit on the real scene.
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/render/mesh_renderer.h"
+#include "tests/table/stol.h"
+
+namespace {
+
+using stol_test::osoby;
+
+class Nastavenie : public stol_test::Stol {};
+
+TEST_F(Nastavenie, OpensTheSavedTurnInReady) {
+    auto hraci = osoby({"Jana", "Peter"});
+    hraci[1].body = 1250;
+    stavHry& s = pripravStav(hraci);
+    s.hraci.aktualHrac = 1;
+    s.cisloKola = 4;
+    otvor();
+
+    EXPECT_EQ(text("txtMenoHraca"), "Peter");
+    EXPECT_EQ(text("txtSumar"), "1250");
+    EXPECT_EQ(text("txtPocetKol"), "4");
+    EXPECT_EQ(text("txtHod"), "0") << "a zero throw reads it back before anything writes it";
+    EXPECT_TRUE(povolene("tlHod"));
+    EXPECT_EQ(farbaTlacidla("tlHod"), (engine::Color{1, 0, 0, 1}));
+    EXPECT_FALSE(povolene("tlDalsi"));
+    EXPECT_EQ(farbaTlacidla("tlDalsi"), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_FALSE(kocky().jePovolenySelect) << "no die takes a tap before the throw";
+    EXPECT_EQ(runner().find("tlNovaHra"), nullptr) << "the new-game button waits for a finished game";
+    EXPECT_EQ(runner().find("Clona"), nullptr) << "the curtain starts down";
+    EXPECT_EQ(text("txtNazov"), "Tambrel - Wixlow Ads");
+    EXPECT_EQ(text("txtVerzia").rfind("v", 0), 0u);
+    EXPECT_EQ(ctrl->hlaskaNic, ctrl->LMan.getString("Nic"));
+    EXPECT_EQ(ctrl->hlaskaBANKROT, ctrl->LMan.getString("Bankrot"));
+    ASSERT_EQ(ctrl->zvuk.size(), 8u) << "eight sound slots on ovladanie";
+    ASSERT_EQ(ctrl->arrayHraci.size(), 2u);
+    EXPECT_EQ(ctrl->arrayHraci[1], &s.hraci.getHrac(1));
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(&kocka(i), runner().find("kocka" + std::to_string(i + 1))->getComponent<Die>());
+    }
+}
+
+TEST_F(Nastavenie, LimitShownAsNumberOrAsNoLimit) {
+    struct Pripad {
+        int hranica;
+        bool bezObmedzenia;
+    };
+    for (Pripad p : {Pripad{350, false}, Pripad{99999, false}, Pripad{100000, true}}) {
+        stavHry& s = pripravStav(osoby({"A"}));
+        s.bodovaHranica = p.hranica;
+        otvor();
+        std::string ocakavane = p.bezObmedzenia ? ctrl->LMan.getString("bezObmedzenia") : std::to_string(p.hranica);
+        EXPECT_EQ(text("txtHranica"), ocakavane) << p.hranica;
+        EXPECT_FALSE(ocakavane.empty());
+    }
+}
+
+TEST_F(Nastavenie, DiceShaderFollowsTheGraphicsQuality) {
+    for (float grafika : {0.0f, 1.0f, 2.0f}) {
+        stavHry& s = pripravStav(osoby({"A"}));
+        s.Grafika = grafika;
+        otvor();
+        const std::string ocakavany = grafika == 0.0f ? "Mobile/VertexLit (Only Directional Lights)" : "Standard";
+        for (int i = 0; i < 6; ++i) {
+            auto* r = kocka(i).gameObject()->getComponent<engine::MeshRenderer>();
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->material().shader, ocakavany) << "Grafika " << grafika << ", die " << i;
+        }
+    }
+}
+
+TEST_F(Nastavenie, HelpTextsOffHideTheInfoLinesWhileTheTurnWritesThem) {
+    stavHry& s = pripravStav(osoby({"A", "B"}));
+    s.pomTexty = false;
+    otvor();
+    ASSERT_NE(label("txtMaloStaci"), nullptr);
+    EXPECT_FALSE(label("txtMaloStaci")->enabled());
+    EXPECT_FALSE(label("txtPChlaska")->enabled());
+    klikni("tlHod");
+    EXPECT_EQ(text("txtMaloStaci"), ctrl->LMan.getString("Oznacte")) << "written all the same";
+}
+
+TEST_F(Nastavenie, ASavedComputerTurnResumesAtOnce) {
+    auto hraci = osoby({"Jana", "Stroj"});
+    hraci[1].typHraca = TextSkript::POCITAC;
+    stavHry& s = pripravStav(hraci);
+    s.hraci.aktualHrac = 1;
+    s.logAutomatu = "earlier\r\n";
+    otvor();
+    EXPECT_EQ(s.logAutomatu, "earlier\r\n-->Stroj:\r\n");
+    EXPECT_EQ(text("txtLog"), s.logAutomatu) << "the panel shows the whole log once a line is added";
+    EXPECT_EQ(text("txtPChlaska"), ctrl->LMan.getString("Hadzem"));
+    EXPECT_EQ(label("txtPChlaska")->color, (engine::Color{0, 1, 0, 1}));
+    EXPECT_EQ(ctrl->PCaleboClovek, TextSkript::POCITAC);
+    EXPECT_FALSE(povolene("tlHod")) << "a person cannot throw for the computer";
+    EXPECT_FALSE(povolene("tlDalsi"));
+}
+
+TEST_F(Nastavenie, ClockCountsGameTimeOnlyAndShowsInThePlayersPanel) {
+    pripravStav(osoby({"A"}));
+    otvor();
+    ctrl->timer = 3599.5f;
+    ctrl->uchoPaneluHracov();
+    ASSERT_TRUE(runner().waitSeconds(0.6f));
+    runner().frames(1); // the label shows the clock as it was before the frame
+    EXPECT_EQ(text("txtCas"), "01:00:00");
+
+    ctrl->pauza();
+    const float zastaveny = ctrl->timer;
+    runner().frames(30);
+    EXPECT_EQ(ctrl->timer, zastaveny) << "time behind the curtain does not count";
+    ctrl->pauza();
+    runner().frames(1);
+    EXPECT_GT(ctrl->timer, zastaveny);
+    EXPECT_EQ(TextSkriptPristup::formatCasu(123, 4, 5), "123:04:05") << "hours beyond 99 keep every digit";
+}
+
+// The back key, held for a frame, in each state of the table.
+class SpatnyKluc : public stol_test::Stol {
+protected:
+    void stlac() { runner().pressKey(engine::Key::Escape); }
+};
+
+TEST_F(SpatnyKluc, WithTheCurtainUpDoesNothing) {
+    pripravStav(osoby({"A", "B"}));
+    otvor();
+    ctrl->pauza();
+    ASSERT_NE(runner().find("Clona"), nullptr);
+    stlac();
+    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia);
+    EXPECT_EQ(runner().app().scene()->name(), "hlScena");
+}
+
+TEST_F(SpatnyKluc, WhenFinishedLeavesForTheMenu) {
+    stavHry& s = pripravStav(osoby({"A", "B"}));
+    s.koniecHry = true;
+    otvor();
+    stlac();
+    runner().frames(1);
+    EXPECT_EQ(runner().app().scene()->name(), "hlMenu");
+}
+
+TEST_F(SpatnyKluc, OtherwiseAsksFirst) {
+    stavHry& s = pripravStav(osoby({"A", "B"}));
+    s.koniecHry = true;
+    s.hraci.aktualHrac = 1; // the last round is still being played
+    otvor();
+    stlac();
+    runner().frames(1);
+    EXPECT_TRUE(ctrl->zobrazDialogUkoncenia);
+    EXPECT_EQ(runner().app().scene()->name(), "hlScena");
+}
+
+TEST_F(Nastavenie, QuittingLogsTheStopLineAndSaves) {
+    stavHry& s = pripravStav(osoby({"A", "B"}));
+    s.logAutomatu = "x\r\n";
+    otvor();
+    runner().app().quit();
+    runner().app().frame();
+    EXPECT_EQ(s.logAutomatu, "x\r\n------- STOP -------\r\n");
+    EXPECT_TRUE(std::filesystem::exists(priecinok / "stavhry18.dat"));
+}
+
+TEST_F(Nastavenie, AStateWithoutPlayersLeavesTheTableIdle) {
+    pripravStav({});
+    engine::LogCapture log;
+    otvor();
+    EXPECT_FALSE(povolene("tlHod"));
+    EXPECT_FALSE(povolene("tlDalsi"));
+    EXPECT_GE(log.errorCount(), 1);
+}
+
+} // namespace
