@@ -17,6 +17,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/runner.h"
 #include "engine/gui/gui.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/services.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality.h"
@@ -340,9 +341,8 @@ void WindowDriver::present(App& app) {
     // Screenshots read the back buffer, so they come before the swap.
     if (m.screenshotKey) {
         m.screenshotKey = false;
-        std::string path = platform::prefPath();
-        if (path.empty()) path = ".";
-        path += "/" + m.screenshotCounterBase + "-" + std::to_string(++m.screenshotCounter) + ".png";
+        // Into the data folder, beside the log, where a player finds them.
+        std::string path = platform::dataFolder() + "/" + m.screenshotCounterBase + "-" + std::to_string(++m.screenshotCounter) + ".png";
         if (m.renderer->saveScreenshot(path)) logInfo("screenshot: " + path);
     }
     bool quitAfter = false;
