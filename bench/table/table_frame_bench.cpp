@@ -1,0 +1,136 @@
+// One frame of the game table at 1280×720, quality 2, offscreen (Mesa's software renderer), while six dice
+// tumble under real physics; beside the bare engine frame (clear plus one GUI window) in the same run and
+// GL context, and once more with a megabyte of game log in the open log panel, which must cost no more
+// than the table without it.
+//
+//   build/release/bench/table/table_bench --benchmark_counters_tabular=true
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "dice/die.h"
+#include "engine/core/app.h"
+#include "engine/core/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/gui/gui.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/window_driver.h"
+#include "menus/nastavenia.h"
+#include "table/text_skript.h"
+
+namespace {
+
+class OneWindow : public engine::Component {
+public:
+    void onGui() override {
+        engine::gui::modalWindow(1, {440, 260, 400, 200}, [](int) { engine::gui::label({20, 40, 360, 60}, "Ukončiť hru?"); },
+                                 "Tambrel");
+    }
+};
+
+struct Fixture {
+    engine::WindowDriver* driver = nullptr;
+    std::unique_ptr<engine::App> app;
+    TextSkript* ctrl = nullptr;
+
+    Fixture() {
+        engine::ensurePhysics();
+        engine::WindowDriverOptions o;
+        o.offscreen = true;
+        o.idleWait = false;
+        o.audio = false;
+        o.qualityLevel = 2;
+        auto d = engine::WindowDriver::create(o);
+        if (!d) std::abort();
+        driver = d.get();
+        app = std::make_unique<engine::App>(std::move(d));
+    }
+    void bare() {
+        auto scene = std::make_unique<engine::Scene>("bare");
+        scene->createObject("Kamera")->addComponent<engine::Camera>();
+        scene->createObject("okno")->addComponent<OneWindow>();
+        app->setScene(std::move(scene));
+        ctrl = nullptr;
+        run(200);
+    }
+    // The table with two persons; `log` bytes of game log in the open log panel when not 0.
+    void table(std::size_t log) {
+        nastavenia::varStavHry = std::make_unique<stavHry>();
+        nastavenia::varStavHry->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
+        nastavenia::varStavHry->hraci.pridajHraca("Hráč 2", TextSkript::CLOVEK);
+        if (!app->loadSceneNow("hlScena")) std::abort();
+        run(5);
+        ctrl = app->scene()->findAny("ovladanie")->getComponent<TextSkript>();
+        if (log > 0) {
+            std::string text;
+            for (int i = 0; text.size() < log; ++i) {
+                text += "Thrown: 1 . 3 4 . 6 (" + std::to_string(i) + ")\r\n";
+            }
+            ctrl->pridajDoLogu(text);
+            ctrl->openPanelLogu();
+        }
+        run(200); // shaders compiled, panel open
+        throwAgain();
+    }
+    // A fresh throw of all six dice: lifted, then released, so the measured frames are frames of dice
+    // falling and rolling.
+    void throwAgain() {
+        ctrl->pripravaPredDalsimHracom();
+        ctrl->hodKockami();
+        run(30);
+        for (Die* d : ctrl->allK->k) d->oznacKocku();
+        run(2);
+    }
+    bool tumbling() const {
+        for (Die* d : ctrl->allK->k) {
+            if (d->rolling()) return true;
+        }
+        return false;
+    }
+    void run(int n) {
+        for (int i = 0; i < n; ++i) app->frame();
+        driver->finish();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void frames(benchmark::State& state, Fixture& f) {
+    for (auto _ : state) {
+        if (f.ctrl && !f.tumbling()) {
+            state.PauseTiming();
+            f.throwAgain();
+            state.ResumeTiming();
+        }
+        f.app->frame();
+        f.driver->finish();
+    }
+}
+
+void BM_BareFrame(benchmark::State& state) {
+    fixture().bare();
+    frames(state, fixture());
+}
+void BM_TableThrowFrame(benchmark::State& state) {
+    fixture().table(0);
+    frames(state, fixture());
+}
+void BM_TableThrowFrameWith1MBLog(benchmark::State& state) {
+    fixture().table(1 << 20);
+    frames(state, fixture());
+}
+
+BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_TableThrowFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_TableThrowFrameWith1MBLog)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+} // namespace
+
+BENCHMARK_MAIN();
