@@ -68,9 +68,10 @@ std::string describe(const stavHry& s) {
 class MonoPeer : public ::testing::Test {
 protected:
     // Runs the peer; returns its exit status, with its stdout in `out`.
-    int peer(const std::string& args, const std::string& input, std::string& out) {
+    int peer(const std::string& args, const std::string& input, std::string& out,
+             const char* exe = TAMBREL_PEER) {
         writeBytes(dir / "in.txt", input);
-        std::string command = std::string("'") + TAMBREL_MONO + "' '" + TAMBREL_PEER + "' " + args + " < '" +
+        std::string command = std::string("'") + TAMBREL_MONO + "' '" + exe + "' " + args + " < '" +
                               (dir / "in.txt").string() + "' > '" + (dir / "out.txt").string() + "'";
         int raw = std::system(command.c_str());
         out = readBytes(dir / "out.txt");
@@ -110,6 +111,18 @@ TEST_F(MonoPeer, WeReadWhatItWritesAndTheBytesAgree) {
         EXPECT_TRUE(*read.state == state) << name;
         EXPECT_EQ(readBytes(file), model::encodeState(state)) << name;
     }
+}
+
+TEST_F(MonoPeer, WeReadWhatAnotherBuildWrites) {
+    // Its classes are the same by name, but its library is "OtherBuild, Version=0.0.0.0, ...".
+    const stavHry state = model_test::threePlayers();
+    auto file = dir / "other.dat";
+    std::string out;
+    ASSERT_EQ(peer("write '" + file.string() + "'", describe(state), out, TAMBREL_OTHER_PEER), 0);
+    ASSERT_NE(readBytes(file).find("OtherBuild, Version=0.0.0.0"), std::string::npos);
+    auto read = model::readStateFile(file);
+    ASSERT_TRUE(read.state) << read.error;
+    EXPECT_TRUE(*read.state == state);
 }
 
 } // namespace
