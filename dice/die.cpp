@@ -12,6 +12,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "table/text_skript.h"
@@ -79,7 +80,11 @@ void Die::start() {
         collider->friction = kockyLadenie::trenieKocky;
         collider->bounciness = kockyLadenie::odrazKocky;
     }
-    // The box that holds the dice is part of their tuning; every die writes the same values.
+    // The world's gravity and the box that hold the dice are part of their tuning; every die writes the
+    // same values.
+    if (auto* system = engine::PhysicsSystem::current()) {
+        system->world().setGravity({0, -kockyLadenie::tiazStola, 0});
+    }
     if (engine::Scene* scene = object->scene()) {
         for (engine::GameObject* o : scene->objects()) {
             if (auto* area = o->getComponent<engine::PlayArea>()) {

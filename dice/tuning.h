@@ -15,12 +15,12 @@ namespace kockyLadenie {
 inline constexpr float velkostKocky = 1.0f;
 // Mass of a die (kg). Only the ratio to the static table matters; one keeps the solver's impulses moderate.
 inline constexpr float hmotnostKocky = 1.0f;
-// Friction of the die (combined with the table's by product). High enough that a die stops sliding
-// quickly, low enough that it still tumbles over its edges instead of sticking on them.
-inline constexpr float trenieKocky = 0.6f;
+// Friction of the die (combined with the table's by product). High enough that a die that lands on an
+// edge stops sliding soon, low enough that it still tumbles over its edges instead of sticking on them.
+inline constexpr float trenieKocky = 0.7f;
 // Bounciness of the die (combined with the table's by product). A little bounce makes the landing lively
 // and mixes the faces; more only lengthens the settle.
-inline constexpr float odrazKocky = 0.35f;
+inline constexpr float odrazKocky = 0.3f;
 // Linear damping per second: air drag, a little more than none so that a sliding die comes to rest soon.
 inline constexpr float tlmenieKocky = 0.1f;
 // Angular damping per second: a die spinning on a corner loses its spin within a few tenths of a second,
@@ -37,8 +37,14 @@ inline constexpr float stolMinZ = 5.0f;
 inline constexpr float stolMaxZ = 18.0f;
 inline constexpr float stolStrop = 7.0f;
 // Friction and bounciness of the felt, walls and roof: felt grips and damps more than wood would.
-inline constexpr float trenieStola = 0.6f;
+inline constexpr float trenieStola = 0.7f;
 inline constexpr float odrazStola = 0.3f;
+
+// Gravity of the table's world (units/s², downwards). A die's edge is one unit, about 16 mm in life, so
+// true gravity would be some 600 units/s² and a throw would be over before the eye could follow it; at
+// Earth's 9.81 a die falls from its start position for almost a second and the throw drags. This value gives
+// a brisk fall that still reads as a throw.
+inline constexpr float tiazStola = 20.0f;
 
 // Spin of a die that waits to be thrown: up to this many degrees per second about each of its axes.
 inline constexpr float rotaciaCakajucej = 1500.0f;

@@ -155,6 +155,14 @@ public:
         applyGravity(*b);
         b->rigid->activate(true);
     }
+    void setGravity(Vec3 g) override {
+        gravity_ = toBt(g);
+        world_.setGravity(gravity_);
+        for (auto& [id, body] : bodies_) {
+            applyGravity(body);
+            body.rigid->activate(true);
+        }
+    }
     bool usesGravity(BodyId id) const override {
         const Body* b = find(id);
         return b && b->useGravity;

@@ -93,6 +93,10 @@ public:
     virtual std::optional<RayHit> rayCastBody(BodyId body, Vec3 from, Vec3 to) const = 0;
     // The nearest pickable body along the ray from `from` to `to`, static ones included.
     virtual std::optional<RayHit> rayCast(Vec3 from, Vec3 to) const = 0;
+
+    // Replaces the world's gravity for every body that uses gravity, present and future. A world that
+    // moves nothing by itself (the scripted one) ignores it.
+    virtual void setGravity(Vec3 gravity) { (void)gravity; }
 };
 
 std::unique_ptr<PhysicsWorld> makeBulletWorld(const WorldDesc& desc = {});
