@@ -188,6 +188,25 @@ TEST_F(Hra, TwoPersonsPlayAWholeGame) {
     EXPECT_EQ(text("txtHod"), "2000") << "the new game plays like the first";
 }
 
+// The last player of the round reaching the limit ends the game at that same pass.
+TEST_F(Hra, TheLastPlayerOfTheRoundReachingTheLimitEndsTheGameAtOnce) {
+    auto hraci = osoby({"Ada", "Bob", "Cyril"});
+    hraci[2].body = 9900;
+    stavHry& st = pripravStav(hraci);
+    st.hraci.aktualHrac = 2;
+    st.cisloKola = 7;
+    otvorStol();
+    hod({1, 1, 1, 0, 4, 3}); // 2 2 2 1 5: 350
+    vyber({0, 1, 2, 3, 4});
+    pass();
+    EXPECT_EQ(st.hraci.getHrac(2).body, 10250);
+    EXPECT_TRUE(st.koniecHry);
+    EXPECT_EQ(st.hraci.aktualHrac, 0);
+    EXPECT_EQ(st.cisloKola, 7);
+    EXPECT_EQ(zahrane(TextSkript::zvPotlesk), 1) << "the results open";
+    EXPECT_FALSE(povolene("tlHod"));
+}
+
 // The first throw of a turn scores nothing, with the bankruptcy option on and off.
 TEST_F(Hra, AFirstZeroThrowIsABankruptcyOnlyWithTheOption) {
     for (bool bankrot : {true, false}) {
