@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
 #include <memory>
 
 #include "dice/die.h"
@@ -325,6 +326,62 @@ TEST_F(TableDice, ADieOutsideTheTableIsCarriedBackAndTheTurnGoesOn) {
     dice_.land({0, 0, 0, 0, 0, 0});
     EXPECT_TRUE(app_->allK->vsetkyHodene());
     EXPECT_TRUE(interactable("tlDalsi"));
+}
+
+} // namespace
+
+namespace {
+
+// The table with Bullet: what a real throw does, and that a seed repeats it.
+struct RealThrow {
+    tambrel_test::Faces faces{};
+    int frames = 0;
+    bool inside = true;
+};
+
+RealThrow throwForReal(unsigned seed) {
+    nastavenia::priecinokDat.clear();
+    nastavenia::varStavHry = std::make_unique<stavHry>();
+    nastavenia::varStavHry->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
+    nastavenia::varStavHry->prehravatZvuky = false;
+    Die::nastavNahodu(seed);
+    engine::Runner runner;
+    engine::PhysicsSystem::install(runner.app(), engine::makeBulletWorld());
+    RealThrow r;
+    if (!runner.loadScene("hlScena")) {
+        ADD_FAILURE() << "the table scene loads";
+        return r;
+    }
+    runner.frames(1);
+    DiceControl dice(runner);
+    EXPECT_TRUE(runner.tap("tlHod"));
+    dice.waitForGlides(0.55f);
+    EXPECT_EQ(dice.releaseAll(), 6);
+    long long start = engine::time().frameCount;
+    EXPECT_TRUE(dice.runUntilSettled(50 * 10)) << "six dice rest within ten seconds";
+    r.frames = static_cast<int>(engine::time().frameCount - start);
+    r.faces = dice.faces();
+    for (int i = 0; i < 6; ++i) {
+        engine::Vec3 p = dice.die(i)->transform().position();
+        r.inside = r.inside && p.x > kockyLadenie::stolMinX && p.x < kockyLadenie::stolMaxX &&
+                   p.z > kockyLadenie::stolMinZ && p.z < kockyLadenie::stolMaxZ &&
+                   std::abs(p.y - (kockyLadenie::stolPodlaha + 0.5f)) < 0.2f;
+    }
+    nastavenia::varStavHry.reset();
+    return r;
+}
+
+TEST(DieRealPhysicsTest, ASeededThrowLandsOnTheFeltAndRepeatsExactly) {
+    RealThrow a = throwForReal(11);
+    EXPECT_TRUE(a.inside) << "every die lies on the felt";
+    EXPECT_LT(a.frames, 50 * 4) << "the throw settles briskly";
+    for (int f : a.faces) {
+        EXPECT_GE(f, -1);
+        EXPECT_LE(f, 5);
+    }
+    RealThrow b = throwForReal(11);
+    EXPECT_EQ(a.faces, b.faces);
+    EXPECT_EQ(a.frames, b.frames);
 }
 
 } // namespace

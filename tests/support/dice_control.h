@@ -165,8 +165,10 @@ public:
         }
         return true;
     }
-    // Frames until settled(), at most maxFrames; whether it got there.
+    // Frames until settled(), at most maxFrames; whether it got there. The first frame always runs: a die
+    // released just now has not moved yet.
     bool runUntilSettled(int maxFrames = 1500) {
+        runner_.frames(1);
         return runner_.runUntil([this] { return settled(); }, maxFrames);
     }
 
