@@ -1,11 +1,11 @@
 // The tambrel executable: everything is in the engine and in the game's libraries, whose components
 // register themselves by name for the scene files.
 
-#include <string>
-#include <vector>
-
 #include "engine/platform/platform.h"
 #include "menus/nastavenia.h"
+
+#include <string>
+#include <vector>
 
 #ifdef TAMBREL_WINDOW_MODE
 #include "engine/render/window_main.h"

@@ -6,15 +6,25 @@
 
 #include "table/text_skript.h"
 
-engine::Sequence TextSkript::algoritmus() { co_return; }
-engine::Sequence TextSkript::HodKockamiAuto() { co_return; }
-bool TextSkript::mamHodit() { return false; }
-engine::Sequence TextSkript::oznacallK() { co_return; }
+engine::Sequence TextSkript::algoritmus() {
+    co_return;
+}
+engine::Sequence TextSkript::HodKockamiAuto() {
+    co_return;
+}
+bool TextSkript::mamHodit() {
+    return false;
+}
+engine::Sequence TextSkript::oznacallK() {
+    co_return;
+}
 engine::Sequence TextSkript::vyselektujN(int N) {
     (void)N;
     co_return;
 }
-engine::Sequence TextSkript::vyselektuj5() { co_return; }
+engine::Sequence TextSkript::vyselektuj5() {
+    co_return;
+}
 engine::Sequence TextSkript::klikniNaKocku(int i) {
     (void)i;
     co_return;
@@ -30,17 +40,33 @@ void TextSkript::vyhodnotNiektoreUspechy() {
     }
 }
 void TextSkript::uspechyNaKonciHry() {}
-void TextSkript::uspechyCasu(int h) { (void)h; }
+void TextSkript::uspechyCasu(int h) {
+    (void)h;
+}
 
 void TextSkript::inicializujReklamy() {}
-void TextSkript::kadenciaReklamy(int a) { (void)a; }
+void TextSkript::kadenciaReklamy(int a) {
+    (void)a;
+}
 void TextSkript::zobrazBannerPriHode() {}
-void TextSkript::prepniBanner() { zobrazenyBanner = !zobrazenyBanner; }
+void TextSkript::prepniBanner() {
+    zobrazenyBanner = !zobrazenyBanner;
+}
 void TextSkript::zobrazInterstitial() {}
 
-void TextSkript::RequestBanner() { DestroyBannerAd(); }
-void TextSkript::RequestInterstitial() { DestroyInterstAd(); }
-void TextSkript::DestroyBannerAd() { bannerView = {}; }
-void TextSkript::DestroyInterstAd() { interstitial = {}; }
+void TextSkript::RequestBanner() {
+    DestroyBannerAd();
+}
+void TextSkript::RequestInterstitial() {
+    DestroyInterstAd();
+}
+void TextSkript::DestroyBannerAd() {
+    bannerView = {};
+}
+void TextSkript::DestroyInterstAd() {
+    interstitial = {};
+}
 void TextSkript::plnaVerzia() {}
-void TextSkript::HandleInitCompleteAction(int initstatus) { (void)initstatus; }
+void TextSkript::HandleInitCompleteAction(int initstatus) {
+    (void)initstatus;
+}

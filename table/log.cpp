@@ -1,17 +1,16 @@
 // The game log: a running text of what the computer players do at the table, kept in the game state so
 // that it survives leaving the table and quitting.
 
-#include <string>
-
 #include "dice/die.h"
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
 
+#include <string>
+
 namespace {
 // One entry per die in set order: the face value and a space for a die that `ukaz` accepts, ". " for the
 // others.
-template <class Ukaz>
-std::string zoznamKociek(const Dieces& kocky, Ukaz ukaz) {
+template <class Ukaz> std::string zoznamKociek(const Dieces& kocky, Ukaz ukaz) {
     std::string zoznam;
     for (const Die* d : kocky.k) {
         if (ukaz(*d)) {

@@ -1,10 +1,6 @@
 // The table's life around the turns: the scene start, a game set up from the game state, a new game at
 // the same table, the per-frame clock, back key and panel refresh, and the quit.
 
-#include <cmath>
-#include <cstdio>
-#include <string>
-
 #include "dice/die.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
@@ -21,6 +17,10 @@
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 std::int64_t TextSkript::TotalScore = 0;
 int TextSkript::TotalVictories = 0;
@@ -43,7 +43,9 @@ stavHry& stav() {
     return *nastavenia::varStavHry;
 }
 
-engine::Vec3 posunute(engine::Vec3 p, float dx, float dy) { return {p.x + dx, p.y + dy, p.z}; }
+engine::Vec3 posunute(engine::Vec3 p, float dx, float dy) {
+    return {p.x + dx, p.y + dy, p.z};
+}
 } // namespace
 
 TextSkript::TextSkript() {
@@ -86,7 +88,9 @@ std::string TextSkript::citajText(const std::string& meno) {
     return {};
 }
 
-float TextSkript::sirkaObrazovky() { return engine::screenSize().x; }
+float TextSkript::sirkaObrazovky() {
+    return engine::screenSize().x;
+}
 
 int TextSkript::posun() const {
     float scale = canvas ? canvas->scaleFactor() : 1.0f;
@@ -228,8 +232,8 @@ void TextSkript::nastavNovuHru() {
     jHraci& hraci = s.hraci;
 
     nastavText("txtPocetKol", std::to_string(s.cisloKola));
-    nastavText("txtHranica", s.bodovaHranica <= 99999 ? std::to_string(s.bodovaHranica)
-                                                      : LMan.getString("bezObmedzenia"));
+    nastavText("txtHranica",
+               s.bodovaHranica <= 99999 ? std::to_string(s.bodovaHranica) : LMan.getString("bezObmedzenia"));
 
     arrayHraci.assign(static_cast<std::size_t>(hraci.pocHracov), nullptr);
     for (int i = 0; i < hraci.pocHracov; ++i) {
@@ -277,12 +281,14 @@ void TextSkript::update() {
     // The clock shown this frame is the one before this frame's time is added.
     const int h = static_cast<int>(std::floor(timer / 3600.0f));
     const int m = static_cast<int>(std::floor(timer / 60.0f - 60.0f * static_cast<float>(h)));
-    const int x = static_cast<int>(std::floor(timer - 60.0f * static_cast<float>(m) - 3600.0f * static_cast<float>(h)));
+    const int x =
+        static_cast<int>(std::floor(timer - 60.0f * static_cast<float>(m) - 3600.0f * static_cast<float>(h)));
     if (timeStarted) {
         timer += engine::time().deltaTime;
     }
 
-    if (engine::hasApp() && engine::app().input().key(engine::Key::Escape) && !(clona && clona->activeSelf())) {
+    if (engine::hasApp() && engine::app().input().key(engine::Key::Escape) &&
+        !(clona && clona->activeSelf())) {
         if (s.hraci.aktualHrac == 0 && s.koniecHry) {
             DestroyBannerAd();
             DestroyInterstAd();

@@ -14,17 +14,17 @@
 // Everything runs on the engine's main thread: hooks, bound actions and timed sequences. Nothing is locked;
 // sequences hand over through plain flags that they poll.
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "dice/dieces.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/sequence.h"
 #include "menus/lang.h"
 #include "model/hrac.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace engine {
 class AudioSource;
@@ -213,8 +213,8 @@ public:
     engine::Sequence MoveObject(engine::Transform& thisTransform, engine::Vec3 startPos, engine::Vec3 endPos,
                                 float time);
     // The same glide after a wait of `time` seconds (for any positive oneskorenie).
-    engine::Sequence MoveObjectLate(engine::Transform& thisTransform, engine::Vec3 startPos, engine::Vec3 endPos,
-                                    float time, float oneskorenie);
+    engine::Sequence MoveObjectLate(engine::Transform& thisTransform, engine::Vec3 startPos,
+                                    engine::Vec3 endPos, float time, float oneskorenie);
     // Zooms the object in from scale 0 to 1 in 46 steps of at least 0.01 s.
     engine::Sequence ZoomObject(engine::Transform& thisTransform);
     static double DegreeToRadian(double angle);

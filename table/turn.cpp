@@ -5,9 +5,6 @@
 // Ready (throw enabled), Throwing (both disabled, dice accept taps), Selecting (pass enabled, throw while
 // the selection allows it), Busted (only pass) and Finished (neither).
 
-#include <charconv>
-#include <string>
-
 #include "dice/die.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -18,17 +15,28 @@
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
 
+#include <charconv>
+#include <string>
+
 namespace {
 constexpr engine::Color cervena{1, 0, 0, 1};
 constexpr engine::Color zelena{0, 1, 0, 1};
 constexpr engine::Color sedaTlacidla{0.5f, 0.5f, 0.5f, 1};
 constexpr int minimumNaZapis = 350; // a turn banks only from this many points on
 
-stavHry& stav() { return *nastavenia::varStavHry; }
-jHraci& hraci() { return nastavenia::varStavHry->hraci; }
-Hrac& aktualny() { return hraci().getHrac(hraci().aktualHrac); }
+stavHry& stav() {
+    return *nastavenia::varStavHry;
+}
+jHraci& hraci() {
+    return nastavenia::varStavHry->hraci;
+}
+Hrac& aktualny() {
+    return hraci().getHrac(hraci().aktualHrac);
+}
 
-engine::Texture textura(std::string_view cesta) { return engine::Resources::texture(cesta); }
+engine::Texture textura(std::string_view cesta) {
+    return engine::Resources::texture(cesta);
+}
 
 void nastavFyziku(Die& d, bool gravitacia, bool kinematicka) {
     if (d.gameObject()) {
@@ -281,7 +289,9 @@ void TextSkript::povolenieHodu(bool povoleny) {
     }
 }
 
-void TextSkript::povolenieDalsieho(bool povoleny) { nastavTlacidlo("tlDalsi", povoleny && PCaleboClovek == CLOVEK); }
+void TextSkript::povolenieDalsieho(bool povoleny) {
+    nastavTlacidlo("tlDalsi", povoleny && PCaleboClovek == CLOVEK);
+}
 
 namespace {
 void nastavRiadok(engine::GameObject* o, const std::string& text, engine::Color farba) {
@@ -303,7 +313,8 @@ void TextSkript::txtPChlaska(const std::string& hlasenie, engine::Color farba) {
 }
 
 void TextSkript::prehrajZvuk(int cZvuku) {
-    if (cZvuku < 0 || static_cast<std::size_t>(cZvuku) >= zvuk.size() || !zvuk[static_cast<std::size_t>(cZvuku)]) {
+    if (cZvuku < 0 || static_cast<std::size_t>(cZvuku) >= zvuk.size() ||
+        !zvuk[static_cast<std::size_t>(cZvuku)]) {
         return;
     }
     if (nastavenia::varStavHry && nastavenia::varStavHry->prehravatZvuky) {
@@ -311,4 +322,6 @@ void TextSkript::prehrajZvuk(int cZvuku) {
     }
 }
 
-void TextSkript::pauza() { zobrazClonu(); }
+void TextSkript::pauza() {
+    zobrazClonu();
+}

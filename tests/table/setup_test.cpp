@@ -1,12 +1,12 @@
 // The table's set-up, clock, back key and quit on the real scene.
 
-#include <filesystem>
-#include <string>
-
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/mesh_renderer.h"
 #include "tests/table/stol.h"
+
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -54,7 +54,8 @@ TEST_F(Nastavenie, LimitShownAsNumberOrAsNoLimit) {
         stavHry& s = pripravStav(osoby({"A"}));
         s.bodovaHranica = p.hranica;
         otvor();
-        std::string ocakavane = p.bezObmedzenia ? ctrl->LMan.getString("bezObmedzenia") : std::to_string(p.hranica);
+        std::string ocakavane =
+            p.bezObmedzenia ? ctrl->LMan.getString("bezObmedzenia") : std::to_string(p.hranica);
         EXPECT_EQ(text("txtHranica"), ocakavane) << p.hranica;
         EXPECT_FALSE(ocakavane.empty());
     }
@@ -65,7 +66,8 @@ TEST_F(Nastavenie, DiceShaderFollowsTheGraphicsQuality) {
         stavHry& s = pripravStav(osoby({"A"}));
         s.Grafika = grafika;
         otvor();
-        const std::string ocakavany = grafika == 0.0f ? "Mobile/VertexLit (Only Directional Lights)" : "Standard";
+        const std::string ocakavany =
+            grafika == 0.0f ? "Mobile/VertexLit (Only Directional Lights)" : "Standard";
         for (int i = 0; i < 6; ++i) {
             auto* r = kocka(i).gameObject()->getComponent<engine::MeshRenderer>();
             ASSERT_NE(r, nullptr);

@@ -3,16 +3,6 @@
 // faces and timing are exactly what a test makes them) and a recording sound backend. A test fills the
 // game state first (hraci, limits, options) and then opens the table.
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
 #include "dice/die.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -26,6 +16,14 @@
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 // Reaches the controller's private helpers.
 struct TextSkriptPristup {
@@ -104,10 +102,18 @@ protected:
         std::filesystem::remove_all(priecinok, ec);
     }
 
-    engine::Runner& runner() { return *beh; }
-    stavHry& stav() { return *nastavenia::varStavHry; }
-    Dieces& kocky() { return *ctrl->allK; }
-    Die& kocka(int i) { return *ctrl->allK->k[static_cast<std::size_t>(i)]; }
+    engine::Runner& runner() {
+        return *beh;
+    }
+    stavHry& stav() {
+        return *nastavenia::varStavHry;
+    }
+    Dieces& kocky() {
+        return *ctrl->allK;
+    }
+    Die& kocka(int i) {
+        return *ctrl->allK->k[static_cast<std::size_t>(i)];
+    }
 
     std::string text(const std::string& objekt) {
         auto t = runner().labelText(objekt);
@@ -125,7 +131,9 @@ protected:
     engine::Color farbaTlacidla(const std::string& tlacidlo) {
         return runner().find(tlacidlo)->getComponent<engine::Selectable>()->imageColor();
     }
-    void klikni(const std::string& objekt) { ASSERT_TRUE(runner().tap(objekt)) << objekt; }
+    void klikni(const std::string& objekt) {
+        ASSERT_TRUE(runner().tap(objekt)) << objekt;
+    }
 
     // Plays of one table sound slot so far.
     int zahrane(int slot) {

@@ -1,14 +1,14 @@
 // Whole games at the real table through injected taps: the throw button, the dice, the pass button and
 // the leave-the-table window, with the faces scripted (and one short game with real physics).
 
+#include "engine/input/input.h"
+#include "tests/support/dice_control.h"
+#include "tests/table/stol.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
-
-#include "engine/input/input.h"
-#include "tests/support/dice_control.h"
-#include "tests/table/stol.h"
 
 namespace {
 
