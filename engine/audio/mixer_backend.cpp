@@ -5,9 +5,14 @@
 
 namespace engine {
 
-MixerBackend::MixerBackend() { audio_.open(); }
+MixerBackend::MixerBackend() : opening_(std::async(std::launch::async, [this] { audio_.open(); })) {}
+
+void MixerBackend::ready() const {
+    if (opening_.valid()) opening_.get();
+}
 
 MixerBackend::~MixerBackend() {
+    ready();
     if (installedAudioBackend() == this) setAudioBackend(nullptr);
 }
 
@@ -22,6 +27,7 @@ int MixerBackend::clipFor(const std::string& path) {
 }
 
 void MixerBackend::play(AudioSource& source) {
+    ready();
     if (source.clip.empty() || !audio_.isOpen()) return;
     int clip = clipFor(source.clip);
     int channel = audio_.play(clip, source.volume, source.loop);
@@ -36,6 +42,7 @@ void MixerBackend::play(AudioSource& source) {
 }
 
 void MixerBackend::stop(AudioSource& source) {
+    ready();
     auto it = channels_.find(&source);
     if (it == channels_.end()) return;
     audio_.stop(it->second);
@@ -43,6 +50,7 @@ void MixerBackend::stop(AudioSource& source) {
 }
 
 bool MixerBackend::isPlaying(const AudioSource& source) const {
+    ready();
     auto it = channels_.find(&source);
     return it != channels_.end() && audio_.isPlaying(it->second);
 }

@@ -3,6 +3,7 @@
 // and played on a free channel at the source's volume. A source remembers its channel so that it can be
 // stopped or asked whether it still plays.
 
+#include <future>
 #include <map>
 #include <string>
 
@@ -13,7 +14,9 @@ namespace engine {
 
 class MixerBackend final : public AudioBackend {
 public:
-    // Opens the device, or the dummy driver when there is none (one info line says so).
+    // Opens the device, or the dummy driver when there is none (one info line says so), on a thread of its
+    // own: probing the sound drivers takes about a tenth of a second that the first frame need not wait for.
+    // The first play waits for it.
     MixerBackend();
     ~MixerBackend() override;
 
@@ -21,11 +24,16 @@ public:
     void stop(AudioSource& source) override;
     bool isPlaying(const AudioSource& source) const override;
 
-    MixerAudio& audio() { return audio_; }
+    MixerAudio& audio() {
+        ready();
+        return audio_;
+    }
 
 private:
+    void ready() const;
     int clipFor(const std::string& path);
     MixerAudio audio_;
+    mutable std::future<void> opening_;
     std::map<std::string, int> clips_;
     std::map<const AudioSource*, int> channels_;
 };

@@ -73,10 +73,43 @@ float det3(const Mat4& m) {
            m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
 }
 
+// Uploads RGBA pixels (rows as they come from the file, so texture y 0 is the top of the image) with a full
+// chain of box-filtered mipmaps made here: glGenerateMipmap costs a software renderer hundreds of milliseconds
+// per texture the first time, most of the game's start-up.
+void uploadWithMipmaps(const unsigned char* pixels, int w, int h) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    std::vector<unsigned char> prev(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4), next;
+    int level = 0;
+    while (w > 1 || h > 1) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        next.assign(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4, 0);
+        for (int y = 0; y < nh; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int px, int py) {
+                        return static_cast<int>(prev[(static_cast<std::size_t>(py) * static_cast<std::size_t>(w) +
+                                                      static_cast<std::size_t>(px)) * 4 + static_cast<std::size_t>(c)]);
+                    };
+                    int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                    next[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) * 4 +
+                         static_cast<std::size_t>(c)] = static_cast<unsigned char>((sum + 2) / 4);
+                }
+            }
+        }
+        prev.swap(next);
+        w = nw, h = nh;
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, prev.data());
+    }
+}
+
 struct Program {
     GLuint id = 0;
-    GLint model = -1, viewProj = -1, lightViewProj = -1, tex = -1, shadowMap = -1, shadows = -1, color = -1,
+    GLint model = -1, viewProj = -1, lightViewProj = -1, tex = -1, shadowMap = -1, color = -1,
           lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1;
+    bool shadows = false;
 };
 
 GLuint compile(GLenum type, const std::string& src, std::string* log) {
@@ -96,11 +129,11 @@ GLuint compile(GLenum type, const std::string& src, std::string* log) {
     return s;
 }
 
-Program link(const ShaderSource& src, GlslDialect dialect, const std::string& name) {
+Program link(const ShaderSource& src, GlslDialect dialect, const std::string& name, std::string_view defines = {}) {
     Program p;
     std::string log;
-    GLuint vs = compile(GL_VERTEX_SHADER, completeShader(src.vertex, ShaderStage::Vertex, dialect), &log);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, completeShader(src.fragment, ShaderStage::Fragment, dialect), &log) : 0;
+    GLuint vs = compile(GL_VERTEX_SHADER, completeShader(src.vertex, ShaderStage::Vertex, dialect, defines), &log);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, completeShader(src.fragment, ShaderStage::Fragment, dialect, defines), &log) : 0;
     if (!vs || !fs) {
         logError("render: shader \"" + name + "\" does not compile: " + log);
         if (vs) glDeleteShader(vs);
@@ -127,7 +160,6 @@ Program link(const ShaderSource& src, GlslDialect dialect, const std::string& na
     p.lightViewProj = glGetUniformLocation(id, "uLightViewProj");
     p.tex = glGetUniformLocation(id, "uTex");
     p.shadowMap = glGetUniformLocation(id, "uShadowMap");
-    p.shadows = glGetUniformLocation(id, "uShadows");
     p.color = glGetUniformLocation(id, "uColor");
     p.lightDir = glGetUniformLocation(id, "uLightDir");
     p.lightColor = glGetUniformLocation(id, "uLightColor");
@@ -239,6 +271,7 @@ struct Renderer::Impl {
     GlslDialect dialect = GlslDialect::Core330;
     std::map<std::string, Program, std::less<>> programs;
     Program depthProgram;
+    Program shadowed; // "Standard" where the quality level has a shadow map
     std::map<std::string, GpuMesh, std::less<>> meshes;
     int dieSegments = -1;
     std::map<std::string, GLuint, std::less<>> textures;
@@ -254,6 +287,7 @@ struct Renderer::Impl {
         for (auto& [n, p] : programs)
             if (p.id) glDeleteProgram(p.id);
         if (depthProgram.id) glDeleteProgram(depthProgram.id);
+        if (shadowed.id) glDeleteProgram(shadowed.id);
         for (auto& [n, m] : meshes) {
             // The felt and the rim share one buffer set; free it once.
             if (n != "tableRim" && n != "box") destroy(m);
@@ -305,11 +339,8 @@ struct Renderer::Impl {
             }
             glGenTextures(1, &id);
             glBindTexture(GL_TEXTURE_2D, id);
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            // Rows go up as they come from the file: texture y 0 is the top of the image.
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            uploadWithMipmaps(pixels, w, h);
             stbi_image_free(pixels);
-            glGenerateMipmap(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -366,8 +397,10 @@ std::unique_ptr<Renderer> Renderer::create(const RendererDesc& desc, std::string
     d.quality = std::clamp(desc.qualityLevel, 0, 6);
     for (std::string_view name : {kShaderStandard, kShaderVertexLit})
         d.programs.emplace(std::string(name), link(shaderSource(name), d.dialect, std::string(name)));
+    d.shadowed = link(shaderSource(kShaderStandard), d.dialect, "Standard with shadows", "SHADOWS");
+    d.shadowed.shadows = true;
     d.depthProgram = link(shadowDepthSource(), d.dialect, "shadow depth");
-    if (!r->shadersReady() || !d.depthProgram.id) {
+    if (!r->shadersReady() || !d.depthProgram.id || !d.shadowed.id) {
         if (error) *error = "the renderer's shaders do not compile (see the log)";
         return nullptr;
     }
@@ -470,7 +503,7 @@ void Renderer::drawScene(const SceneView& view) {
         if (mesh == d.meshes.end()) continue;
         auto prog = d.programs.find(item->shader);
         if (prog == d.programs.end()) prog = d.programs.find(kShaderStandard);
-        const Program& p = prog->second;
+        const Program& p = d.shadow.size > 0 && prog->first == kShaderStandard ? d.shadowed : prog->second;
         if (&p != current) {
             current = &p;
             glUseProgram(p.id);
@@ -481,8 +514,7 @@ void Renderer::drawScene(const SceneView& view) {
             glUniform1i(p.tex, 0);
             if (p.cameraPos >= 0)
                 glUniform3f(p.cameraPos, view.eye.x, view.eye.y, view.eye.z);
-            if (p.shadows >= 0) {
-                glUniform1i(p.shadows, d.shadow.size > 0 ? 1 : 0);
+            if (p.shadows) {
                 glUniform1i(p.shadowMap, 1);
                 glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, lightVP.m);
                 glActiveTexture(GL_TEXTURE1);

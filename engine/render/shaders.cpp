@@ -32,16 +32,20 @@ in vec3 vWorld;
 in vec2 vUv;
 in vec4 vLightSpace;
 uniform sampler2D uTex;
+#ifdef SHADOWS
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
+#endif
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
 layout(location = 0) out vec4 fragColor;
+// Compiled only where the quality level has a shadow map: a software renderer pays for the code it carries.
 float shadowFactor(float ndl) {
-    if (uShadows == 0) return 1.0;
+#ifndef SHADOWS
+    return 1.0;
+#else
     vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = max(0.004 * (1.0 - ndl), 0.0015);
@@ -51,6 +55,7 @@ float shadowFactor(float ndl) {
         for (int x = -1; x <= 1; ++x)
             sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - bias));
     return sum / 9.0;
+#endif
 }
 void main() {
     vec4 albedo = texture(uTex, vUv) * uColor;
@@ -121,7 +126,7 @@ ShaderSource shaderSource(std::string_view name) {
 
 ShaderSource shadowDepthSource() { return {kDepthVertex, kDepthFragment}; }
 
-std::string completeShader(std::string_view body, ShaderStage stage, GlslDialect dialect) {
+std::string completeShader(std::string_view body, ShaderStage stage, GlslDialect dialect, std::string_view defines) {
     std::string s;
     if (dialect == GlslDialect::Core330) {
         s = "#version 330 core\n";
@@ -129,6 +134,13 @@ std::string completeShader(std::string_view body, ShaderStage stage, GlslDialect
         s = "#version 300 es\n";
         s += stage == ShaderStage::Fragment ? "precision mediump float;\nprecision highp sampler2DShadow;\n"
                                             : "precision highp float;\n";
+    }
+    std::size_t start = 0;
+    while (start < defines.size()) {
+        std::size_t end = defines.find(' ', start);
+        if (end == std::string_view::npos) end = defines.size();
+        if (end > start) s += "#define " + std::string(defines.substr(start, end - start)) + "\n";
+        start = end + 1;
     }
     s += body;
     return s;

@@ -23,7 +23,8 @@ ShaderSource shaderSource(std::string_view name);
 // Internal programs: the shadow map's depth pass and the full-screen blits.
 ShaderSource shadowDepthSource();
 
-// Prefixes the body with the dialect's version line and precisions.
-std::string completeShader(std::string_view body, ShaderStage stage, GlslDialect dialect);
+// Prefixes the body with the dialect's version line, precisions and the given #define lines (e.g. "SHADOWS").
+std::string completeShader(std::string_view body, ShaderStage stage, GlslDialect dialect,
+                           std::string_view defines = {});
 
 } // namespace engine
