@@ -1,8 +1,10 @@
 // The table's set-up, clock, back key and quit on the real scene.
 
 #include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
 #include "engine/input/input.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
 #include "tests/table/stol.h"
 
 #include <filesystem>
@@ -120,6 +122,37 @@ TEST_F(Nastavenie, ClockCountsGameTimeOnlyAndShowsInThePlayersPanel) {
     runner().frames(1);
     EXPECT_GT(ctrl->timer, zastaveny);
     EXPECT_EQ(TextSkriptPristup::formatCasu(123, 4, 5), "123:04:05") << "hours beyond 99 keep every digit";
+}
+
+// The banner band under the top edge stays free: at a canvas scale of 1.5 the shift unit is 150, the
+// four buttons move down by it and the players panel by twice it; the statistics and results panels wait
+// one screen width less a pixel to the left.
+TEST_F(Nastavenie, ControlsMoveOutOfTheBannerBand) {
+    const engine::Vec2 obrazovka{2880, 1620};
+    pripravStav(osoby({"A"}));
+    otvor(true, obrazovka);
+    ASSERT_FLOAT_EQ(ctrl->canvas->scaleFactor(), 1.5f);
+    auto povodna = engine::loadSceneFile("hlScena", obrazovka);
+    ASSERT_TRUE(povodna);
+    engine::Scene& subor = **povodna;
+    engine::Scene& stol = *runner().app().scene();
+    auto posun = [&](const char* meno) {
+        engine::Vec3 a = subor.findAny(meno)->transform().position();
+        engine::Vec3 b = stol.findAny(meno)->transform().position();
+        return engine::Vec2{b.x - a.x, b.y - a.y};
+    };
+    for (const char* tlacidlo : {"tlHod", "tlDalsi", "tlPauza", "tlNovaHra"}) {
+        EXPECT_FLOAT_EQ(posun(tlacidlo).y, -150) << tlacidlo;
+        EXPECT_FLOAT_EQ(posun(tlacidlo).x, 0) << tlacidlo;
+    }
+    EXPECT_FLOAT_EQ(posun("PanelHracov").y, -300);
+    EXPECT_FLOAT_EQ(posun("PanelStatistika").x, -2879);
+    EXPECT_FLOAT_EQ(posun("PanelVyhodnotenie").x, -2879);
+    const float sirka = stol.findAny("PanelHracov")->rectTransform()->rect().width;
+    EXPECT_FLOAT_EQ(ctrl->endPolohaPaneluHracov.x - ctrl->startPolohaPaneluHracov.x, sirka * 1.5f);
+    const float sirkaLogu = stol.findAny("PanelLog")->rectTransform()->rect().width;
+    EXPECT_FLOAT_EQ(ctrl->endPolohaLogu.x - ctrl->startPolohaLogu.x, -sirkaLogu * 1.5f);
+    EXPECT_FLOAT_EQ(stol.findAny("PanelLog")->rectTransform()->offsetMax().y, -200);
 }
 
 // The back key, held for a frame, in each state of the table.

@@ -56,9 +56,9 @@ protected:
 
     // Opens the table in a new headless run and runs its first frame, so every component has started.
     // With `skriptovane` false the dice get the real physics.
-    void otvor(bool skriptovane = true) {
+    void otvor(bool skriptovane = true, engine::Vec2 obrazovka = {1280, 720}) {
         beh.reset();
-        beh = std::make_unique<engine::Runner>();
+        beh = std::make_unique<engine::Runner>(1.0f / 50, obrazovka);
         svet = nullptr;
         if (skriptovane) {
             auto world = std::make_unique<engine::ScriptedWorld>();
