@@ -1,9 +1,5 @@
 #include "dice/die.h"
 
-#include <cmath>
-#include <cstdint>
-#include <random>
-
 #include "dice/kolizia.h"
 #include "dice/tuning.h"
 #include "engine/core/app.h"
@@ -16,6 +12,10 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
 #include "table/text_skript.h"
+
+#include <cmath>
+#include <cstdint>
+#include <random>
 
 TextSkript* Die::app = nullptr;
 
@@ -30,7 +30,9 @@ const engine::ComponentRegistrar<kolizia> registrarKolizie("kolizia");
 // with an earlier scene.
 engine::Ref<TextSkript> aktualnyOvladac;
 
-TextSkript* ovladac(TextSkript* app) { return app && aktualnyOvladac.get() == app ? app : nullptr; }
+TextSkript* ovladac(TextSkript* app) {
+    return app && aktualnyOvladac.get() == app ? app : nullptr;
+}
 
 std::mt19937& nahoda() {
     static std::mt19937 generator(0x6b6f636bu);
@@ -38,11 +40,15 @@ std::mt19937& nahoda() {
 }
 
 // Uniform in [0, 1), the same with every standard library.
-float nahodne01() { return static_cast<float>(nahoda()() >> 8) * (1.0f / 16777216.0f); }
+float nahodne01() {
+    return static_cast<float>(nahoda()() >> 8) * (1.0f / 16777216.0f);
+}
 
 } // namespace
 
-void Die::nastavNahodu(unsigned seed) { nahoda().seed(seed); }
+void Die::nastavNahodu(unsigned seed) {
+    nahoda().seed(seed);
+}
 
 void Die::nastavTexturu(engine::Texture textura) {
     if (engine::GameObject* object = gameObject()) {
@@ -144,17 +150,26 @@ bool Die::localHit() {
 engine::Vec3 Die::HitVector(int side) {
     // Opposite faces add up to seven; the pips of the die mesh are laid out the same way.
     switch (side) {
-    case 1: return {0, 0, 1};
-    case 2: return {0, -1, 0};
-    case 3: return {-1, 0, 0};
-    case 4: return {1, 0, 0};
-    case 5: return {0, 1, 0};
-    case 6: return {0, 0, -1};
-    default: return {0, 0, 0};
+    case 1:
+        return {0, 0, 1};
+    case 2:
+        return {0, -1, 0};
+    case 3:
+        return {-1, 0, 0};
+    case 4:
+        return {1, 0, 0};
+    case 5:
+        return {0, 1, 0};
+    case 6:
+        return {0, 0, -1};
+    default:
+        return {0, 0, 0};
     }
 }
 
-bool Die::valid(float t, float v) const { return t > v - validMargin && t < v + validMargin; }
+bool Die::valid(float t, float v) const {
+    return t > v - validMargin && t < v + validMargin;
+}
 
 void Die::GetValue() {
     value = -1;
@@ -232,8 +247,8 @@ void Die::skontrolujPolohu() {
         return;
     }
     engine::Vec3 p = object->transform().position();
-    bool mimo = p.x < stolMinX_ || p.x > stolMaxX_ || p.z < stolMinZ_ || p.z > stolMaxZ_ || p.y < stolPodlaha_ ||
-                p.y > stolStrop_;
+    bool mimo = p.x < stolMinX_ || p.x > stolMaxX_ || p.z < stolMinZ_ || p.z > stolMaxZ_ ||
+                p.y < stolPodlaha_ || p.y > stolStrop_;
     if (!mimo) {
         vraciaSa_ = false;
         return;

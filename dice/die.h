@@ -2,11 +2,11 @@
 // One die of the table: the record that the dice set, the turn flow and the computer player read and write
 // directly. The die's physical behaviour (reading its face, settling, taps) lives on the same component.
 
-#include <string_view>
-
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/resources.h"
+
+#include <string_view>
 
 class TextSkript;
 

@@ -2,12 +2,6 @@
 // spin of a waiting die, taps and their refusals, the rolling sound and the escape safety net. The scene
 // tests run the real table scene headless with the scripted physics world, so faces and timing are exact.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <cmath>
-#include <memory>
-
 #include "dice/die.h"
 #include "dice/dieces.h"
 #include "dice/tuning.h"
@@ -23,6 +17,11 @@
 #include "table/text_skript.h"
 #include "tests/support/dice_control.h"
 #include "tests/support/die_access.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -68,12 +67,12 @@ TEST(DieFaceTest, DirectionsNearNoFaceReadNothing) {
         int value;
     };
     const Case cases[] = {
-        {{0.7071f, 0.7071f, 0}, -1},     // on an edge: both faces at the margin
-        {{0.577f, 0.577f, 0.577f}, -1},  // on a corner
-        {{0.3f, 0.9f, 0.3f}, 4},          // tilted but near face 5
-        {{0, 0, -0.95f}, 5},              // face 6
-        {{0.49f, 0, 0.87f}, 0},           // within the margin of face 1 only
-        {{0, 0, 0}, -1},                  // a hit at the very centre
+        {{0.7071f, 0.7071f, 0}, -1},    // on an edge: both faces at the margin
+        {{0.577f, 0.577f, 0.577f}, -1}, // on a corner
+        {{0.3f, 0.9f, 0.3f}, 4},        // tilted but near face 5
+        {{0, 0, -0.95f}, 5},            // face 6
+        {{0.49f, 0, 0.87f}, 0},         // within the margin of face 1 only
+        {{0, 0, 0}, -1},                // a hit at the very centre
     };
     for (const Case& c : cases) {
         DiePristup::localHitNormalized(*d.die) = c.up;
@@ -119,7 +118,8 @@ TEST(DieTest, RollingIsEitherVelocityAtTheThreshold) {
         bool rolling;
     };
     const Case cases[] = {
-        {0.0009f, 0.002f, true}, {0.0009f, 0.0009f, false}, {0.0011f, 0, true}, {0, 0.0011f, true}, {0, 0, false},
+        {0.0009f, 0.002f, true}, {0.0009f, 0.0009f, false}, {0.0011f, 0, true}, {0, 0.0011f, true},
+        {0, 0, false},
     };
     LoneDie d;
     for (const Case& c : cases) {
@@ -144,8 +144,9 @@ TEST(DieTest, IndexComesFromTheDigitOfTheName) {
 class TableDice : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("tambrel-die-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dataDir_ =
+            std::filesystem::temp_directory_path() /
+            ("tambrel-die-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dataDir_);
         nastavenia::priecinokDat = dataDir_;
         nastavenia::varStavHry = std::make_unique<stavHry>();
@@ -178,7 +179,9 @@ protected:
         auto* b = o ? o->getComponent<engine::Button>() : nullptr;
         return b && b->interactable;
     }
-    Hrac& current() { return nastavenia::varStavHry->hraci.getHrac(nastavenia::varStavHry->hraci.aktualHrac); }
+    Hrac& current() {
+        return nastavenia::varStavHry->hraci.getHrac(nastavenia::varStavHry->hraci.aktualHrac);
+    }
 
     std::filesystem::path dataDir_;
     engine::Runner runner_;
@@ -205,7 +208,8 @@ TEST_F(TableDice, EveryDieFindsTheControllerAndTakesTheTuning) {
 
 TEST_F(TableDice, TheLastDieToSettleHandsTheThrowOnOnce) {
     throwAndLift();
-    for (int i = 0; i < 6; ++i) EXPECT_TRUE(dice_.waiting(i)) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(dice_.waiting(i)) << i;
     EXPECT_EQ(dice_.releaseAll(), 6);
     // Five settle in one frame, the sixth later: nothing is evaluated until it does.
     dice_.land({1, 1, 2, 2, 3, kUnread});

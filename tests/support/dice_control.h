@@ -15,9 +15,6 @@
 //   dice.releaseAll();                    // each waiting die drops, as under a sliding finger
 //   dice.land({0, 4, 1, 1, 2, 5});        // faces 1, 5, 2, 2, 3, 6 (indices); set-aside dice are skipped
 
-#include <array>
-#include <string>
-
 #include "dice/die.h"
 #include "dice/tuning.h"
 #include "engine/core/game_object.h"
@@ -29,19 +26,29 @@
 #include "table/text_skript.h"
 #include "tests/support/die_access.h"
 
+#include <array>
+#include <string>
+
 namespace tambrel_test {
 
 // The orientation that shows face index `face` (0..5) on top; any other value gives a die tilted 45 degrees
 // onto an edge, which reads no face.
 inline engine::Quat faceUp(int face) {
     switch (face) {
-    case 0: return engine::Quat::angleAxis(-90, {1, 0, 0}); // local +z up
-    case 1: return engine::Quat::angleAxis(180, {1, 0, 0}); // local -y up
-    case 2: return engine::Quat::angleAxis(-90, {0, 0, 1}); // local -x up
-    case 3: return engine::Quat::angleAxis(90, {0, 0, 1});  // local +x up
-    case 4: return engine::Quat{};                          // local +y up
-    case 5: return engine::Quat::angleAxis(90, {1, 0, 0});  // local -z up
-    default: return engine::Quat::angleAxis(45, {0, 0, 1});
+    case 0:
+        return engine::Quat::angleAxis(-90, {1, 0, 0}); // local +z up
+    case 1:
+        return engine::Quat::angleAxis(180, {1, 0, 0}); // local -y up
+    case 2:
+        return engine::Quat::angleAxis(-90, {0, 0, 1}); // local -x up
+    case 3:
+        return engine::Quat::angleAxis(90, {0, 0, 1}); // local +x up
+    case 4:
+        return engine::Quat{}; // local +y up
+    case 5:
+        return engine::Quat::angleAxis(90, {1, 0, 0}); // local -z up
+    default:
+        return engine::Quat::angleAxis(45, {0, 0, 1});
     }
 }
 
@@ -76,7 +83,8 @@ public:
     bool falling(int i) const {
         Die* d = die(i);
         engine::RigidBody* b = body(i);
-        return d && b && d->isEnabled && b->useGravity() && !b->isKinematic() && d->ustalenaHodnotaKocky == -1;
+        return d && b && d->isEnabled && b->useGravity() && !b->isKinematic() &&
+               d->ustalenaHodnotaKocky == -1;
     }
 
     // Frames for the 0.5 s lift (or set-aside glide, 1 s) of a throw to end.

@@ -1,24 +1,11 @@
-// tambrel-tool dice-stats: throws the six dice of the real table scene many times, headless with real physics,
-// through the table's own operations, and reports whether the dice are fair and how quickly they settle.
+// tambrel-tool dice-stats: throws the six dice of the real table scene many times, headless with real
+// physics, through the table's own operations, and reports whether the dice are fair and how quickly they
+// settle.
 //
 // Each throw: the dice set is reset for a fresh turn (pripravaPredDalsimHracom), hodKockami lifts all six
 // dice, and after the lift each die is tapped (oznacKocku, the path of a person's tap) at its own moment
 // within the next 0.4 s, as a finger sweeping over them would. The throw has settled at the first frame
 // after the last release in which no die moves; a die lying then without a face counts as unread.
-
-#include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <iostream>
-#include <memory>
-#include <optional>
-#include <random>
-#include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "dice/die.h"
 #include "dice/dieces.h"
@@ -33,12 +20,25 @@
 #include "table/text_skript.h"
 #include "tools/tambrel_tool/command.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace {
 
-constexpr float kKrok = 1.0f / 50;        // the frame step of the headless run, one physics step per frame
-constexpr int kZdvih = 26;                // frames of the 0.5 s lift, and one more
-constexpr int kRozptylUvolnenia = 20;     // releases spread over up to 0.4 s after the lift
-constexpr int kNajviacSnimkov = 50 * 30;  // a throw that has not settled in 30 s is given up
+constexpr float kKrok = 1.0f / 50;       // the frame step of the headless run, one physics step per frame
+constexpr int kZdvih = 26;               // frames of the 0.5 s lift, and one more
+constexpr int kRozptylUvolnenia = 20;    // releases spread over up to 0.4 s after the lift
+constexpr int kNajviacSnimkov = 50 * 30; // a throw that has not settled in 30 s is given up
 
 struct Options {
     long long throws = 0;
@@ -46,8 +46,7 @@ struct Options {
     bool json = false;
 };
 
-template <class T>
-bool parseNumber(const std::string& text, T& out) {
+template <class T> bool parseNumber(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
@@ -128,12 +127,14 @@ double quantile(std::vector<double> values, double q) {
 struct Stol {
     engine::TableDesc desc;
     bool inside(engine::Vec3 p) const {
-        return p.x >= desc.minX && p.x <= desc.maxX && p.z >= desc.minZ && p.z <= desc.maxZ && p.y >= desc.floorY &&
-               p.y <= desc.roofY;
+        return p.x >= desc.minX && p.x <= desc.maxX && p.z >= desc.minZ && p.z <= desc.maxZ &&
+               p.y >= desc.floorY && p.y <= desc.roofY;
     }
 };
 
-engine::RigidBody* telo(Die& d) { return d.gameObject()->getComponent<engine::RigidBody>(); }
+engine::RigidBody* telo(Die& d) {
+    return d.gameObject()->getComponent<engine::RigidBody>();
+}
 
 int run(const tool::Args& args) {
     Options o;
@@ -276,8 +277,8 @@ int run(const tool::Args& args) {
     std::cout << "faces       1      2      3      4      5      6    chi2       p\n";
     auto line = [](const std::string& name, const std::array<long long, 6>& counts, const ChiSquare& c) {
         char buf[160];
-        std::snprintf(buf, sizeof buf, "%-7s%7lld%7lld%7lld%7lld%7lld%7lld%8.2f%8.4f\n", name.c_str(), counts[0],
-                      counts[1], counts[2], counts[3], counts[4], counts[5], c.chi2, c.p);
+        std::snprintf(buf, sizeof buf, "%-7s%7lld%7lld%7lld%7lld%7lld%7lld%8.2f%8.4f\n", name.c_str(),
+                      counts[0], counts[1], counts[2], counts[3], counts[4], counts[5], c.chi2, c.p);
         std::cout << buf;
     };
     for (std::size_t i = 0; i < 6; ++i) {
@@ -285,8 +286,8 @@ int run(const tool::Args& args) {
     }
     line("pooled", pooled, all);
     char buf[200];
-    std::snprintf(buf, sizeof buf, "settle after the last release: median %.2f s, 95th percentile %.2f s\n", median,
-                  p95);
+    std::snprintf(buf, sizeof buf, "settle after the last release: median %.2f s, 95th percentile %.2f s\n",
+                  median, p95);
     std::cout << buf;
     std::snprintf(buf, sizeof buf, "unread %.3f %% of dice; escaped %lld; throws not settled in 30 s %lld\n",
                   unreadShare * 100, escaped, unsettled);
