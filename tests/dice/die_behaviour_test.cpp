@@ -341,6 +341,7 @@ struct RealThrow {
     tambrel_test::Faces faces{};
     int frames = 0;
     bool inside = true;
+    float fallen = 0;
 };
 
 RealThrow throwForReal(unsigned seed) {
@@ -362,6 +363,10 @@ RealThrow throwForReal(unsigned seed) {
     dice.waitForGlides(0.55f);
     EXPECT_EQ(dice.releaseAll(), 6);
     long long start = engine::time().frameCount;
+    // The table's own gravity: 0.4 s after the release a die has fallen as far as at 20 units/s².
+    float top = dice.die(0)->transform().position().y;
+    runner.frames(20);
+    r.fallen = top - dice.die(0)->transform().position().y;
     EXPECT_TRUE(dice.runUntilSettled(50 * 10)) << "six dice rest within ten seconds";
     r.frames = static_cast<int>(engine::time().frameCount - start);
     r.faces = dice.faces();
@@ -378,6 +383,7 @@ RealThrow throwForReal(unsigned seed) {
 TEST(DieRealPhysicsTest, ASeededThrowLandsOnTheFeltAndRepeatsExactly) {
     RealThrow a = throwForReal(11);
     EXPECT_TRUE(a.inside) << "every die lies on the felt";
+    EXPECT_NEAR(a.fallen, 0.5f * kockyLadenie::tiazStola * 0.4f * 0.4f, 0.15f);
     EXPECT_LT(a.frames, 50 * 4) << "the throw settles briskly";
     for (int f : a.faces) {
         EXPECT_GE(f, -1);
