@@ -128,6 +128,10 @@ struct WindowDriver::Impl {
         ImGui_ImplOpenGL3_Init(window->gles() ? "#version 300 es" : "#version 330 core");
         ImGui_ImplOpenGL3_NewFrame(); // builds the font texture and sets the atlas's texture id
         imguiFor = ctx;
+        // The atlas now lives in GL; its pixels in memory (alpha and RGBA copies) are no longer needed.
+        ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+        logInfo("window: font atlas " + std::to_string(atlas->TexWidth) + "x" + std::to_string(atlas->TexHeight));
+        atlas->ClearTexData();
     }
 
     std::uint64_t signature(App& app) {
@@ -306,6 +310,8 @@ bool WindowDriver::pollEvents(Input& input) {
         default: break;
         }
     }
+    // Injected input counts as input too: it arrives through the same queue.
+    m.inputThisFrame = m.inputThisFrame || input.hasQueued();
     return keepRunning;
 }
 

@@ -1,0 +1,47 @@
+// The window stops redrawing once nothing on screen changes, and draws again on input. Offscreen, so that it
+// runs with no display; the waiting between frames is the same code path with a real window.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/app.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/window_driver.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(WindowIdle, AStillTableIsNotRedrawnUntilSomethingMovesOrInputComes) {
+    ensurePhysics();
+    WindowDriverOptions o;
+    o.offscreen = true;
+    o.audio = false;
+    o.size = {320, 180};
+    auto d = WindowDriver::create(o);
+    ASSERT_TRUE(d);
+    WindowDriver* driver = d.get();
+    App app(std::move(d));
+    ASSERT_TRUE(app.loadSceneNow("demoStol"));
+    for (int i = 0; i < 400; ++i) app.frame(); // the dice fall and come to rest
+
+    long long drawn = driver->framesDrawn(), skipped = driver->framesSkipped();
+    for (int i = 0; i < 50; ++i) app.frame();
+    EXPECT_EQ(driver->framesDrawn(), drawn) << "a still table is not redrawn";
+    EXPECT_EQ(driver->framesSkipped(), skipped + 50);
+
+    app.input().push(InputEvent::pointerMove({100, 100}));
+    app.frame();
+    EXPECT_EQ(driver->framesDrawn(), drawn + 1) << "input wakes it";
+
+    for (int i = 0; i < 5; ++i) app.frame();
+    drawn = driver->framesDrawn();
+    GameObject* die = app.find("kocka1");
+    ASSERT_NE(die, nullptr);
+    die->transform().setPosition(die->transform().position() + Vec3{0, 2, 0});
+    app.frame();
+    EXPECT_GT(driver->framesDrawn(), drawn) << "a moving die is drawn";
+}
+
+} // namespace
