@@ -57,17 +57,18 @@ struct Fixture {
         ctrl = nullptr;
         run(200);
     }
-    // The table with two persons; `log` bytes of game log in the open log panel when not 0.
-    void table(std::size_t log) {
+    // The table with two persons; with `openLog`, `log` bytes of game log (at least one line) in the open
+    // log panel.
+    void table(bool openLog, std::size_t log) {
         nastavenia::varStavHry = std::make_unique<stavHry>();
         nastavenia::varStavHry->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
         nastavenia::varStavHry->hraci.pridajHraca("Hráč 2", TextSkript::CLOVEK);
         if (!app->loadSceneNow("hlScena")) std::abort();
         run(5);
         ctrl = app->scene()->findAny("ovladanie")->getComponent<TextSkript>();
-        if (log > 0) {
+        if (openLog) {
             std::string text;
-            for (int i = 0; text.size() < log; ++i) {
+            for (int i = 0; i == 0 || text.size() < log; ++i) {
                 text += "Thrown: 1 . 3 4 . 6 (" + std::to_string(i) + ")\r\n";
             }
             ctrl->pridajDoLogu(text);
@@ -119,17 +120,23 @@ void BM_BareFrame(benchmark::State& state) {
     frames(state, fixture());
 }
 void BM_TableThrowFrame(benchmark::State& state) {
-    fixture().table(0);
+    fixture().table(false, 0);
     frames(state, fixture());
 }
-void BM_TableThrowFrameWith1MBLog(benchmark::State& state) {
-    fixture().table(1 << 20);
+// The open panel alone costs its fill; the two below differ only by the size of the log it shows.
+void BM_TableThrowFrameLogPanelOneLine(benchmark::State& state) {
+    fixture().table(true, 0);
+    frames(state, fixture());
+}
+void BM_TableThrowFrameLogPanel1MB(benchmark::State& state) {
+    fixture().table(true, 1 << 20);
     frames(state, fixture());
 }
 
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_TableThrowFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_TableThrowFrameWith1MBLog)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_TableThrowFrameLogPanelOneLine)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_TableThrowFrameLogPanel1MB)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace
 
