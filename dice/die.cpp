@@ -206,10 +206,26 @@ int Die::oznacenaKocka() const {
     return c - '1';
 }
 
+bool Die::zastavOtrasene(Dieces& kocky) const {
+    bool otrasena = false;
+    for (Die* d : kocky.k) {
+        if (d && d != this && d->isEnabled && d->ustalenaHodnotaKocky >= 0 && d->rolling()) {
+            d->ustalenaHodnotaKocky = -1;
+            otrasena = true;
+        }
+    }
+    return otrasena;
+}
+
 void Die::update() {
     TextSkript* ovl = ovladac(app);
     bool pohyb = rolling();
 
+    // A free die knocked by another after it settled, while the throw is still being collected, would show
+    // one face and count another: it reads again and settles anew.
+    if (pohyb && ustalenaHodnotaKocky >= 0 && isEnabled && ovl && ovl->allK && !ovl->allK->vsetkyHodene()) {
+        ustalenaHodnotaKocky = -1;
+    }
     if (pohyb && localHit() && ustalenaHodnotaKocky == -1) {
         GetValue();
         kockaPada = true;
@@ -217,8 +233,9 @@ void Die::update() {
     if (!pohyb && localHit() && kockaPada) {
         ustalenaHodnotaKocky = value;
         // The die that completes the six settled values hands the throw on; dice settle one after another
-        // within a frame, so exactly one of them sees all six.
-        if (ovl && ovl->allK && ovl->allK->vsetkyHodene()) {
+        // within a frame, so exactly one of them sees all six. A settled die that is moving again (knocked
+        // in this very frame) reads again instead, and the throw waits for it.
+        if (ovl && ovl->allK && ovl->allK->vsetkyHodene() && !zastavOtrasene(*ovl->allK)) {
             if (ovl->PCaleboClovek == TextSkript::POCITAC) {
                 ovl->hodeneKockyDoLogu();
             }

@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+class Dieces;
 class TextSkript;
 
 class Die : public engine::Component {
@@ -69,6 +70,8 @@ private:
     // The die's index in the set, from the digit of its object's name (kocka1 → 0).
     int oznacenaKocka() const;
     void mysPonadKocku();
+    // Clears the settled value of every other free die of `kocky` that moves again; whether there was one.
+    bool zastavOtrasene(Dieces& kocky) const;
     // A free die that ended outside the box of the table (it tunnelled through a wall, say) would never
     // settle and would hang the turn: it is carried back to its start position and drops again.
     void skontrolujPolohu();

@@ -235,6 +235,43 @@ TEST_F(TableDice, TheLastDieToSettleHandsTheThrowOnOnce) {
     EXPECT_EQ(current().getPocNulovychHodov(), 1);
 }
 
+TEST_F(TableDice, ADieKnockedAfterItSettledReadsAgainBeforeTheThrowIsScored) {
+    throwAndLift();
+    dice_.releaseAll();
+    // Die 1 rests unread; die 5 settles on face 1.
+    dice_.land({kUnread, 1, 1, 2, 0, 3});
+    ASSERT_EQ(dice_.faces(), (tambrel_test::Faces{-1, 1, 1, 2, 0, 3}));
+
+    // Knocked while the throw is still open, die 4 reads again.
+    dice_.pose(3, dice_.restingPoint(3), faceUp(4));
+    dice_.body(3)->setVelocity({0.4f, 0, 0});
+    runner_.frames(1);
+    EXPECT_EQ(dice_.die(3)->ustalenaHodnotaKocky, -1);
+    dice_.body(3)->setVelocity({0, 0, 0});
+    dice_.pose(3, dice_.restingPoint(3), faceUp(2));
+    dice_.body(3)->setVelocity({0.4f, 0, 0});
+    runner_.frames(1);
+    dice_.body(3)->setVelocity({0, 0, 0});
+    runner_.frames(1);
+    EXPECT_EQ(dice_.die(3)->ustalenaHodnotaKocky, 2);
+
+    // Die 1 settles in the very frame die 5 is knocked over to face 6: the throw waits for die 5 and is then
+    // scored once with what lies on the felt (3, 2, 2, 3, 6, 4 scores nothing; with the old 1 it would not).
+    dice_.pose(0, dice_.restingPoint(0), faceUp(2));
+    dice_.body(0)->setVelocity({0, -0.5f, 0});
+    runner_.frames(1);
+    dice_.body(0)->setVelocity({0, 0, 0});
+    dice_.pose(4, dice_.restingPoint(4), faceUp(5));
+    dice_.body(4)->setVelocity({0.4f, 0, 0});
+    runner_.frames(1);
+    EXPECT_FALSE(interactable("tlDalsi")) << "not scored while a die moves";
+    dice_.body(4)->setVelocity({0, 0, 0});
+    runner_.frames(1);
+    EXPECT_EQ(dice_.faces(), (tambrel_test::Faces{2, 1, 1, 2, 5, 3}));
+    EXPECT_TRUE(interactable("tlDalsi"));
+    EXPECT_EQ(current().getPocNulovychHodov(), 1);
+}
+
 TEST_F(TableDice, TapsOnTheDiceFollowTheTurn) {
     // Before any throw the dice lie and refuse taps.
     Die& first = *dice_.die(0);

@@ -5,7 +5,8 @@
 // Each throw: the dice set is reset for a fresh turn (pripravaPredDalsimHracom), hodKockami lifts all six
 // dice, and after the lift each die is tapped (oznacKocku, the path of a person's tap) at its own moment
 // within the next 0.4 s, as a finger sweeping over them would. The throw has settled at the first frame
-// after the last release in which no die moves; a die lying then without a face counts as unread.
+// after the last release in which no die moves; a die lying then without a face counts as unread, and a die
+// whose top face then differs from the face it settled on counts as misread.
 
 #include "dice/die.h"
 #include "dice/dieces.h"
@@ -132,6 +133,21 @@ struct Stol {
     }
 };
 
+// The face index a resting die shows on top by its orientation alone (its up direction within about 25
+// degrees of a face's), or -1. The die's own reading is a ray at the moment it stopped; comparing the two
+// after the throw catches a die that was knocked over after it settled.
+int stenaHore(engine::Quat rotation) {
+    // The die's face directions, face index by face index; the same layout the die mesh shows.
+    const engine::Vec3 steny[6] = {{0, 0, 1}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
+    engine::Vec3 hore = rotation.inverse() * engine::Vec3{0, 1, 0};
+    for (int f = 0; f < 6; ++f) {
+        if (engine::dot(hore, steny[f]) > 0.9f) {
+            return f;
+        }
+    }
+    return -1;
+}
+
 engine::RigidBody* telo(Die& d) {
     return d.gameObject()->getComponent<engine::RigidBody>();
 }
@@ -180,6 +196,7 @@ int run(const tool::Args& args) {
     long long unread = 0;
     long long escaped = 0;
     long long unsettled = 0;
+    long long misread = 0; // settled on one face, showing another after the throw
 
     for (long long t = 0; t < o.throws; ++t) {
         app->pripravaPredDalsimHracom();
@@ -231,6 +248,10 @@ int run(const tool::Args& args) {
         settle.push_back(static_cast<double>(frames) * kKrok);
         for (std::size_t i = 0; i < 6; ++i) {
             int v = kocky.k[i]->ustalenaHodnotaKocky;
+            int ukazuje = stenaHore(kocky.k[i]->transform().rotation());
+            if (v >= 0 && ukazuje >= 0 && ukazuje != v) {
+                ++misread;
+            }
             if (v >= 0 && v <= 5) {
                 ++histogram[i][static_cast<std::size_t>(v)];
             } else {
@@ -269,6 +290,7 @@ int run(const tool::Args& args) {
         j["settleP95"] = p95;
         j["unreadShare"] = unreadShare;
         j["escaped"] = escaped;
+        j["misread"] = misread;
         std::cout << j.dump() << "\n";
         return 0;
     }
@@ -289,8 +311,11 @@ int run(const tool::Args& args) {
     std::snprintf(buf, sizeof buf, "settle after the last release: median %.2f s, 95th percentile %.2f s\n",
                   median, p95);
     std::cout << buf;
-    std::snprintf(buf, sizeof buf, "unread %.3f %% of dice; escaped %lld; throws not settled in 30 s %lld\n",
-                  unreadShare * 100, escaped, unsettled);
+    std::snprintf(
+        buf, sizeof buf,
+        "unread %.3f %% of dice; escaped %lld; showing another face than read %lld; throws not settled "
+        "in 30 s %lld\n",
+        unreadShare * 100, escaped, misread, unsettled);
     std::cout << buf;
     return 0;
 }
