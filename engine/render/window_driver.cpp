@@ -218,6 +218,7 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     m.options = options;
     std::string error;
     WindowDesc wd;
+    wd.title = options.title;
     wd.width = static_cast<int>(options.size.x);
     wd.height = static_cast<int>(options.size.y);
     wd.fullscreen = options.fullscreen;

@@ -13,6 +13,7 @@ namespace engine {
 
 struct WindowDriverOptions {
     Vec2 size{1280, 720};
+    std::string title = "Tambrel";
     bool fullscreen = false;
     bool offscreen = false;       // forced when there is no display
     std::string screenshotPath{}; // with screenshotFrames: write this frame and quit

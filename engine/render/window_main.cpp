@@ -48,7 +48,9 @@ int windowMain(int argc, char** argv) {
             ++i;
         } else if (a == "--scene" && hasValue) {
             scene = argv[++i];
-        } else if (a == "--frames" || a == "--quality" || a == "--screenshot" || a == "--scene") {
+        } else if (a == "--title" && hasValue) {
+            options.title = argv[++i];
+        } else if (a == "--frames" || a == "--quality" || a == "--screenshot" || a == "--scene" || a == "--title") {
             std::cerr << "tambrel: bad value for " << a << "\n";
             return 1;
         } else {

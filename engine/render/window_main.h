@@ -6,6 +6,7 @@
 //   --frames N
 //   --quality Q            quality level 0..6 to start with
 //   --scene NAME           open this scene instead of the first scene of the game
+//   --title TEXT           the window's title (tests tell their windows apart by it)
 // and hands every other option to the runner (engine::runMain).
 
 namespace engine {
