@@ -75,6 +75,16 @@ void TextView::configure(ComponentSettings& s) {
     }
 }
 
+void TextView::update() {
+    Label::update();
+    if (text.size() < seen_) {
+        scrollBack_ = 0;
+    } else if (scrollBack_ > 0 && text.size() > seen_) {
+        scrollBack_ += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(seen_), text.end(), '\n'));
+    }
+    seen_ = text.size();
+}
+
 void TextScroll::pointerDown(Vec2 p) {
     lastY_ = p.y;
     carry_ = 0;

@@ -32,9 +32,13 @@ public:
 
     // Settings: those of Label, and scrollBack.
     void configure(ComponentSettings& s) override;
+    // Keeps a scrolled-back view on the same lines while the text grows at its end (counting only the
+    // bytes added since the last frame), and returns to the end when the text is replaced by a shorter one.
+    void update() override;
 
 private:
     int scrollBack_ = 0;
+    std::size_t seen_ = 0; // text size at the last update
 };
 
 // Dragging on a text view scrolls it: down shows earlier lines, up later ones. Sits on the view's object,

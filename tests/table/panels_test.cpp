@@ -204,10 +204,17 @@ TEST_F(Panely, LogViewShowsOnlyTheLastLinesOfALargeLogAndScrollsByDragging) {
     const engine::Vec2 p = *runner().tapPoint("txtLog");
     runner().drag(p, p + engine::Vec2{0, 200});
     EXPECT_GT(view->scrollBack(), 0);
+    // New lines at the end leave a scrolled-back view on the lines it shows.
+    const int back = view->scrollBack();
+    const std::string shown(view->visibleSlice(3));
+    ctrl->pridajDoLogu("-->Bo:\r\nKept: 1 . . . . . \r\n");
+    runner().frames(1);
+    EXPECT_EQ(view->scrollBack(), back + 2);
+    EXPECT_EQ(view->visibleSlice(3), shown);
     view->scroll(1 << 30);
     EXPECT_TRUE(view->visibleSlice(1).starts_with("Thrown: 1 . 3 4 . 6 line 0\r\n"));
     view->scrollToEnd();
-    EXPECT_EQ(view->visibleSlice(1), log.substr(last - std::string("Thrown: 1 . 3 4 . 6 ").size()));
+    EXPECT_EQ(view->visibleSlice(1), "Kept: 1 . . . . . \r\n");
 }
 
 struct SliceCase {
