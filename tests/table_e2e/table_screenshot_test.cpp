@@ -88,9 +88,9 @@ public:
         }
         return false;
     }
-    // xdotool on the game's window; true when it ran.
+    // xdotool on the game's own window (found by its process); true when it ran.
     bool xdotool(const std::string& args) const {
-        std::string cmd = "DISPLAY=" + display_ + " timeout 20 xdotool search --sync --name Tambrel " + args +
+        std::string cmd = "DISPLAY=" + display_ + " timeout 20 xdotool search --sync --pid " + pid_ + " --name Tambrel " + args +
                           " >/dev/null 2>&1";
         return std::system(cmd.c_str()) == 0;
     }
