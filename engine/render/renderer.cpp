@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
 
@@ -323,29 +324,42 @@ struct Renderer::Impl {
         meshes["background"] = upload(makeQuadMesh({160, 90}));
     }
 
-    GLuint texture(std::string_view path) {
-        if (path.empty()) return white;
-        auto it = textures.find(path);
-        if (it != textures.end()) return it->second;
-        GLuint id = white;
+    struct Decoded {
+        std::string file;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+    };
+
+    std::string fileOf(std::string_view path) const {
         for (const auto& root : desc.resourceRoots) {
             std::string file = root + "/" + std::string(path) + ".png";
-            if (!std::filesystem::exists(file)) continue;
-            int w = 0, h = 0, n = 0;
-            unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &n, 4);
-            if (!pixels) {
-                logError("render: cannot read " + file + ": " + stbi_failure_reason());
-                break;
-            }
+            if (std::filesystem::exists(file)) return file;
+        }
+        return {};
+    }
+
+    static Decoded decode(std::string file) {
+        Decoded d;
+        d.file = std::move(file);
+        if (d.file.empty()) return d;
+        int n = 0;
+        d.pixels = stbi_load(d.file.c_str(), &d.w, &d.h, &n, 4);
+        return d;
+    }
+
+    // Uploads a decoded file (or notes the texture as missing) and frees the pixels.
+    GLuint install(std::string_view path, Decoded d) {
+        GLuint id = white;
+        if (!d.file.empty() && !d.pixels) logError("render: cannot read " + d.file + ": " + stbi_failure_reason());
+        if (d.pixels) {
             glGenTextures(1, &id);
             glBindTexture(GL_TEXTURE_2D, id);
-            uploadWithMipmaps(pixels, w, h);
-            stbi_image_free(pixels);
+            uploadWithMipmaps(d.pixels, d.w, d.h);
+            stbi_image_free(d.pixels);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             applyFilter(id);
-            break;
         }
         if (id == white && !missingTextures.count(path)) {
             missingTextures.emplace(path);
@@ -353,6 +367,23 @@ struct Renderer::Impl {
         }
         textures.emplace(std::string(path), id);
         return id;
+    }
+
+    GLuint texture(std::string_view path) {
+        if (path.empty()) return white;
+        auto it = textures.find(path);
+        if (it != textures.end()) return it->second;
+        return install(path, decode(fileOf(path)));
+    }
+
+    void prefetch(const std::vector<std::string>& paths) {
+        std::vector<std::pair<std::string, std::future<Decoded>>> jobs;
+        std::set<std::string, std::less<>> seen;
+        for (const auto& p : paths) {
+            if (p.empty() || textures.count(p) || !seen.insert(p).second) continue;
+            jobs.emplace_back(p, std::async(std::launch::async, decode, fileOf(p)));
+        }
+        for (auto& [p, job] : jobs) install(p, job.get());
     }
 
     void applyFilter(GLuint id) {
@@ -585,6 +616,7 @@ bool Renderer::saveScreenshot(const std::string& path) const {
 }
 
 bool Renderer::hasTexture(const std::string& path) { return impl_->texture(path) != impl_->white; }
+void Renderer::prefetchTextures(const std::vector<std::string>& paths) { impl_->prefetch(paths); }
 void Renderer::finish() { glFinish(); }
 unsigned int Renderer::glTexture(const std::string& path) { return impl_->texture(path); }
 

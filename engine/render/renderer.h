@@ -78,6 +78,10 @@ public:
     std::vector<std::uint8_t> readPixels(int* width, int* height) const;
     bool saveScreenshot(const std::string& path) const;
 
+    // Loads these texture resources now, decoding the files side by side on worker threads; the first frame of
+    // a scene calls it with every texture the scene names, so that it does not decode them one by one.
+    void prefetchTextures(const std::vector<std::string>& paths);
+
     // Whether a texture resource exists and loaded (loads it on first use).
     bool hasTexture(const std::string& path);
     // The GL name of a texture resource (the white texture when it is missing), for the UI drawing.

@@ -24,6 +24,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/ui_draw.h"
 #include "engine/render/window.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 namespace {
@@ -113,6 +114,7 @@ struct WindowDriver::Impl {
     std::string screenshotCounterBase = "tambrel-screenshot";
     int screenshotCounter = 0;
     bool firstFrame = true;
+    const Scene* prefetchedFor = nullptr;
 
     // ImGui's GL backend lives in the GUI's context; set it up (again) whenever that context is new, so that
     // the font texture exists before the first GUI pass records text.
@@ -166,6 +168,18 @@ struct WindowDriver::Impl {
             h.value(item.tint);
         }
         return h.h;
+    }
+
+    // Every texture the scene names, for the renderer to load at once when the scene first shows.
+    void prefetch(Scene& scene) {
+        std::vector<std::string> paths;
+        for (GameObject* o : scene.objects()) {
+            for (const auto& c : o->components()) {
+                if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) paths.push_back(mr->material().mainTexture.path);
+                if (auto* img = dynamic_cast<const Image*>(c.get())) paths.push_back(img->sprite.path);
+            }
+        }
+        renderer->prefetchTextures(paths);
     }
 
     SceneView view(App& app) {
@@ -336,6 +350,10 @@ void WindowDriver::present(App& app) {
         return;
     }
 
+    if (app.scene() && app.scene() != m.prefetchedFor) {
+        m.prefetchedFor = app.scene();
+        m.prefetch(*app.scene());
+    }
     SceneView v = m.view(app);
     m.renderer->beginFrame(m.window->width(), m.window->height(), v.clear);
     m.renderer->drawScene(v);
