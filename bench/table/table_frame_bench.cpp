@@ -19,6 +19,7 @@
 #include "engine/gui/gui.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/window_driver.h"
+#include "engine/ui/text_view.h"
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
 
@@ -59,7 +60,7 @@ struct Fixture {
     }
     // The table with two persons; with `openLog`, `log` bytes of game log (at least one line) in the open
     // log panel.
-    void table(bool openLog, std::size_t log) {
+    void table(bool openLog, std::size_t log, bool plainLabel = false) {
         nastavenia::varStavHry = std::make_unique<stavHry>();
         nastavenia::varStavHry->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
         nastavenia::varStavHry->hraci.pridajHraca("Hráč 2", TextSkript::CLOVEK);
@@ -73,6 +74,16 @@ struct Fixture {
             }
             ctrl->pridajDoLogu(text);
             ctrl->openPanelLogu();
+            if (plainLabel) {
+                // What the log would cost as an ordinary label: every line laid out and drawn each frame.
+                engine::GameObject* o = app->scene()->findAny("txtLog");
+                auto* view = o->getComponent<engine::TextView>();
+                auto* label = o->addComponent<engine::Label>();
+                label->text = view->text;
+                label->fontSize = view->fontSize;
+                label->align = view->align;
+                view->setEnabled(false);
+            }
         }
         run(200); // shaders compiled, panel open
         throwAgain();
@@ -132,11 +143,17 @@ void BM_TableThrowFrameLogPanel1MB(benchmark::State& state) {
     fixture().table(true, 1 << 20);
     frames(state, fixture());
 }
+// For comparison only: the same megabyte in a plain label instead of the text view.
+void BM_TableThrowFrameLogPanel1MBPlainLabel(benchmark::State& state) {
+    fixture().table(true, 1 << 20, true);
+    frames(state, fixture());
+}
 
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_TableThrowFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_TableThrowFrameLogPanelOneLine)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_TableThrowFrameLogPanel1MB)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_TableThrowFrameLogPanel1MBPlainLabel)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
