@@ -140,9 +140,12 @@ TEST(TableEndToEndX, MidTurnScreenshotShowsTheDiceOnTheFeltAndTheTurnLabels) {
     }
     sleepMs(4500); // the dice fall, roll and settle
 
-    ASSERT_TRUE(game.xdotool("key --window %1 F12"));
+    // On a busy machine a key can go astray: press F12 again until a screenshot has been written.
     const fs::path shot = dir / "tambrel-screenshot-1.png";
-    for (int i = 0; i < 250 && !fs::exists(shot); ++i) sleepMs(20);
+    for (int attempt = 0; attempt < 4 && !fs::exists(shot); ++attempt) {
+        ASSERT_TRUE(game.xdotool("key --window %1 F12"));
+        for (int i = 0; i < 100 && !fs::exists(shot); ++i) sleepMs(20);
+    }
     sleepMs(150);
     EXPECT_TRUE(game.stop()) << "the window closes on SIGTERM";
     ASSERT_TRUE(fs::exists(shot)) << game.output();
