@@ -80,11 +80,13 @@ void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale) {
         if (!slice.empty() && slice.back() == '\n') slice.remove_suffix(1);
         if (!slice.empty() && slice.back() == '\r') slice.remove_suffix(1);
         visible.assign(slice);
-        lines = layout(font, size, r.width, visible);
+        lines = layout(font, size, label.wordWrap ? r.width : 0, visible);
         if (lines.size() > static_cast<std::size_t>(fit)) lines.erase(lines.begin(), lines.end() - fit);
     } else {
-        lines = layout(font, size, r.width, label.text);
+        lines = layout(font, size, label.wordWrap ? r.width : 0, label.text);
     }
+    // Unwrapped lines may be wider than the rectangle: they are cut at its edges.
+    if (!label.wordWrap) list->PushClipRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), true);
     const float height = lineHeight * static_cast<float>(lines.size());
     const int column = static_cast<int>(label.align) % 3, row = static_cast<int>(label.align) / 3;
     float y = r.y + (row == 0 ? 0 : row == 1 ? (r.height - height) * 0.5f : r.height - height);
@@ -94,6 +96,7 @@ void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale) {
         list->AddText(font, size, ImVec2(x, y + (lineHeight - size) * 0.5f), col, l.begin, l.end);
         y += lineHeight;
     }
+    if (!label.wordWrap) list->PopClipRect();
 }
 
 struct Drawer {

@@ -72,6 +72,7 @@ void Label::configure(ComponentSettings& s) {
     configureGraphic(s);
     s.read("text", text);
     s.read("fontSize", fontSize);
+    s.read("wordWrap", wordWrap);
     std::string a;
     if (s.read("align", a) && !textAlignFromName(a, align)) {
         s.fail("align", "\"" + a + "\" is not an alignment");

@@ -51,7 +51,10 @@ public:
     std::string text;
     float fontSize = 32; // canvas units
     TextAlign align = TextAlign::MiddleCenter;
-    // Settings: text, color, fontSize, align, alpha (the starting fade value), raycastTarget, enabled.
+    // Lines longer than the rectangle break at word boundaries; off, they stay one line each, cut at the
+    // rectangle's edges (columns of a table whose rows must stay level with the next column).
+    bool wordWrap = true;
+    // Settings: text, color, fontSize, align, wordWrap, alpha (the starting fade value), raycastTarget, enabled.
     void configure(ComponentSettings& s) override;
 };
 
