@@ -165,7 +165,7 @@ TEST(EndToEndX, F12WritesAScreenshotAndTheWindowQuitsOnSigterm) {
     // Keys sent before the window shows its first frame would go nowhere.
     for (int i = 0; i < 500 && readFile(dir / "out.txt").find("first frame") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::string key = std::string("DISPLAY=") + display + " xdotool search --sync --name tambrel-e2e-f12 key F12 >/dev/null 2>&1";
+    std::string key = std::string("DISPLAY=") + display + " xdotool search --sync --name tambrel-e2e-f12 key --window %1 F12 >/dev/null 2>&1";
     int keyed = std::system(("timeout 20 sh -c \"" + key + "\"").c_str());
     fs::path shot = dir / "tambrel-screenshot-1.png";
     for (int i = 0; i < 250 && !fs::exists(shot); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
