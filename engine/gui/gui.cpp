@@ -2,13 +2,18 @@
 
 #include <imgui.h>
 
+#include "engine/core/resources.h"
+
 #include <filesystem>
 #include <string>
 
 namespace engine::gui {
 
 namespace {
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The build copies the font into the resources, so a packaged game carries its own; a build whose
+// resources lack it still finds the system's copy.
+constexpr const char* kFontResource = "Fonts/DejaVuSans";
+constexpr const char* kSystemFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kTitleFontSize = 18;
 constexpr float kTextFontSize = 64; // drawn smaller or larger by scaling
 
@@ -96,9 +101,10 @@ void init() {
     // Slovak and Czech letters (Latin Extended-A) and typographic dashes and quotes.
     static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0};
     std::error_code ec;
-    if (std::filesystem::is_regular_file(kFontFile, ec)) {
-        s.titleFont = io.Fonts->AddFontFromFileTTF(kFontFile, kTitleFontSize, nullptr, ranges);
-        s.textFont = io.Fonts->AddFontFromFileTTF(kFontFile, kTextFontSize, nullptr, ranges);
+    std::string fontFile = Resources::resolve(kFontResource, ResourceKind::Font).value_or(kSystemFontFile);
+    if (std::filesystem::is_regular_file(fontFile, ec)) {
+        s.titleFont = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), kTitleFontSize, nullptr, ranges);
+        s.textFont = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), kTextFontSize, nullptr, ranges);
     }
     if (!s.titleFont) {
         s.titleFont = io.Fonts->AddFontDefault();
