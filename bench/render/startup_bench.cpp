@@ -34,10 +34,10 @@ Run runGame(int frames) {
         const char* display = std::getenv("DISPLAY");
         if (display && *display)
             execl(TAMBREL_EXE, TAMBREL_EXE, "--data-dir", "/tmp/tambrel-startup-bench", "--scene", "demoStol",
-                  "--screenshot", "/tmp/tambrel-startup-bench.png", "--frames", frameArg.c_str(), nullptr);
+                  "--frames", frameArg.c_str(), nullptr);
         else
             execl(TAMBREL_EXE, TAMBREL_EXE, "--offscreen", "--data-dir", "/tmp/tambrel-startup-bench", "--scene",
-                  "demoStol", "--screenshot", "/tmp/tambrel-startup-bench.png", "--frames", frameArg.c_str(), nullptr);
+                  "demoStol", "--frames", frameArg.c_str(), nullptr);
         _exit(127);
     }
     close(fds[1]);
@@ -70,7 +70,7 @@ BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)-
 void BM_PeakResidentMemory(benchmark::State& state) {
     double peak = 0;
     for (auto _ : state) {
-        Run r = runGame(300); // the dice fall and settle, the screenshot is written
+        Run r = runGame(300); // the dice fall and settle
         if (!r.ok) {
             state.SkipWithError("the game did not run");
             break;

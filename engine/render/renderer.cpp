@@ -376,14 +376,19 @@ struct Renderer::Impl {
         return install(path, decode(fileOf(path)));
     }
 
+    // Three files at a time: most of the gain, without every decoded image in memory at once.
     void prefetch(const std::vector<std::string>& paths) {
-        std::vector<std::pair<std::string, std::future<Decoded>>> jobs;
+        std::vector<std::string> todo;
         std::set<std::string, std::less<>> seen;
-        for (const auto& p : paths) {
-            if (p.empty() || textures.count(p) || !seen.insert(p).second) continue;
-            jobs.emplace_back(p, std::async(std::launch::async, decode, fileOf(p)));
+        for (const auto& p : paths)
+            if (!p.empty() && !textures.count(p) && seen.insert(p).second) todo.push_back(p);
+        constexpr std::size_t kAtOnce = 3;
+        for (std::size_t i = 0; i < todo.size(); i += kAtOnce) {
+            std::vector<std::future<Decoded>> jobs;
+            for (std::size_t j = i; j < std::min(todo.size(), i + kAtOnce); ++j)
+                jobs.push_back(std::async(std::launch::async, decode, fileOf(todo[j])));
+            for (std::size_t j = 0; j < jobs.size(); ++j) install(todo[i + j], jobs[j].get());
         }
-        for (auto& [p, job] : jobs) install(p, job.get());
     }
 
     void applyFilter(GLuint id) {

@@ -343,10 +343,12 @@ void WindowDriver::present(App& app) {
     const bool still = sig == m.lastSignature && !m.inputThisFrame;
     m.lastSignature = sig;
     m.stillFrames = still ? m.stillFrames + 1 : 0;
-    const bool wantShot = m.screenshotKey || (m.options.screenshotFrames > 0 && m.frames >= m.options.screenshotFrames);
+    const bool wantShot = m.screenshotKey || (!m.options.screenshotPath.empty() && m.options.screenshotFrames > 0 &&
+                                              m.frames >= m.options.screenshotFrames);
     m.idle = m.options.idleWait && m.stillFrames >= kStillFramesBeforeIdle;
     if (m.idle && !wantShot) {
         ++m.skipped;
+        if (m.options.screenshotFrames > 0 && m.frames >= m.options.screenshotFrames) app.quit();
         return;
     }
 
@@ -372,8 +374,10 @@ void WindowDriver::present(App& app) {
     }
     bool quitAfter = false;
     if (m.options.screenshotFrames > 0 && m.frames == m.options.screenshotFrames) {
-        if (m.renderer->saveScreenshot(m.options.screenshotPath)) logInfo("screenshot: " + m.options.screenshotPath);
-        else logError("screenshot: cannot write " + m.options.screenshotPath);
+        if (!m.options.screenshotPath.empty()) {
+            if (m.renderer->saveScreenshot(m.options.screenshotPath)) logInfo("screenshot: " + m.options.screenshotPath);
+            else logError("screenshot: cannot write " + m.options.screenshotPath);
+        }
         quitAfter = true;
     }
     m.window->swap();

@@ -16,8 +16,8 @@ struct WindowDriverOptions {
     std::string title = "Tambrel";
     bool fullscreen = false;
     bool offscreen = false;       // forced when there is no display
-    std::string screenshotPath{}; // with screenshotFrames: write this frame and quit
-    int screenshotFrames = 0;
+    std::string screenshotPath{}; // written at frame screenshotFrames, when set
+    int screenshotFrames = 0;     // quit after this frame (0: run until closed)
     int qualityLevel = 2;
     bool idleWait = true;         // off: draw every frame (benchmarks)
     bool audio = true;            // install the SDL_mixer backend for the sound sources

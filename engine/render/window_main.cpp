@@ -65,8 +65,8 @@ int windowMain(int argc, char** argv) {
             rest.push_back(argv[i]);
         }
     }
-    if (options.screenshotPath.empty() != (options.screenshotFrames == 0)) {
-        std::cerr << "tambrel: --screenshot FILE and --frames N go together\n";
+    if (!options.screenshotPath.empty() && options.screenshotFrames == 0) {
+        std::cerr << "tambrel: --screenshot FILE needs --frames N\n";
         return 1;
     }
     if (!headless && !options.offscreen && Window::noDisplay())

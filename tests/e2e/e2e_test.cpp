@@ -122,7 +122,8 @@ TEST(EndToEnd, NoDisplayRendersOffscreenAndSaysSo) {
 
 TEST(EndToEnd, BadWindowOptionsAreRefused) {
     fs::path dir = workDir("options");
-    EXPECT_NE(runGame("", "--offscreen --frames 3", dir), 0) << "--frames without --screenshot";
+    EXPECT_NE(runGame("", "--offscreen --screenshot x.png", dir), 0) << "--screenshot without --frames";
+    EXPECT_EQ(runGame("", "--offscreen --scene demoStol --frames 3", dir), 0) << "--frames alone quits after them";
     EXPECT_NE(runGame("", "--offscreen --quality 9 --scene demoStol", dir), 0);
     EXPECT_NE(runGame("", "--offscreen --scene noSuchScene --screenshot x.png --frames 2", dir), 0);
 }
