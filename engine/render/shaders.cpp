@@ -64,9 +64,9 @@ void main() {
     float ndl = max(dot(n, l), 0.0);
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
-    float spec = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 48.0) * 0.25 : 0.0;
+    float specular = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 48.0) * 0.25 : 0.0;
     float s = shadowFactor(ndl);
-    vec3 lit = albedo.rgb * (uAmbient + uLightColor * ndl * s) + uLightColor * spec * s;
+    vec3 lit = albedo.rgb * (uAmbient + uLightColor * ndl * s) + uLightColor * specular * s;
     fragColor = vec4(lit, albedo.a);
 }
 )";
