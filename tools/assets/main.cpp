@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
 
     const TextureJob textures[] = {
         {"Textures/d6/d6-green-dots.png", [] { return renderDieAtlas({0.06f, 0.50f, 0.18f}, 11); }},
-        {"Textures/d6/d6-yellow-dots.png", [] { return renderDieAtlas({0.95f, 0.72f, 0.02f}, 12); }},
+        {"Textures/d6/d6-yellow-dots.png", [] { return renderDieAtlas({0.93f, 0.60f, 0.0f}, 12); }},
         {"Textures/d6/d6-red-dots.png", [] { return renderDieAtlas({0.78f, 0.07f, 0.07f}, 13); }},
         {"Textures/felt.png", [] { return renderFelt(512, 21); }},
         {"Textures/wood.png", [] { return renderWood(512, 22); }},
