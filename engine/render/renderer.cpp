@@ -199,8 +199,9 @@ void destroy(GpuMesh& g) {
     g = {};
 }
 
-// With multisampling the scene goes into a multisampled framebuffer that endFrame resolves into the window's
-// back buffer; without, it goes into the back buffer directly, which saves a copy per frame.
+// The scene goes into this framebuffer, multisampled or not, and endFrame resolves or copies its colour into the
+// window's back buffer. So the window needs no depth buffer of its own, which at the multisampled levels would
+// be a whole screen of memory never used.
 struct Framebuffers {
     int width = 0, height = 0, samples = 0;
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
@@ -214,12 +215,12 @@ struct Framebuffers {
     void build(int w, int h, int s) {
         release();
         width = w, height = h, samples = s;
-        if (s == 0) return;
         auto rb = [&](GLenum format) {
             GLuint id = 0;
             glGenRenderbuffers(1, &id);
             glBindRenderbuffer(GL_RENDERBUFFER, id);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, w, h);
+            if (s > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, w, h);
+            else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
             return id;
         };
         glGenFramebuffers(1, &msFbo);
@@ -229,10 +230,10 @@ struct Framebuffers {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            logError("render: the multisampled framebuffer is incomplete");
+            logError("render: the scene framebuffer is incomplete");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    GLuint sceneFbo() const { return samples > 0 ? msFbo : 0; }
+    GLuint sceneFbo() const { return msFbo; }
 };
 
 struct ShadowMap {
@@ -581,7 +582,7 @@ void Renderer::drawScene(const SceneView& view) {
 void Renderer::endFrame() {
     Impl& d = *impl_;
     const int w = d.fb.width, h = d.fb.height;
-    if (d.fb.samples > 0) {
+    if (d.fb.msFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fb.msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "engine/audio/mixer_backend.h"
@@ -134,6 +135,8 @@ struct WindowDriver::Impl {
         ImFontAtlas* atlas = ImGui::GetIO().Fonts;
         logInfo("window: font atlas " + std::to_string(atlas->TexWidth) + "x" + std::to_string(atlas->TexHeight));
         atlas->ClearTexData();
+        // Freed blocks of that size stay in the heap otherwise, and count in the resident memory for good.
+        malloc_trim(0);
     }
 
     std::uint64_t signature(App& app) {
@@ -230,6 +233,10 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     std::unique_ptr<WindowDriver> d(new WindowDriver());
     Impl& m = *d->impl_;
     m.options = options;
+    // Images, decoded files and the font atlas are megabytes each, decoded on several threads. A fixed
+    // threshold keeps such blocks in their own mappings, which go back to the system when freed; glibc would
+    // otherwise raise it after the first one and keep every later one in a thread's arena for good.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     std::string error;
     WindowDesc wd;
     wd.title = options.title;
@@ -355,6 +362,8 @@ void WindowDriver::present(App& app) {
     if (app.scene() && app.scene() != m.prefetchedFor) {
         m.prefetchedFor = app.scene();
         m.prefetch(*app.scene());
+        // The decoded files were freed on the worker threads' own arenas; give those pages back.
+        malloc_trim(0);
     }
     SceneView v = m.view(app);
     m.renderer->beginFrame(m.window->width(), m.window->height(), v.clear);
