@@ -398,6 +398,19 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     }
 
+    // The shadow programs are compiled when a level with a shadow map first needs them: each compiled program
+    // costs a software renderer its machine code and memory, at levels that never draw a shadow too.
+    bool shadowProgramsTried = false;
+    bool buildShadowPrograms() {
+        if (!shadowProgramsTried) {
+            shadowProgramsTried = true;
+            shadowed = link(shaderSource(kShaderStandard), dialect, "Standard with shadows", "SHADOWS");
+            shadowed.shadows = true;
+            depthProgram = link(shadowDepthSource(), dialect, "shadow depth");
+        }
+        return shadowed.id && depthProgram.id;
+    }
+
     void applyQuality(int w, int h) {
         const QualityLevel& q = kQualityLevels[static_cast<std::size_t>(quality)];
         GLint maxSamples = 0;
@@ -405,7 +418,9 @@ struct Renderer::Impl {
         int samples = std::min(q.msaaSamples, static_cast<int>(maxSamples));
         if (fb.width != w || fb.height != h || fb.samples != samples || pendingQuality) fb.build(w, h, samples);
         if (pendingQuality) {
-            if (shadow.size != q.shadowMapSize) shadow.build(q.shadowMapSize);
+            // Without its programs a level draws no shadows rather than wrong ones.
+            const int shadowSize = q.shadowMapSize > 0 && buildShadowPrograms() ? q.shadowMapSize : 0;
+            if (shadow.size != shadowSize) shadow.build(shadowSize);
             buildDie(q.dieSegments);
             for (auto& [p, t] : textures)
                 if (t != white) applyFilter(t);
@@ -434,10 +449,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererDesc& desc, std::string
     d.quality = std::clamp(desc.qualityLevel, 0, 6);
     for (std::string_view name : {kShaderStandard, kShaderVertexLit})
         d.programs.emplace(std::string(name), link(shaderSource(name), d.dialect, std::string(name)));
-    d.shadowed = link(shaderSource(kShaderStandard), d.dialect, "Standard with shadows", "SHADOWS");
-    d.shadowed.shadows = true;
-    d.depthProgram = link(shadowDepthSource(), d.dialect, "shadow depth");
-    if (!r->shadersReady() || !d.depthProgram.id || !d.shadowed.id) {
+    if (!r->shadersReady() || (kQualityLevels[static_cast<std::size_t>(d.quality)].shadowMapSize > 0 && !d.buildShadowPrograms())) {
         if (error) *error = "the renderer's shaders do not compile (see the log)";
         return nullptr;
     }
