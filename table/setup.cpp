@@ -279,10 +279,9 @@ void TextSkript::update() {
     stavHry& s = stav();
 
     // The clock shown this frame is the one before this frame's time is added.
-    const int h = static_cast<int>(std::floor(timer / 3600.0f));
-    const int m = static_cast<int>(std::floor(timer / 60.0f - 60.0f * static_cast<float>(h)));
-    const int x =
-        static_cast<int>(std::floor(timer - 60.0f * static_cast<float>(m) - 3600.0f * static_cast<float>(h)));
+    const int h = static_cast<int>(std::floor(timer / 3600.0));
+    const int m = static_cast<int>(std::floor(timer / 60.0 - 60.0 * h));
+    const int x = static_cast<int>(std::floor(timer - 60.0 * m - 3600.0 * h));
     if (timeStarted) {
         timer += engine::time().deltaTime;
     }

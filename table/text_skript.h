@@ -108,8 +108,10 @@ public:
     // The own player's running points total and won games for the leaderboards (loaded at sign-in).
     static std::int64_t TotalScore;
     static int TotalVictories;
-    // Game clock of this table visit, in seconds of game time.
-    float timer = 0;
+    // Game clock of this table visit, in seconds of game time. Double, because a float summing frame times
+    // drifts by seconds an hour (it has about 0.0002 s of resolution at 3600 s), which the clock and the
+    // hour achievements would show.
+    double timer = 0;
     bool timeStarted = true;
     // The one-, two- and three-hour achievements were reported during this visit.
     bool hodina1 = false;

@@ -150,7 +150,7 @@ TEST_F(Panely, CurtainFreezesGlidesAndTheClockAndThePauseControlLiftsIt) {
     EXPECT_EQ(engine::time().timeScale, 0.0f);
     EXPECT_TRUE(ctrl->clona->activeSelf());
     const float x = t.position().x;
-    const float hodiny = ctrl->timer;
+    const double hodiny = ctrl->timer;
     runner().frames(100);
     EXPECT_EQ(t.position().x, x) << "the glide stands still";
     EXPECT_EQ(ctrl->timer, hodiny) << "so does the clock";

@@ -108,20 +108,40 @@ TEST_F(Nastavenie, ASavedComputerTurnResumesAtOnce) {
 TEST_F(Nastavenie, ClockCountsGameTimeOnlyAndShowsInThePlayersPanel) {
     pripravStav(osoby({"A"}));
     otvor();
-    ctrl->timer = 3599.5f;
+    ctrl->timer = 3599.5;
     ctrl->uchoPaneluHracov();
     ASSERT_TRUE(runner().waitSeconds(0.6f));
     runner().frames(1); // the label shows the clock as it was before the frame
     EXPECT_EQ(text("txtCas"), "01:00:00");
 
     ctrl->pauza();
-    const float zastaveny = ctrl->timer;
+    const double zastaveny = ctrl->timer;
     runner().frames(30);
     EXPECT_EQ(ctrl->timer, zastaveny) << "time behind the curtain does not count";
     ctrl->pauza();
     runner().frames(1);
     EXPECT_GT(ctrl->timer, zastaveny);
     EXPECT_EQ(TextSkriptPristup::formatCasu(123, 4, 5), "123:04:05") << "hours beyond 99 keep every digit";
+}
+
+// An hour of frames adds up to an hour: summed in single precision the clock lost or gained about three
+// seconds by then (at 60 and at 50 frames per second).
+TEST_F(Nastavenie, AnHourOfFramesAddsUpToAnHourOnTheClock) {
+    pripravStav(osoby({"A"}));
+    otvor();
+    for (int fps : {60, 50}) {
+        ctrl->timer = 0;
+        engine::time().deltaTime = 1.0f / static_cast<float>(fps);
+        for (int i = 0; i < 3600 * fps; ++i) {
+            ctrl->update();
+        }
+        // What is left is the frame time's own rounding, a tenth of a millisecond an hour.
+        EXPECT_NEAR(ctrl->timer, 3600.0, 0.001) << fps << " frames per second";
+    }
+    ctrl->timer = 3600.0;
+    ctrl->panelHracovIsOpen = true; // the clock label is written while the panel is open
+    ctrl->update();
+    EXPECT_EQ(text("txtCas"), "01:00:00");
 }
 
 // The banner band under the top edge stays free: at a canvas scale of 1.5 the shift unit is 150, the

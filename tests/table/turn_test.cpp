@@ -320,7 +320,7 @@ TEST_F(Hra, PausingFreezesAGlideAndTheClock) {
     ASSERT_TRUE(runner().waitSeconds(0.2f));
     klikni("tlPauza");
     const engine::Vec3 tu = kocka(0).transform().position();
-    const float cas = ctrl->timer;
+    const double cas = ctrl->timer;
     const engine::Vec3 ciel = kocky().startPoloha[0];
     ASSERT_FALSE(tu == ciel) << "still on the way";
     runner().frames(50);
