@@ -226,7 +226,9 @@ struct Framebuffers {
         glGenFramebuffers(1, &msFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
         msColor = rb(GL_RGBA8);
-        msDepth = rb(GL_DEPTH_COMPONENT24);
+        // 16 bits of depth are plenty for a table seen from a few units away, and at the multisampled levels
+        // they halve the largest buffer of all (a software renderer may keep four samples where two are asked).
+        msDepth = rb(GL_DEPTH_COMPONENT16);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
@@ -582,8 +584,16 @@ void Renderer::drawScene(const SceneView& view) {
         Mat4 model = trs(item->position, item->rotation, item->scale);
         glUniformMatrix4fv(p.model, 1, GL_FALSE, model.m);
         glBindVertexArray(mesh->second.vao);
+        // The rim's walls go on below the felt, meeting it edge to edge; pushed back a little in depth they lose
+        // that edge to the felt cleanly, where the 16-bit depth buffer alone would mix the two along the join.
+        const bool rim = item->mesh == "tableRim";
+        if (rim) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.0f, 4.0f);
+        }
         glDrawElements(GL_TRIANGLES, mesh->second.count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(mesh->second.first) * 4));
+        if (rim) glDisable(GL_POLYGON_OFFSET_FILL);
         ++d.stats.drawCalls;
     }
     glBindVertexArray(0);

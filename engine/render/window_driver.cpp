@@ -135,6 +135,8 @@ struct WindowDriver::Impl {
         bool rebuild = false;
         for (ImFontConfig& c : fonts->ConfigData)
             if (c.SizePixels >= 32 && c.OversampleH > 1 && c.FontData) c.OversampleH = 1, rebuild = true;
+        // Only the rows the letters take, not the next power of two.
+        if (!(fonts->Flags & ImFontAtlasFlags_NoPowerOfTwoHeight)) fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight, rebuild = true;
         if (rebuild) {
             fonts->ClearTexData();
             fonts->Build();
