@@ -64,7 +64,15 @@ void main() {
     float ndl = max(dot(n, l), 0.0);
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
-    float specular = ndl > 0.0 ? pow(max(dot(n, h), 0.0), 48.0) * 0.25 : 0.0;
+    // x^48 as x^3 squared four times: six multiplications, where pow is a logarithm and an exponential per
+    // pixel in a software renderer.
+    float nh = max(dot(n, h), 0.0);
+    float p = nh * nh * nh;
+    p *= p;
+    p *= p;
+    p *= p;
+    p *= p;
+    float specular = ndl > 0.0 ? p * 0.25 : 0.0;
     float s = shadowFactor(ndl);
     vec3 lit = albedo.rgb * (uAmbient + uLightColor * ndl * s) + uLightColor * specular * s;
     fragColor = vec4(lit, albedo.a);
