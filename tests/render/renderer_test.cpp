@@ -132,7 +132,8 @@ TEST(RendererShaders, BothNamedShadersCompileAsGles3) {
     std::string error;
     auto window = Window::open({.width = 64, .height = 64, .offscreen = true, .hidden = true, .gles = true}, &error);
     if (!window) GTEST_SKIP() << "no GLES 3.0 context on this machine: " << error;
-    auto renderer = Renderer::create({.gles = true}, &error);
+    // Level 6 has a shadow map, so its shadow programs are compiled (and must compile) as well.
+    auto renderer = Renderer::create({.gles = true, .qualityLevel = 6}, &error);
     ASSERT_TRUE(renderer) << error;
     EXPECT_TRUE(renderer->shadersReady());
 }
