@@ -104,7 +104,12 @@ void init() {
     std::string fontFile = Resources::resolve(kFontResource, ResourceKind::Font).value_or(kSystemFontFile);
     if (std::filesystem::is_regular_file(fontFile, ec)) {
         s.titleFont = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), kTitleFontSize, nullptr, ranges);
-        s.textFont = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), kTextFontSize, nullptr, ranges);
+        // The large text font is only ever drawn scaled from its atlas size, so horizontal oversampling adds
+        // nothing to it but atlas width; and the atlas takes only the rows its letters need.
+        ImFontConfig text;
+        text.OversampleH = 1;
+        io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+        s.textFont = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), kTextFontSize, &text, ranges);
     }
     if (!s.titleFont) {
         s.titleFont = io.Fonts->AddFontDefault();

@@ -128,19 +128,7 @@ struct WindowDriver::Impl {
         if (ctx == imguiFor && backendOwner == this) return;
         if (backendOwner && ImGui::GetIO().BackendRendererUserData) ImGui_ImplOpenGL3_Shutdown();
         backendOwner = this;
-        // The large text font is only ever drawn scaled from its atlas size, mostly down, so horizontal
-        // oversampling adds nothing to it but atlas width: rasterized once per pixel, the atlas takes a
-        // fraction of the memory for the same letters.
-        ImFontAtlas* fonts = ImGui::GetIO().Fonts;
-        bool rebuild = false;
-        for (ImFontConfig& c : fonts->ConfigData)
-            if (c.SizePixels >= 32 && c.OversampleH > 1 && c.FontData) c.OversampleH = 1, rebuild = true;
-        // Only the rows the letters take, not the next power of two.
-        if (!(fonts->Flags & ImFontAtlasFlags_NoPowerOfTwoHeight)) fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight, rebuild = true;
-        if (rebuild) {
-            fonts->ClearTexData();
-            fonts->Build();
-        }
+        // The atlas itself (fonts, oversampling, height) is made by gui::init, shared with headless runs.
         ImGui_ImplOpenGL3_Init(window->gles() ? "#version 300 es" : "#version 330 core");
         ImGui_ImplOpenGL3_NewFrame(); // builds the font texture and sets the atlas's texture id
         imguiFor = ctx;
