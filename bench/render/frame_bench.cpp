@@ -8,46 +8,14 @@
 
 #include <memory>
 
-#include "engine/core/app.h"
-#include "engine/core/camera.h"
-#include "engine/core/game_object.h"
-#include "engine/core/scene.h"
-#include "engine/gui/gui.h"
-#include "engine/physics/rigid_body.h"
-#include "engine/render/window_driver.h"
+#include "bench/support/window_bench.h"
 
 namespace {
 
-class OneWindow : public engine::Component {
-public:
-    void onGui() override {
-        engine::gui::modalWindow(1, {440, 260, 400, 200}, [](int) { engine::gui::label({20, 40, 360, 60}, "Ukončiť hru?"); },
-                                 "Tambrel");
-    }
-};
-
 // One window and App for both benchmarks, so that both figures come from the same process and GL context.
-struct Fixture {
-    engine::WindowDriver* driver = nullptr;
-    std::unique_ptr<engine::App> app;
-
-    Fixture() {
-        engine::ensurePhysics();
-        engine::WindowDriverOptions o;
-        o.offscreen = true;
-        o.idleWait = false;
-        o.audio = false;
-        o.qualityLevel = 2;
-        auto d = engine::WindowDriver::create(o);
-        if (!d) std::abort();
-        driver = d.get();
-        app = std::make_unique<engine::App>(std::move(d));
-    }
+struct Fixture : bench::WindowBench {
     void bare() {
-        auto scene = std::make_unique<engine::Scene>("bare");
-        scene->createObject("Kamera")->addComponent<engine::Camera>();
-        scene->createObject("okno")->addComponent<OneWindow>();
-        app->setScene(std::move(scene));
+        showBare();
         settle();
     }
     void table() {
