@@ -175,6 +175,16 @@ Result<std::unique_ptr<Scene>> parseScene(std::string_view xml, const std::strin
     return scene;
 }
 
+std::vector<std::string> sceneTextureHints(const std::string& name) {
+    std::vector<std::string> paths;
+    auto text = Resources::readText("scenes/" + name, ResourceKind::Scene);
+    if (!text) return paths;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text->data(), text->size())) return paths;
+    for (pugi::xpath_node n : doc.select_nodes("//@texture | //@sprite")) paths.emplace_back(n.attribute().value());
+    return paths;
+}
+
 Result<std::unique_ptr<Scene>> loadSceneFile(const std::string& name, Vec2 screenSize) {
     std::string path = "scenes/" + name;
     auto file = Resources::resolve(path, ResourceKind::Scene);

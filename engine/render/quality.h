@@ -7,22 +7,30 @@
 
 namespace engine {
 
+// How textures are sampled when they shrink on screen. A software renderer pays for every texel read:
+// trilinear reads eight per pixel, the others four.
+enum class TextureFilter {
+    Bilinear,  // no mipmaps: cheapest, shimmers where the felt recedes
+    Mipmapped, // bilinear in the nearest mipmap level
+    Trilinear, // bilinear in the two nearest levels, blended
+};
+
 struct QualityLevel {
     std::string_view name;
     int msaaSamples;     // 0: no multisampling
     int shadowMapSize;   // 0: no shadows
-    bool mipmaps;        // trilinear filtering of textures; off: bilinear
+    TextureFilter filter;
     int dieSegments;     // quads bending each rounded edge of a die
 };
 
 inline constexpr std::array<QualityLevel, 7> kQualityLevels{{
-    {"Fastest", 0, 0, false, 1},
-    {"Fast", 0, 0, true, 2},
-    {"Simple", 2, 0, true, 3},
-    {"Good", 2, 1024, true, 3},
-    {"Beautiful", 4, 1024, true, 4},
-    {"Fantastic", 4, 2048, true, 4},
-    {"Ultra", 4, 2048, true, 5},
+    {"Fastest", 0, 0, TextureFilter::Bilinear, 1},
+    {"Fast", 0, 0, TextureFilter::Mipmapped, 2},
+    {"Simple", 2, 0, TextureFilter::Mipmapped, 3},
+    {"Good", 2, 1024, TextureFilter::Mipmapped, 3},
+    {"Beautiful", 4, 1024, TextureFilter::Trilinear, 4},
+    {"Fantastic", 4, 2048, TextureFilter::Trilinear, 4},
+    {"Ultra", 4, 2048, TextureFilter::Trilinear, 5},
 }};
 
 inline constexpr int kDefaultQualityLevel = 2;

@@ -1,12 +1,9 @@
 #include "engine/render/renderer.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <future>
 #include <map>
 #include <set>
 
@@ -14,6 +11,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/quality.h"
+#include "engine/render/texture_files.h"
 
 namespace engine {
 namespace {
@@ -74,36 +72,13 @@ float det3(const Mat4& m) {
            m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
 }
 
-// Uploads RGBA pixels (rows as they come from the file, so texture y 0 is the top of the image) with a full
-// chain of box-filtered mipmaps made here: glGenerateMipmap costs a software renderer hundreds of milliseconds
-// per texture the first time, most of the game's start-up.
-void uploadWithMipmaps(const unsigned char* pixels, int w, int h) {
+// Uploads a decoded texture with its whole mipmap chain, made on the decoding thread: glGenerateMipmap costs a
+// software renderer hundreds of milliseconds per texture the first time, most of the game's start-up.
+void uploadWithMipmaps(const DecodedTexture& t) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    std::vector<unsigned char> prev(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4), next;
-    int level = 0;
-    while (w > 1 || h > 1) {
-        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-        next.assign(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4, 0);
-        for (int y = 0; y < nh; ++y) {
-            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-            for (int x = 0; x < nw; ++x) {
-                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-                for (int c = 0; c < 4; ++c) {
-                    auto at = [&](int px, int py) {
-                        return static_cast<int>(prev[(static_cast<std::size_t>(py) * static_cast<std::size_t>(w) +
-                                                      static_cast<std::size_t>(px)) * 4 + static_cast<std::size_t>(c)]);
-                    };
-                    int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
-                    next[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) * 4 +
-                         static_cast<std::size_t>(c)] = static_cast<unsigned char>((sum + 2) / 4);
-                }
-            }
-        }
-        prev.swap(next);
-        w = nw, h = nh;
-        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, prev.data());
-    }
+    for (std::size_t i = 0; i < t.levels.size(); ++i)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, t.levels[i].width, t.levels[i].height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, t.level(i));
 }
 
 struct Program {
@@ -202,15 +177,28 @@ void destroy(GpuMesh& g) {
 // The scene goes into this framebuffer, multisampled or not, and endFrame resolves or copies its colour into the
 // window's back buffer. So the window needs no depth buffer of its own, which at the multisampled levels would
 // be a whole screen of memory never used.
+//
+// On desktop GL the colour is a texture that a full-screen pass of our own reads. A framebuffer blit would do
+// the same, but a software renderer builds machine code for its blits on first use that its shader cache does
+// not keep: a tenth of a second on every start. GLES 3.0 has no multisampled textures, so there the colour is a
+// renderbuffer and the blit stays.
 struct Framebuffers {
     int width = 0, height = 0, samples = 0;
-    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    int actualSamples = 0; // what the driver gave: it may round the count up
+    bool colorTexture = false;
+    GLenum blitFormat = GL_RGBA8; // a multisampled blit needs the window's own colour format
+    GLuint fbo = 0, color = 0, depth = 0;
 
     void release() {
-        if (msFbo) glDeleteFramebuffers(1, &msFbo);
-        GLuint rbs[] = {msColor, msDepth};
-        glDeleteRenderbuffers(2, rbs);
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (color && colorTexture) glDeleteTextures(1, &color);
+        else if (color) glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        const bool keep = colorTexture;
+        const GLenum format = blitFormat;
         *this = {};
+        colorTexture = keep;
+        blitFormat = format;
     }
     void build(int w, int h, int s) {
         release();
@@ -223,19 +211,39 @@ struct Framebuffers {
             else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
             return id;
         };
-        glGenFramebuffers(1, &msFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
-        msColor = rb(GL_RGBA8);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        if (colorTexture) {
+            glGenTextures(1, &color);
+            const GLenum target = s > 0 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
+            glBindTexture(target, color);
+            if (s > 0) {
+                // Fixed sample locations: required beside a renderbuffer attachment.
+                glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, s, GL_RGBA8, w, h, GL_TRUE);
+                GLint got = s;
+                glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES, &got);
+                actualSamples = got;
+            } else {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            }
+            glBindTexture(target, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, color, 0);
+        } else {
+            color = rb(blitFormat);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+            actualSamples = s;
+        }
         // 16 bits of depth are plenty for a table seen from a few units away, and at the multisampled levels
         // they halve the largest buffer of all (a software renderer may keep four samples where two are asked).
-        msDepth = rb(GL_DEPTH_COMPONENT16);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+        depth = rb(GL_DEPTH_COMPONENT16);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             logError("render: the scene framebuffer is incomplete");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    GLuint sceneFbo() const { return msFbo; }
+    GLuint sceneFbo() const { return fbo; }
 };
 
 struct ShadowMap {
@@ -276,6 +284,8 @@ struct Renderer::Impl {
     std::map<std::string, Program, std::less<>> programs;
     Program depthProgram;
     Program shadowed; // "Standard" where the quality level has a shadow map
+    std::map<int, GLuint> resolvePrograms; // by sample count, 0 for the plain copy
+    GLuint emptyVao = 0;                   // core profiles draw nothing without a vertex array bound
     std::map<std::string, GpuMesh, std::less<>> meshes;
     int dieSegments = -1;
     std::map<std::string, GLuint, std::less<>> textures;
@@ -292,6 +302,9 @@ struct Renderer::Impl {
             if (p.id) glDeleteProgram(p.id);
         if (depthProgram.id) glDeleteProgram(depthProgram.id);
         if (shadowed.id) glDeleteProgram(shadowed.id);
+        for (auto& [n, id] : resolvePrograms)
+            if (id) glDeleteProgram(id);
+        if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
         for (auto& [n, m] : meshes) {
             // The felt and the rim share one buffer set; free it once.
             if (n != "tableRim" && n != "box") destroy(m);
@@ -327,38 +340,14 @@ struct Renderer::Impl {
         meshes["background"] = upload(makeQuadMesh({160, 90}));
     }
 
-    struct Decoded {
-        std::string file;
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-    };
-
-    std::string fileOf(std::string_view path) const {
-        for (const auto& root : desc.resourceRoots) {
-            std::string file = root + "/" + std::string(path) + ".png";
-            if (std::filesystem::exists(file)) return file;
-        }
-        return {};
-    }
-
-    static Decoded decode(std::string file) {
-        Decoded d;
-        d.file = std::move(file);
-        if (d.file.empty()) return d;
-        int n = 0;
-        d.pixels = stbi_load(d.file.c_str(), &d.w, &d.h, &n, 4);
-        return d;
-    }
-
-    // Uploads a decoded file (or notes the texture as missing) and frees the pixels.
-    GLuint install(std::string_view path, Decoded d) {
+    // Uploads a decoded file (or notes the texture as missing).
+    GLuint install(std::string_view path, const DecodedTexture& t) {
         GLuint id = white;
-        if (!d.file.empty() && !d.pixels) logError("render: cannot read " + d.file + ": " + stbi_failure_reason());
-        if (d.pixels) {
+        if (!t.file.empty() && !t.ok()) logError("render: cannot read " + t.file + ": " + t.error);
+        if (t.ok()) {
             glGenTextures(1, &id);
             glBindTexture(GL_TEXTURE_2D, id);
-            uploadWithMipmaps(d.pixels, d.w, d.h);
-            stbi_image_free(d.pixels);
+            uploadWithMipmaps(t);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -376,28 +365,27 @@ struct Renderer::Impl {
         if (path.empty()) return white;
         auto it = textures.find(path);
         if (it != textures.end()) return it->second;
-        return install(path, decode(fileOf(path)));
+        if (auto pre = takePreloadedTexture(path)) return install(path, *pre);
+        return install(path, decodeTexture(textureFile(desc.resourceRoots, path)));
     }
 
-    // Three files at a time: most of the gain, without every decoded image in memory at once.
+    // Decoded on worker threads (those preloaded already are, or are on their way); each is uploaded as soon
+    // as it is ready and its pixels freed, so the decoded images are not all in memory at once.
     void prefetch(const std::vector<std::string>& paths) {
         std::vector<std::string> todo;
-        std::set<std::string, std::less<>> seen;
         for (const auto& p : paths)
-            if (!p.empty() && !textures.count(p) && seen.insert(p).second) todo.push_back(p);
-        constexpr std::size_t kAtOnce = 3;
-        for (std::size_t i = 0; i < todo.size(); i += kAtOnce) {
-            std::vector<std::future<Decoded>> jobs;
-            for (std::size_t j = i; j < std::min(todo.size(), i + kAtOnce); ++j)
-                jobs.push_back(std::async(std::launch::async, decode, fileOf(todo[j])));
-            for (std::size_t j = 0; j < jobs.size(); ++j) install(todo[i + j], jobs[j].get());
-        }
+            if (!p.empty() && !textures.count(p)) todo.push_back(p);
+        preloadTextures(desc.resourceRoots, todo);
+        for (const auto& p : todo) texture(p);
     }
 
     void applyFilter(GLuint id) {
-        bool mip = kQualityLevels[static_cast<std::size_t>(quality)].mipmaps;
+        const TextureFilter f = kQualityLevels[static_cast<std::size_t>(quality)].filter;
         glBindTexture(GL_TEXTURE_2D, id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        f == TextureFilter::Trilinear   ? GL_LINEAR_MIPMAP_LINEAR
+                        : f == TextureFilter::Mipmapped ? GL_LINEAR_MIPMAP_NEAREST
+                                                        : GL_LINEAR);
     }
 
     // The shadow programs are compiled when a level with a shadow map first needs them: each compiled program
@@ -430,6 +418,22 @@ struct Renderer::Impl {
         pendingQuality = false;
     }
 
+    // The resolve pass for a sample count, compiled on first use; 0 when it does not build (endFrame blits then).
+    GLuint resolveProgram(int samples) {
+        auto it = resolvePrograms.find(samples);
+        if (it != resolvePrograms.end()) return it->second;
+        const std::string defines = samples > 0 ? "SAMPLES=" + std::to_string(samples) : std::string();
+        GLuint id = link(sceneResolveSource(), dialect, "scene resolve", defines).id;
+        if (id) {
+            glUseProgram(id);
+            glUniform1i(glGetUniformLocation(id, "uScene"), 0);
+            glUseProgram(0);
+        }
+        if (!emptyVao) glGenVertexArrays(1, &emptyVao);
+        resolvePrograms.emplace(samples, id);
+        return id;
+    }
+
     Mat4 lightViewProj(const DirectionalLight& light) const {
         // An orthographic box around the table, seen along the light.
         Vec3 center{34.0f, -1.0f, 11.5f};
@@ -448,6 +452,18 @@ std::unique_ptr<Renderer> Renderer::create(const RendererDesc& desc, std::string
     Impl& d = *r->impl_;
     d.desc = desc;
     d.dialect = desc.gles ? GlslDialect::Es300 : GlslDialect::Core330;
+    d.fb.colorTexture = !desc.gles;
+    if (desc.gles) {
+        // GLES refuses to resolve into a window whose colour format differs from the samples' (a phone's
+        // window may have no alpha, or 16-bit colour).
+        GLint r = 8, g = 8, b = 8, a = 8;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &r);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &g);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &b);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &a);
+        d.fb.blitFormat = r == 5 && g == 6 && b == 5 ? GL_RGB565 : a == 0 ? GL_RGB8 : GL_RGBA8;
+    }
     d.quality = std::clamp(desc.qualityLevel, 0, 6);
     for (std::string_view name : {kShaderStandard, kShaderVertexLit})
         d.programs.emplace(std::string(name), link(shaderSource(name), d.dialect, std::string(name)));
@@ -604,12 +620,29 @@ void Renderer::drawScene(const SceneView& view) {
 void Renderer::endFrame() {
     Impl& d = *impl_;
     const int w = d.fb.width, h = d.fb.height;
-    if (d.fb.msFbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fb.msFbo);
+    GLuint resolve = d.fb.colorTexture ? d.resolveProgram(d.fb.actualSamples) : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (resolve) {
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_FALSE);
+        glUseProgram(resolve);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(d.fb.actualSamples > 0 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, d.fb.color);
+        glBindVertexArray(d.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glUseProgram(0);
+        glDepthMask(GL_TRUE);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fb.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(int* width, int* height) const {

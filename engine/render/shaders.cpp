@@ -124,6 +124,33 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// Vertices 0, 1, 2 make a triangle that covers the whole viewport; no buffers needed.
+constexpr std::string_view kResolveVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr std::string_view kResolveFragment = R"(
+#ifdef SAMPLES
+uniform sampler2DMS uScene;
+#else
+uniform sampler2D uScene;
+#endif
+layout(location = 0) out vec4 fragColor;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+#ifdef SAMPLES
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < SAMPLES; ++i) sum += texelFetch(uScene, p, i);
+    fragColor = sum / float(SAMPLES);
+#else
+    fragColor = texelFetch(uScene, p, 0);
+#endif
+}
+)";
+
 } // namespace
 
 ShaderSource shaderSource(std::string_view name) {
@@ -133,6 +160,7 @@ ShaderSource shaderSource(std::string_view name) {
 }
 
 ShaderSource shadowDepthSource() { return {kDepthVertex, kDepthFragment}; }
+ShaderSource sceneResolveSource() { return {kResolveVertex, kResolveFragment}; }
 
 std::string completeShader(std::string_view body, ShaderStage stage, GlslDialect dialect, std::string_view defines) {
     std::string s;
@@ -147,7 +175,12 @@ std::string completeShader(std::string_view body, ShaderStage stage, GlslDialect
     while (start < defines.size()) {
         std::size_t end = defines.find(' ', start);
         if (end == std::string_view::npos) end = defines.size();
-        if (end > start) s += "#define " + std::string(defines.substr(start, end - start)) + "\n";
+        if (end > start) {
+            // NAME=VALUE defines NAME as VALUE.
+            std::string word(defines.substr(start, end - start));
+            if (auto eq = word.find('='); eq != std::string::npos) word[eq] = ' ';
+            s += "#define " + word + "\n";
+        }
         start = end + 1;
     }
     s += body;

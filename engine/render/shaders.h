@@ -22,8 +22,13 @@ struct ShaderSource {
 ShaderSource shaderSource(std::string_view name);
 // Internal programs: the shadow map's depth pass and the full-screen blits.
 ShaderSource shadowDepthSource();
+// The scene framebuffer's colour onto the window, one full-screen triangle: with SAMPLES defined (the sample
+// count) it averages a multisampled texture, otherwise it copies a plain one. Desktop GL only: GLSL ES 3.00 has
+// no multisampled samplers, so GLES resolves with a framebuffer blit.
+ShaderSource sceneResolveSource();
 
-// Prefixes the body with the dialect's version line, precisions and the given #define lines (e.g. "SHADOWS").
+// Prefixes the body with the dialect's version line, precisions and the given #define lines, one per word of
+// `defines`: "SHADOWS" defines SHADOWS, "SAMPLES=4" defines SAMPLES as 4.
 std::string completeShader(std::string_view body, ShaderStage stage, GlslDialect dialect,
                            std::string_view defines = {});
 

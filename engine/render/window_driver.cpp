@@ -23,6 +23,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture_files.h"
 #include "engine/render/ui_draw.h"
 #include "engine/render/window.h"
 #include "engine/ui/graphic.h"
@@ -94,6 +95,12 @@ static long long processMilliseconds() {
     if (std::fscanf(up, "%lf", &uptime) != 1) uptime = 0;
     std::fclose(up);
     return static_cast<long long>((uptime - static_cast<double>(start) / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000);
+}
+
+// With TAMBREL_STARTUP_TRACE set, logs how far into the process each step of opening the window came.
+static void startupMark(const char* step) {
+    static const bool on = std::getenv("TAMBREL_STARTUP_TRACE") != nullptr;
+    if (on) logInfo(std::string("startup: ") + step + " at " + std::to_string(processMilliseconds()) + " ms");
 }
 
 // One ImGui GL backend for the process: it belongs to the GL context of the driver that set it up last.
@@ -238,6 +245,9 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     // threshold keeps such blocks in their own mappings, which go back to the system when freed; glibc would
     // otherwise raise it after the first one and keep every later one in a thread's arena for good.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    startupMark("window driver");
+    // Decoding the first scene's textures takes about as long as making the GL context: both at once.
+    if (!options.textureHints.empty()) preloadTextures(Resources::roots(), options.textureHints);
     std::string error;
     WindowDesc wd;
     wd.title = options.title;
@@ -246,6 +256,7 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     wd.fullscreen = options.fullscreen;
     wd.offscreen = options.offscreen;
     m.window = Window::open(wd, &error);
+    startupMark("window open");
     if (!m.window) {
         logError("window: " + error);
         return nullptr;
@@ -256,6 +267,7 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
         logError("window: " + error);
         return nullptr;
     }
+    startupMark("renderer");
     logInfo(std::string("window: ") + (m.window->offscreen() ? "offscreen " : "") + std::to_string(m.window->width()) +
             "x" + std::to_string(m.window->height()) + ", " + platform::platformDescription());
     if (options.audio) {
@@ -269,6 +281,7 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     if (!m.window->offscreen()) SDL_StartTextInput();
     m.lastTick = SDL_GetPerformanceCounter();
     m.ensureImGui();
+    startupMark("imgui");
     return d;
 }
 
@@ -362,17 +375,23 @@ void WindowDriver::present(App& app) {
 
     if (app.scene() && app.scene() != m.prefetchedFor) {
         m.prefetchedFor = app.scene();
+        startupMark("scene ready");
         m.prefetch(*app.scene());
+        // Hints the scene did not use would otherwise stay decoded for the whole run.
+        dropPreloadedTextures();
+        startupMark("textures");
         // The decoded files were freed on the worker threads' own arenas; give those pages back.
         malloc_trim(0);
     }
     SceneView v = m.view(app);
     m.renderer->beginFrame(m.window->width(), m.window->height(), v.clear);
     m.renderer->drawScene(v);
+    if (m.firstFrame) startupMark("scene drawn");
     if (gui::frameRendered()) {
         if (ImDrawData* dd = ImGui::GetDrawData(); dd && dd->Valid) ImGui_ImplOpenGL3_RenderDrawData(dd);
     }
     m.renderer->endFrame();
+    if (m.firstFrame) startupMark("frame ended");
     ++m.drawn;
 
     // Screenshots read the back buffer, so they come before the swap.

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/frame_driver.h"
 
@@ -21,6 +22,7 @@ struct WindowDriverOptions {
     int qualityLevel = 2;
     bool idleWait = true;         // off: draw every frame (benchmarks)
     bool audio = true;            // install the SDL_mixer backend for the sound sources
+    std::vector<std::string> textureHints{}; // decoded while the window opens: the first scene's textures
 };
 
 class WindowDriver final : public FrameDriver {

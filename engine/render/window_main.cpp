@@ -7,6 +7,7 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/runner.h"
+#include "engine/core/scene_loader.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/platform.h"
 #include "engine/render/window.h"
@@ -86,6 +87,7 @@ int windowMain(int argc, char** argv) {
     if (!openLogFile(logFile)) logError("cannot open the log file " + logFile);
     logInfo("tambrel " + platform::versionText() + ", data folder " + platform::dataFolder());
     options.size = screen;
+    options.textureHints = sceneTextureHints(scene);
     auto driver = WindowDriver::create(options);
     if (!driver) {
         logError("the window could not be opened");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -58,6 +60,12 @@ TEST_F(SceneTest, LoadsObjectsTransformsRectanglesAndComponentSettings) {
     EXPECT_EQ(hod->getComponentInChildren<Label>()->text, "Hod");
     EXPECT_EQ(hod->rectTransform()->size(), (Vec2{300, 120}));
     EXPECT_EQ(hod->parent()->name(), "Canvas");
+}
+
+TEST_F(SceneTest, TextureHintsNameTheFilesTexturesWithoutBuildingTheScene) {
+    auto hints = sceneTextureHints("basic");
+    EXPECT_EQ(std::count(hints.begin(), hints.end(), "Textures/dot"), 2) << "inactive objects count too";
+    EXPECT_TRUE(sceneTextureHints("none").empty());
 }
 
 TEST_F(SceneTest, FindsOnlyActiveObjects) {

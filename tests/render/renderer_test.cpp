@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 #include "engine/core/log.h"
 #include "engine/render/mesh_data.h"
@@ -115,6 +116,29 @@ TEST_F(RendererTest, QualityLevelsChangeMultisamplingAndShadows) {
     EXPECT_EQ(renderer_->qualityLevel(), 6) << "levels outside the table are ignored";
 }
 
+// The scene reaches the window through the resolve pass: averaged samples where multisampled, a plain copy at
+// level 0. A flat per-vertex-lit quad, turned so that its edges slant, shows only two colours without
+// multisampling and blends along its edges with it.
+TEST_F(RendererTest, MultisampledLevelsBlendEdgesAndLevelZeroCopiesPixelsAsDrawn) {
+    SceneView v = tableView();
+    v.items.clear();
+    v.clear = {0, 0, 0, 1};
+    v.items.push_back({.mesh = "quad", .shader = std::string(kShaderVertexLit), .position = {34, 2, 5},
+                       .rotation = Quat::euler(0, 180, 25), .scale = {6, 6, 1}}); // facing the camera
+    for (int level : {0, 2}) {
+        auto px = render(v, level);
+        std::set<int> shades;
+        int lit = 0;
+        for (std::size_t i = 0; i < px.size(); i += 4) {
+            shades.insert(px[i] + px[i + 1] + px[i + 2]);
+            lit += px[i] > 0;
+        }
+        EXPECT_GT(lit, 640 * 360 / 50) << "level " << level << ": the quad shows";
+        if (level == 0) EXPECT_EQ(shades.size(), 2u) << "the clear colour and the quad's";
+        else EXPECT_GT(shades.size(), 2u) << "edge pixels between the two";
+    }
+}
+
 TEST_F(RendererTest, AMissingTextureDrawsWhiteAndIsReportedOnce) {
     LogCapture log;
     SceneView v = tableView();
@@ -128,14 +152,32 @@ TEST_F(RendererTest, AMissingTextureDrawsWhiteAndIsReportedOnce) {
     EXPECT_TRUE(renderer_->hasTexture("Textures/d6/d6-red-dots"));
 }
 
-TEST(RendererShaders, BothNamedShadersCompileAsGles3) {
+// The mobile dialect: every program compiles, and a frame reaches the window through the framebuffer blit
+// that GLES uses instead of the resolve pass.
+TEST(RendererShaders, AGles3ContextCompilesEveryProgramAndDrawsTheTable) {
     std::string error;
-    auto window = Window::open({.width = 64, .height = 64, .offscreen = true, .hidden = true, .gles = true}, &error);
+    auto window = Window::open({.width = 320, .height = 180, .offscreen = true, .hidden = true, .gles = true}, &error);
     if (!window) GTEST_SKIP() << "no GLES 3.0 context on this machine: " << error;
     // Level 6 has a shadow map, so its shadow programs are compiled (and must compile) as well.
-    auto renderer = Renderer::create({.gles = true, .qualityLevel = 6}, &error);
+    auto renderer = Renderer::create({.resourceRoots = {TAMBREL_GENERATED_RESOURCES_DIR}, .gles = true, .qualityLevel = 6}, &error);
     ASSERT_TRUE(renderer) << error;
     EXPECT_TRUE(renderer->shadersReady());
+    for (int level : {6, 2, 0}) {
+        renderer->setQualityLevel(level);
+        SceneView v;
+        v.eye = {34.0f, 14.0f, -1.0f};
+        v.view = lookAtMatrix(v.eye, {34.0f, -1.5f, 10.5f}, {0, 1, 0});
+        v.projection = perspectiveMatrix(45, 320.0f / 180.0f, 0.3f, 200);
+        v.items.push_back({.mesh = "table", .texture = "Textures/felt", .position = {34, -1.5f, 11.5f}});
+        renderer->beginFrame(320, 180, v.clear);
+        renderer->drawScene(v);
+        renderer->endFrame();
+        int w = 0, h = 0;
+        auto px = renderer->readPixels(&w, &h);
+        ASSERT_EQ(w, 320);
+        const std::size_t centre = (90u * 320u + 160u) * 4u;
+        EXPECT_GT(px[centre + 1], px[centre] + 15) << "level " << level << ": the felt is green";
+    }
 }
 
 } // namespace

@@ -1,0 +1,135 @@
+#include "engine/render/texture_files.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <semaphore>
+
+namespace engine {
+
+std::string textureFile(const std::vector<std::string>& roots, std::string_view path) {
+    if (path.empty()) return {};
+    for (const auto& root : roots) {
+        std::string file = root + "/" + std::string(path) + ".png";
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+    return {};
+}
+
+namespace {
+
+// Each level from the one above by averaging 2×2 blocks (the last row or column repeats on odd sizes).
+void buildMipmaps(DecodedTexture& t) {
+    std::size_t total = 0;
+    for (int w = t.width, h = t.height;;) {
+        t.levels.push_back({w, h, total});
+        total += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        if (w == 1 && h == 1) break;
+        w = std::max(1, w / 2), h = std::max(1, h / 2);
+    }
+    t.pixels.resize(total);
+    for (std::size_t i = 1; i < t.levels.size(); ++i) {
+        const auto& up = t.levels[i - 1];
+        const auto& lv = t.levels[i];
+        const unsigned char* src = t.pixels.data() + up.offset;
+        unsigned char* dst = t.pixels.data() + lv.offset;
+        const std::size_t srcRow = static_cast<std::size_t>(up.width) * 4;
+        for (int y = 0; y < lv.height; ++y) {
+            const unsigned char* r0 = src + static_cast<std::size_t>(std::min(2 * y, up.height - 1)) * srcRow;
+            const unsigned char* r1 = src + static_cast<std::size_t>(std::min(2 * y + 1, up.height - 1)) * srcRow;
+            unsigned char* out = dst + static_cast<std::size_t>(y) * static_cast<std::size_t>(lv.width) * 4;
+            for (int x = 0; x < lv.width; ++x) {
+                const std::size_t x0 = static_cast<std::size_t>(std::min(2 * x, up.width - 1)) * 4;
+                const std::size_t x1 = static_cast<std::size_t>(std::min(2 * x + 1, up.width - 1)) * 4;
+                for (std::size_t c = 0; c < 4; ++c)
+                    out[static_cast<std::size_t>(x) * 4 + c] =
+                        static_cast<unsigned char>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
+            }
+        }
+    }
+}
+
+} // namespace
+
+DecodedTexture decodeTexture(const std::string& file) {
+    DecodedTexture t;
+    t.file = file;
+    if (file.empty()) return t;
+    int n = 0;
+    unsigned char* px = stbi_load(file.c_str(), &t.width, &t.height, &n, 4);
+    if (!px) {
+        t.error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+        return t;
+    }
+    // Level 0 goes in first, then the chain is filled in after it.
+    const std::size_t base = static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
+    t.pixels.reserve(base + base / 3 + 64);
+    t.pixels.assign(px, px + base);
+    stbi_image_free(px);
+    buildMipmaps(t);
+    return t;
+}
+
+namespace {
+
+// A few decoders at a time: most of the gain, without a decoder per core fighting the GL set-up for them.
+std::counting_semaphore<3> decoders{3};
+
+struct Preloaded {
+    std::mutex mutex;
+    std::map<std::string, std::future<DecodedTexture>, std::less<>> jobs;
+};
+
+Preloaded& preloaded() {
+    static Preloaded p;
+    return p;
+}
+
+} // namespace
+
+void preloadTextures(const std::vector<std::string>& roots, const std::vector<std::string>& paths) {
+    Preloaded& p = preloaded();
+    std::lock_guard lock(p.mutex);
+    for (const auto& path : paths) {
+        if (path.empty() || p.jobs.count(path)) continue;
+        std::string file = textureFile(roots, path);
+        if (file.empty()) continue; // the renderer reports it when a scene asks for it
+        p.jobs.emplace(path, std::async(std::launch::async, [file] {
+                                 decoders.acquire();
+                                 DecodedTexture t = decodeTexture(file);
+                                 decoders.release();
+                                 return t;
+                             }));
+    }
+}
+
+std::optional<DecodedTexture> takePreloadedTexture(std::string_view path) {
+    std::future<DecodedTexture> job;
+    {
+        Preloaded& p = preloaded();
+        std::lock_guard lock(p.mutex);
+        auto it = p.jobs.find(path);
+        if (it == p.jobs.end()) return std::nullopt;
+        job = std::move(it->second);
+        p.jobs.erase(it);
+    }
+    return job.get();
+}
+
+void dropPreloadedTextures() {
+    std::map<std::string, std::future<DecodedTexture>, std::less<>> left;
+    {
+        Preloaded& p = preloaded();
+        std::lock_guard lock(p.mutex);
+        left.swap(p.jobs);
+    }
+    for (auto& [path, job] : left) job.wait();
+}
+
+} // namespace engine
