@@ -1,6 +1,7 @@
-// The game's executable from process start to its first frame on screen (goal: at most 400 ms), and its
-// peak resident memory over a few seconds at the demo table (goal: at most 150 MB). It runs in the X
-// display named by DISPLAY when there is one, offscreen otherwise.
+// The game's executable from process start to its first frame on screen (goal: at most 400 ms), started as a
+// player starts it, and its peak resident memory over a few seconds at the table (goal: at most 150 MB). It
+// runs in the X display named by DISPLAY when there is one, offscreen otherwise. The data folder is its own,
+// so the table opens with a new game of two persons.
 //
 //   build/release/bench/render/startup_bench
 
@@ -33,11 +34,11 @@ Run runGame(int frames) {
         std::string frameArg = std::to_string(frames);
         const char* display = std::getenv("DISPLAY");
         if (display && *display)
-            execl(TAMBREL_EXE, TAMBREL_EXE, "--data-dir", "/tmp/tambrel-startup-bench", "--scene", "demoStol",
-                  "--frames", frameArg.c_str(), nullptr);
+            execl(TAMBREL_EXE, TAMBREL_EXE, "--data-dir", "/tmp/tambrel-startup-bench", "--frames", frameArg.c_str(),
+                  nullptr);
         else
-            execl(TAMBREL_EXE, TAMBREL_EXE, "--offscreen", "--data-dir", "/tmp/tambrel-startup-bench", "--scene",
-                  "demoStol", "--frames", frameArg.c_str(), nullptr);
+            execl(TAMBREL_EXE, TAMBREL_EXE, "--offscreen", "--data-dir", "/tmp/tambrel-startup-bench", "--frames",
+                  frameArg.c_str(), nullptr);
         _exit(127);
     }
     close(fds[1]);
@@ -70,7 +71,7 @@ BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)-
 void BM_PeakResidentMemory(benchmark::State& state) {
     double peak = 0;
     for (auto _ : state) {
-        Run r = runGame(300); // the dice fall and settle
+        Run r = runGame(300); // five seconds at the table
         if (!r.ok) {
             state.SkipWithError("the game did not run");
             break;

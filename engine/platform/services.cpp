@@ -1,12 +1,16 @@
 #include "engine/platform/services.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <thread>
 
 #include "engine/core/log.h"
 
@@ -97,6 +101,30 @@ std::string platformDescription() {
            std::to_string(compiled.patch) + " (linked " + std::to_string(linked.major) + "." +
            std::to_string(linked.minor) + "." + std::to_string(linked.patch) + "), video driver " +
            (video ? video : "none");
+}
+
+} // namespace engine::platform
+
+namespace engine::platform {
+
+void warmGraphicsDriver() {
+#if defined(__linux__) && defined(TAMBREL_DRI_DIR)
+    static bool started = false;
+    if (started) return;
+    started = true;
+    std::string dir = TAMBREL_DRI_DIR;
+    if (const char* paths = std::getenv("LIBGL_DRIVERS_PATH"); paths && *paths) {
+        dir = paths;
+        dir = dir.substr(0, dir.find(':'));
+    }
+    // Mesa's drivers are one file under many names; this one is there wherever Mesa renders in software.
+    std::string file = dir + "/swrast_dri.so";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return;
+    // The flags Mesa opens its driver with, so that its own open finds this one as it is. Never closed: the
+    // driver stays loaded for the life of the process in any case.
+    std::thread([file] { dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL); }).detach();
+#endif
 }
 
 } // namespace engine::platform

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/audio/mixer_backend.h"
@@ -248,6 +249,13 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     startupMark("window driver");
     // Decoding the first scene's textures takes about as long as making the GL context: both at once.
     if (!options.textureHints.empty()) preloadTextures(Resources::roots(), options.textureHints);
+    // So does rasterising the font atlas, which needs no GL either. Joined before anything else touches the GUI
+    // (and on every way out of here).
+    std::jthread atlas;
+    if (!ImGui::GetCurrentContext()) atlas = std::jthread([] { gui::init(); });
+    // Last of the three: while a library loads, no thread can be started (the loader's lock), so the threads
+    // above come first.
+    platform::warmGraphicsDriver();
     std::string error;
     WindowDesc wd;
     wd.title = options.title;
@@ -280,6 +288,7 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     });
     if (!m.window->offscreen()) SDL_StartTextInput();
     m.lastTick = SDL_GetPerformanceCounter();
+    if (atlas.joinable()) atlas.join();
     m.ensureImGui();
     startupMark("imgui");
     return d;
