@@ -121,6 +121,13 @@ void warmGraphicsDriver() {
     std::string file = dir + "/swrast_dri.so";
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return;
+    // Another vendor's GL beside Mesa's (a graphics card's own driver) may be the one the window gets; loading
+    // Mesa's then would only cost memory.
+    for (const char* vendors : {"/usr/share/glvnd/egl_vendor.d", "/etc/glvnd/egl_vendor.d"}) {
+        for (std::filesystem::directory_iterator it(vendors, ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().filename().string().find("mesa") == std::string::npos) return;
+        ec.clear();
+    }
     // The flags Mesa opens its driver with, so that its own open finds this one as it is. Never closed: the
     // driver stays loaded for the life of the process in any case.
     std::thread([file] { dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL); }).detach();

@@ -46,8 +46,8 @@ std::string platformDescription();
 
 // Starts loading the system's GL driver on a background thread, so that the window's GL set-up later finds it
 // loaded and relocated: with a software renderer that is the largest single step of start-up. Where the
-// driver is not where Mesa keeps it (another GL stack, another system), it does nothing; the window loads
-// whatever it needs itself either way. While the driver loads, starting a thread waits for it: start them first.
+// driver is not where Mesa keeps it, or another vendor's GL is installed beside it, it does nothing; the window
+// loads whatever it needs itself either way. While the driver loads, starting a thread waits for it: start them first.
 void warmGraphicsDriver();
 
 } // namespace engine::platform
