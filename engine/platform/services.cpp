@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -107,10 +108,10 @@ std::string platformDescription() {
 
 namespace engine::platform {
 
-void warmGraphicsDriver() {
+std::jthread warmGraphicsDriver() {
 #if defined(__linux__) && defined(TAMBREL_DRI_DIR)
     static bool started = false;
-    if (started) return;
+    if (started) return {};
     started = true;
     std::string dir = TAMBREL_DRI_DIR;
     if (const char* paths = std::getenv("LIBGL_DRIVERS_PATH"); paths && *paths) {
@@ -120,17 +121,23 @@ void warmGraphicsDriver() {
     // Mesa's drivers are one file under many names; this one is there wherever Mesa renders in software.
     std::string file = dir + "/swrast_dri.so";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return;
+    if (!std::filesystem::is_regular_file(file, ec)) return {};
     // Another vendor's GL beside Mesa's (a graphics card's own driver) may be the one the window gets; loading
     // Mesa's then would only cost memory.
     for (const char* vendors : {"/usr/share/glvnd/egl_vendor.d", "/etc/glvnd/egl_vendor.d"}) {
         for (std::filesystem::directory_iterator it(vendors, ec), end; !ec && it != end; it.increment(ec))
-            if (it->path().filename().string().find("mesa") == std::string::npos) return;
+            if (it->path().filename().string().find("mesa") == std::string::npos) return {};
         ec.clear();
     }
     // The flags Mesa opens its driver with, so that its own open finds this one as it is. Never closed: the
     // driver stays loaded for the life of the process in any case.
-    std::thread([file] { dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL); }).detach();
+    try {
+        return std::jthread([file] { dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL); });
+    } catch (const std::system_error&) {
+        return {}; // no thread to be had: the window loads the driver itself
+    }
+#else
+    return {};
 #endif
 }
 

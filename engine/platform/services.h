@@ -3,6 +3,7 @@
 // application, network reachability, keeping the screen awake, and SDL's own preference folder.
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine::platform {
@@ -47,7 +48,9 @@ std::string platformDescription();
 // Starts loading the system's GL driver on a background thread, so that the window's GL set-up later finds it
 // loaded and relocated: with a software renderer that is the largest single step of start-up. Where the
 // driver is not where Mesa keeps it, or another vendor's GL is installed beside it, it does nothing; the window
-// loads whatever it needs itself either way. While the driver loads, starting a thread waits for it: start them first.
-void warmGraphicsDriver();
+// loads whatever it needs itself either way. While the driver loads, starting a thread waits for it: start them
+// first. The thread is returned (not joinable when nothing was started) so that the caller joins it before it
+// returns: a library still loading as the process exits could crash in its constructors.
+std::jthread warmGraphicsDriver();
 
 } // namespace engine::platform

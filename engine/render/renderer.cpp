@@ -184,8 +184,10 @@ void destroy(GpuMesh& g) {
 // renderbuffer and the blit stays.
 struct Framebuffers {
     int width = 0, height = 0, samples = 0;
-    int actualSamples = 0; // what the driver gave: it may round the count up
-    bool colorTexture = false;
+    int requested = -1;           // the count asked for, which samples may be below
+    int actualSamples = 0;        // what the driver gave: it may round the count up
+    bool preferTexture = false;   // desktop GL: colour in a texture, resolved by our own pass
+    bool colorTexture = false;    // this build's colour is a texture (otherwise a renderbuffer, blitted)
     GLenum blitFormat = GL_RGBA8; // a multisampled blit needs the window's own colour format
     GLuint fbo = 0, color = 0, depth = 0;
 
@@ -194,54 +196,73 @@ struct Framebuffers {
         if (color && colorTexture) glDeleteTextures(1, &color);
         else if (color) glDeleteRenderbuffers(1, &color);
         if (depth) glDeleteRenderbuffers(1, &depth);
-        const bool keep = colorTexture;
-        const GLenum format = blitFormat;
-        *this = {};
-        colorTexture = keep;
-        blitFormat = format;
+        fbo = color = depth = 0;
+        width = height = samples = actualSamples = 0;
+        requested = -1;
+        colorTexture = false;
+    }
+    // The colour as a texture, or false (with nothing left behind) when the driver cannot make it.
+    bool buildColorTexture(int w, int h, int s) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glGenTextures(1, &color);
+        const GLenum target = s > 0 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
+        glBindTexture(target, color);
+        GLint got = 0;
+        if (s > 0) {
+            // Fixed sample locations: required beside a renderbuffer attachment.
+            glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, s, GL_RGBA8, w, h, GL_TRUE);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES, &got);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        glBindTexture(target, 0);
+        if (glGetError() != GL_NO_ERROR || (s > 0 && got <= 0)) {
+            glDeleteTextures(1, &color);
+            color = 0;
+            return false;
+        }
+        actualSamples = s > 0 ? got : 0;
+        colorTexture = true;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, color, 0);
+        return true;
     }
     void build(int w, int h, int s) {
         release();
+        requested = s;
+        if (preferTexture && s > 0) {
+            // A multisampled texture may allow fewer samples than a renderbuffer; both must have the same.
+            GLint maxTexture = 0;
+            glGetIntegerv(GL_MAX_COLOR_TEXTURE_SAMPLES, &maxTexture);
+            s = std::min(s, static_cast<int>(maxTexture));
+        }
         width = w, height = h, samples = s;
-        auto rb = [&](GLenum format) {
-            GLuint id = 0;
-            glGenRenderbuffers(1, &id);
-            glBindRenderbuffer(GL_RENDERBUFFER, id);
-            if (s > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, w, h);
-            else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
-            return id;
-        };
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        if (colorTexture) {
-            glGenTextures(1, &color);
-            const GLenum target = s > 0 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
-            glBindTexture(target, color);
-            if (s > 0) {
-                // Fixed sample locations: required beside a renderbuffer attachment.
-                glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, s, GL_RGBA8, w, h, GL_TRUE);
-                GLint got = s;
-                glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES, &got);
-                actualSamples = got;
-            } else {
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            }
-            glBindTexture(target, 0);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, color, 0);
-        } else {
-            color = rb(blitFormat);
+        if (!preferTexture || !buildColorTexture(w, h, s)) {
+            color = renderbuffer(blitFormat, w, h, s);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-            actualSamples = s;
+            GLint got = s;
+            if (s > 0) glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+            actualSamples = s > 0 ? got : 0;
         }
         // 16 bits of depth are plenty for a table seen from a few units away, and at the multisampled levels
         // they halve the largest buffer of all (a software renderer may keep four samples where two are asked).
-        depth = rb(GL_DEPTH_COMPONENT16);
+        depth = renderbuffer(GL_DEPTH_COMPONENT16, w, h, s);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             logError("render: the scene framebuffer is incomplete");
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    static GLuint renderbuffer(GLenum format, int w, int h, int s) {
+        GLuint id = 0;
+        glGenRenderbuffers(1, &id);
+        glBindRenderbuffer(GL_RENDERBUFFER, id);
+        if (s > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, w, h);
+        else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+        return id;
     }
     GLuint sceneFbo() const { return fbo; }
 };
@@ -365,12 +386,13 @@ struct Renderer::Impl {
         if (path.empty()) return white;
         auto it = textures.find(path);
         if (it != textures.end()) return it->second;
-        if (auto pre = takePreloadedTexture(path)) return install(path, *pre);
-        return install(path, decodeTexture(textureFile(desc.resourceRoots, path)));
+        const std::string file = textureFile(desc.resourceRoots, path);
+        if (auto pre = takePreloadedTexture(file)) return install(path, *pre);
+        return install(path, decodeTexture(file));
     }
 
-    // Decoded on worker threads (those preloaded already are, or are on their way); each is uploaded as soon
-    // as it is ready and its pixels freed, so the decoded images are not all in memory at once.
+    // Decoded on worker threads (those preloaded already are, or are on their way) and uploaded in order, each
+    // as soon as it is ready, its pixels freed once uploaded.
     void prefetch(const std::vector<std::string>& paths) {
         std::vector<std::string> todo;
         for (const auto& p : paths)
@@ -406,7 +428,7 @@ struct Renderer::Impl {
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         int samples = std::min(q.msaaSamples, static_cast<int>(maxSamples));
-        if (fb.width != w || fb.height != h || fb.samples != samples || pendingQuality) fb.build(w, h, samples);
+        if (fb.width != w || fb.height != h || fb.requested != samples || pendingQuality) fb.build(w, h, samples);
         if (pendingQuality) {
             // Without its programs a level draws no shadows rather than wrong ones.
             const int shadowSize = q.shadowMapSize > 0 && buildShadowPrograms() ? q.shadowMapSize : 0;
@@ -452,7 +474,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererDesc& desc, std::string
     Impl& d = *r->impl_;
     d.desc = desc;
     d.dialect = desc.gles ? GlslDialect::Es300 : GlslDialect::Core330;
-    d.fb.colorTexture = !desc.gles;
+    d.fb.preferTexture = !desc.gles;
     if (desc.gles) {
         // GLES refuses to resolve into a window whose colour format differs from the samples' (a phone's
         // window may have no alpha, or 16-bit colour).
@@ -631,7 +653,7 @@ void Renderer::endFrame() {
         glDepthMask(GL_FALSE);
         glUseProgram(resolve);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(d.fb.actualSamples > 0 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, d.fb.color);
+        glBindTexture(d.fb.samples > 0 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, d.fb.color);
         glBindVertexArray(d.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);

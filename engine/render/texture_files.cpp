@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <semaphore>
+#include <system_error>
 
 namespace engine {
 
@@ -24,7 +24,8 @@ std::string textureFile(const std::vector<std::string>& roots, std::string_view 
 
 namespace {
 
-// Each level from the one above by averaging 2×2 blocks (the last row or column repeats on odd sizes).
+// Each level from the one above by averaging 2×2 blocks. A halved size rounds down, so on odd sizes the last row
+// or column is left out; a level one pixel wide or tall averages its one column or row with itself.
 void buildMipmaps(DecodedTexture& t) {
     std::size_t total = 0;
     for (int w = t.width, h = t.height;;) {
@@ -78,12 +79,14 @@ DecodedTexture decodeTexture(const std::string& file) {
 
 namespace {
 
-// A few decoders at a time: most of the gain, without a decoder per core fighting the GL set-up for them.
-std::counting_semaphore<3> decoders{3};
+// Three lanes of decoding at a time: most of the gain, without a decoder per core fighting the GL set-up for
+// them. Files go to the lanes in the order asked for, so the first ones needed are the first ready.
+constexpr std::size_t kLanes = 3;
 
 struct Preloaded {
     std::mutex mutex;
-    std::map<std::string, std::future<DecodedTexture>, std::less<>> jobs;
+    std::map<std::string, std::future<DecodedTexture>, std::less<>> jobs; // by file
+    std::vector<std::future<void>> lanes; // waited for when dropped, and at exit
 };
 
 Preloaded& preloaded() {
@@ -91,30 +94,53 @@ Preloaded& preloaded() {
     return p;
 }
 
+// Never throws: a file that cannot be decoded (memory too) is a texture with an error, which the renderer
+// reports and draws white.
+DecodedTexture decodeQuietly(const std::string& file) {
+    try {
+        return decodeTexture(file);
+    } catch (const std::exception& e) {
+        DecodedTexture t;
+        t.file = file;
+        t.error = e.what();
+        return t;
+    }
+}
+
 } // namespace
 
 void preloadTextures(const std::vector<std::string>& roots, const std::vector<std::string>& paths) {
     Preloaded& p = preloaded();
     std::lock_guard lock(p.mutex);
+    std::vector<std::vector<std::pair<std::string, std::promise<DecodedTexture>>>> lanes(kLanes);
+    std::size_t next = 0;
     for (const auto& path : paths) {
-        if (path.empty() || p.jobs.count(path)) continue;
         std::string file = textureFile(roots, path);
-        if (file.empty()) continue; // the renderer reports it when a scene asks for it
-        p.jobs.emplace(path, std::async(std::launch::async, [file] {
-                                 decoders.acquire();
-                                 DecodedTexture t = decodeTexture(file);
-                                 decoders.release();
-                                 return t;
-                             }));
+        if (file.empty() || p.jobs.count(file)) continue; // a missing file is reported when a scene asks for it
+        std::promise<DecodedTexture> promise;
+        p.jobs.emplace(file, promise.get_future());
+        lanes[next++ % kLanes].emplace_back(file, std::move(promise));
+    }
+    for (auto& lane : lanes) {
+        if (lane.empty()) continue;
+        auto work = [lane = std::move(lane)]() mutable {
+            for (auto& [file, promise] : lane) promise.set_value(decodeQuietly(file));
+        };
+        try {
+            p.lanes.push_back(std::async(std::launch::async, std::move(work)));
+        } catch (const std::system_error&) {
+            // No thread to be had: these files are decoded when they are taken instead.
+            work();
+        }
     }
 }
 
-std::optional<DecodedTexture> takePreloadedTexture(std::string_view path) {
+std::optional<DecodedTexture> takePreloadedTexture(std::string_view file) {
     std::future<DecodedTexture> job;
     {
         Preloaded& p = preloaded();
         std::lock_guard lock(p.mutex);
-        auto it = p.jobs.find(path);
+        auto it = p.jobs.find(file);
         if (it == p.jobs.end()) return std::nullopt;
         job = std::move(it->second);
         p.jobs.erase(it);
@@ -124,12 +150,14 @@ std::optional<DecodedTexture> takePreloadedTexture(std::string_view path) {
 
 void dropPreloadedTextures() {
     std::map<std::string, std::future<DecodedTexture>, std::less<>> left;
+    std::vector<std::future<void>> lanes;
     {
         Preloaded& p = preloaded();
         std::lock_guard lock(p.mutex);
         left.swap(p.jobs);
+        lanes.swap(p.lanes);
     }
-    for (auto& [path, job] : left) job.wait();
+    for (auto& lane : lanes) lane.wait();
 }
 
 } // namespace engine

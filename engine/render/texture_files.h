@@ -35,10 +35,12 @@ std::string textureFile(const std::vector<std::string>& roots, std::string_view 
 // Reads and decodes a file, with its mipmap chain.
 DecodedTexture decodeTexture(const std::string& file);
 
-// Starts decoding these textures on a few worker threads (paths already preloaded or in flight are skipped).
+// Starts decoding these textures (resource paths, resolved as textureFile does) on a few worker threads, in
+// order; files already preloaded and not yet taken are skipped. Decoded images wait in memory until taken.
 void preloadTextures(const std::vector<std::string>& roots, const std::vector<std::string>& paths);
-// A preloaded texture, waiting for its decoding to end if it is still running; nothing when it was not preloaded.
-std::optional<DecodedTexture> takePreloadedTexture(std::string_view path);
+// A preloaded file (as textureFile names it), waiting for its decoding to end if it is still running; nothing
+// when it was not preloaded.
+std::optional<DecodedTexture> takePreloadedTexture(std::string_view file);
 // Forgets the preloaded textures nobody took (waiting for any still being decoded), freeing their memory.
 void dropPreloadedTextures();
 

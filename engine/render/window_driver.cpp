@@ -255,7 +255,7 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     if (!ImGui::GetCurrentContext()) atlas = std::jthread([] { gui::init(); });
     // Last of the three: while a library loads, no thread can be started (the loader's lock), so the threads
     // above come first.
-    platform::warmGraphicsDriver();
+    std::jthread warm = platform::warmGraphicsDriver();
     std::string error;
     WindowDesc wd;
     wd.title = options.title;
@@ -264,6 +264,7 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     wd.fullscreen = options.fullscreen;
     wd.offscreen = options.offscreen;
     m.window = Window::open(wd, &error);
+    if (warm.joinable()) warm.join(); // done by now: the window's own GL set-up waited for it
     startupMark("window open");
     if (!m.window) {
         logError("window: " + error);

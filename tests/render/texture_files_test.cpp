@@ -86,16 +86,17 @@ TEST_F(TextureFilesTest, APreloadedTextureIsTakenOnceAndUnknownOnesAreNotPreload
     write("a", 8, 8, [](int x, int) { return x * 30; });
     write("b", 2, 2, [](int, int) { return 7; });
     preloadTextures(roots(), {"Textures/a", "Textures/a", "Textures/none", ""});
-    auto a = takePreloadedTexture("Textures/a");
+    const std::string fileA = textureFile(roots(), "Textures/a");
+    auto a = takePreloadedTexture(fileA);
     ASSERT_TRUE(a);
     EXPECT_TRUE(a->ok());
     EXPECT_EQ(a->width, 8);
-    EXPECT_FALSE(takePreloadedTexture("Textures/a")) << "taken already";
-    EXPECT_FALSE(takePreloadedTexture("Textures/none"));
+    EXPECT_FALSE(takePreloadedTexture(fileA)) << "taken already";
+    EXPECT_FALSE(takePreloadedTexture(textureFile(roots(), "Textures/none")));
 
     preloadTextures(roots(), {"Textures/b"});
     dropPreloadedTextures();
-    EXPECT_FALSE(takePreloadedTexture("Textures/b")) << "dropped";
+    EXPECT_FALSE(takePreloadedTexture(textureFile(roots(), "Textures/b"))) << "dropped";
 }
 
 } // namespace
