@@ -16,6 +16,19 @@ using namespace engine;
 
 namespace {
 
+// One frame of the view at a quality level, read back; checks the size it comes in.
+std::vector<std::uint8_t> renderFrame(Renderer& r, const SceneView& v, int quality, int width, int height) {
+    r.setQualityLevel(quality, false);
+    r.beginFrame(width, height, v.clear);
+    r.drawScene(v);
+    r.endFrame();
+    int w = 0, h = 0;
+    auto px = r.readPixels(&w, &h);
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    return px;
+}
+
 struct Pixel {
     int r, g, b;
     int brightness() const { return r + g + b; }
@@ -52,17 +65,7 @@ protected:
         return {(out[0] / out[3] + 1) * 0.5f * 640, (1 - out[1] / out[3]) * 0.5f * 360};
     }
 
-    std::vector<std::uint8_t> render(const SceneView& v, int quality) {
-        renderer_->setQualityLevel(quality, false);
-        renderer_->beginFrame(640, 360, v.clear);
-        renderer_->drawScene(v);
-        renderer_->endFrame();
-        int w = 0, h = 0;
-        auto px = renderer_->readPixels(&w, &h);
-        EXPECT_EQ(w, 640);
-        EXPECT_EQ(h, 360);
-        return px;
-    }
+    std::vector<std::uint8_t> render(const SceneView& v, int quality) { return renderFrame(*renderer_, v, quality, 640, 360); }
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
@@ -162,19 +165,14 @@ TEST(RendererShaders, AGles3ContextCompilesEveryProgramAndDrawsTheTable) {
     auto renderer = Renderer::create({.resourceRoots = {TAMBREL_GENERATED_RESOURCES_DIR}, .gles = true, .qualityLevel = 6}, &error);
     ASSERT_TRUE(renderer) << error;
     EXPECT_TRUE(renderer->shadersReady());
+    SceneView v;
+    v.eye = {34.0f, 14.0f, -1.0f};
+    v.view = lookAtMatrix(v.eye, {34.0f, -1.5f, 10.5f}, {0, 1, 0});
+    v.projection = perspectiveMatrix(45, 320.0f / 180.0f, 0.3f, 200);
+    v.items.push_back({.mesh = "table", .texture = "Textures/felt", .position = {34, -1.5f, 11.5f}});
     for (int level : {6, 2, 0}) {
-        renderer->setQualityLevel(level);
-        SceneView v;
-        v.eye = {34.0f, 14.0f, -1.0f};
-        v.view = lookAtMatrix(v.eye, {34.0f, -1.5f, 10.5f}, {0, 1, 0});
-        v.projection = perspectiveMatrix(45, 320.0f / 180.0f, 0.3f, 200);
-        v.items.push_back({.mesh = "table", .texture = "Textures/felt", .position = {34, -1.5f, 11.5f}});
-        renderer->beginFrame(320, 180, v.clear);
-        renderer->drawScene(v);
-        renderer->endFrame();
-        int w = 0, h = 0;
-        auto px = renderer->readPixels(&w, &h);
-        ASSERT_EQ(w, 320);
+        auto px = renderFrame(*renderer, v, level, 320, 180);
+        ASSERT_EQ(px.size(), 320u * 180u * 4u);
         const std::size_t centre = (90u * 320u + 160u) * 4u;
         EXPECT_GT(px[centre + 1], px[centre] + 15) << "level " << level << ": the felt is green";
     }
