@@ -1,37 +1,39 @@
 #include "engine/render/texture_files.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stb_image.h>
 #include <system_error>
 
 namespace engine {
 
 std::string textureFile(const std::vector<std::string>& roots, std::string_view path) {
-    if (path.empty()) return {};
+    if (path.empty())
+        return {};
     for (const auto& root : roots) {
         std::string file = root + "/" + std::string(path) + ".png";
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) return file;
+        if (std::filesystem::is_regular_file(file, ec))
+            return file;
     }
     return {};
 }
 
 namespace {
 
-// Each level from the one above by averaging 2×2 blocks. A halved size rounds down, so on odd sizes the last row
-// or column is left out; a level one pixel wide or tall averages its one column or row with itself.
+// Each level from the one above by averaging 2×2 blocks. A halved size rounds down, so on odd sizes the last
+// row or column is left out; a level one pixel wide or tall averages its one column or row with itself.
 void buildMipmaps(DecodedTexture& t) {
     std::size_t total = 0;
     for (int w = t.width, h = t.height;;) {
         t.levels.push_back({w, h, total});
         total += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-        if (w == 1 && h == 1) break;
+        if (w == 1 && h == 1)
+            break;
         w = std::max(1, w / 2), h = std::max(1, h / 2);
     }
     t.pixels.resize(total);
@@ -43,14 +45,15 @@ void buildMipmaps(DecodedTexture& t) {
         const std::size_t srcRow = static_cast<std::size_t>(up.width) * 4;
         for (int y = 0; y < lv.height; ++y) {
             const unsigned char* r0 = src + static_cast<std::size_t>(std::min(2 * y, up.height - 1)) * srcRow;
-            const unsigned char* r1 = src + static_cast<std::size_t>(std::min(2 * y + 1, up.height - 1)) * srcRow;
+            const unsigned char* r1 =
+                src + static_cast<std::size_t>(std::min(2 * y + 1, up.height - 1)) * srcRow;
             unsigned char* out = dst + static_cast<std::size_t>(y) * static_cast<std::size_t>(lv.width) * 4;
             for (int x = 0; x < lv.width; ++x) {
                 const std::size_t x0 = static_cast<std::size_t>(std::min(2 * x, up.width - 1)) * 4;
                 const std::size_t x1 = static_cast<std::size_t>(std::min(2 * x + 1, up.width - 1)) * 4;
                 for (std::size_t c = 0; c < 4; ++c)
-                    out[static_cast<std::size_t>(x) * 4 + c] =
-                        static_cast<unsigned char>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
+                    out[static_cast<std::size_t>(x) * 4 + c] = static_cast<unsigned char>(
+                        (r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
             }
         }
     }
@@ -61,7 +64,8 @@ void buildMipmaps(DecodedTexture& t) {
 DecodedTexture decodeTexture(const std::string& file) {
     DecodedTexture t;
     t.file = file;
-    if (file.empty()) return t;
+    if (file.empty())
+        return t;
     int n = 0;
     unsigned char* px = stbi_load(file.c_str(), &t.width, &t.height, &n, 4);
     if (!px) {
@@ -116,15 +120,18 @@ void preloadTextures(const std::vector<std::string>& roots, const std::vector<st
     std::size_t next = 0;
     for (const auto& path : paths) {
         std::string file = textureFile(roots, path);
-        if (file.empty() || p.jobs.count(file)) continue; // a missing file is reported when a scene asks for it
+        if (file.empty() || p.jobs.count(file))
+            continue; // a missing file is reported when a scene asks for it
         std::promise<DecodedTexture> promise;
         p.jobs.emplace(file, promise.get_future());
         lanes[next++ % kLanes].emplace_back(file, std::move(promise));
     }
     for (auto& lane : lanes) {
-        if (lane.empty()) continue;
+        if (lane.empty())
+            continue;
         auto work = [lane = std::move(lane)]() mutable {
-            for (auto& [file, promise] : lane) promise.set_value(decodeQuietly(file));
+            for (auto& [file, promise] : lane)
+                promise.set_value(decodeQuietly(file));
         };
         try {
             p.lanes.push_back(std::async(std::launch::async, std::move(work)));
@@ -141,7 +148,8 @@ std::optional<DecodedTexture> takePreloadedTexture(std::string_view file) {
         Preloaded& p = preloaded();
         std::lock_guard lock(p.mutex);
         auto it = p.jobs.find(file);
-        if (it == p.jobs.end()) return std::nullopt;
+        if (it == p.jobs.end())
+            return std::nullopt;
         job = std::move(it->second);
         p.jobs.erase(it);
     }
@@ -157,7 +165,8 @@ void dropPreloadedTextures() {
         left.swap(p.jobs);
         lanes.swap(p.lanes);
     }
-    for (auto& lane : lanes) lane.wait();
+    for (auto& lane : lanes)
+        lane.wait();
 }
 
 } // namespace engine

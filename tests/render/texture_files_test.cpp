@@ -1,16 +1,13 @@
 // Texture files decoded off the GL thread: the mipmap chain, and preloading.
 
-#include <gtest/gtest.h>
-
-#include <stb_image_write.h>
-
-#include <unistd.h>
+#include "engine/render/texture_files.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+#include <unistd.h>
 #include <vector>
-
-#include "engine/render/texture_files.h"
 
 using namespace engine;
 
@@ -19,7 +16,8 @@ namespace {
 class TextureFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() / ("tambrel-texture-files-" + std::to_string(::getpid()));
+        root_ =
+            std::filesystem::temp_directory_path() / ("tambrel-texture-files-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_ / "Textures");
     }
     void TearDown() override {
@@ -31,7 +29,8 @@ protected:
         std::vector<unsigned char> px;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                for (int c = 0; c < 4; ++c) px.push_back(static_cast<unsigned char>(value(x, y)));
+                for (int c = 0; c < 4; ++c)
+                    px.push_back(static_cast<unsigned char>(value(x, y)));
         auto file = (root_ / "Textures" / (name + ".png")).string();
         ASSERT_TRUE(stbi_write_png(file.c_str(), w, h, 4, px.data(), w * 4));
     }
@@ -59,7 +58,8 @@ TEST_F(TextureFilesTest, TheMipmapChainAveragesEachTwoByTwoBlockDownToOnePixel) 
             EXPECT_EQ(t.levels[i].width, c.sizes[i].first);
             EXPECT_EQ(t.levels[i].height, c.sizes[i].second);
         }
-        EXPECT_EQ(t.level(0)[(1 * static_cast<std::size_t>(c.w) + 0) * 4 + 2], c.h > 1 ? 100 : 0) << "rows stay top first";
+        EXPECT_EQ(t.level(0)[(1 * static_cast<std::size_t>(c.w) + 0) * 4 + 2], c.h > 1 ? 100 : 0)
+            << "rows stay top first";
     }
     // 4×2: level 1 pixel 1 averages x 2..3 of both rows: (20 + 30 + 120 + 130) / 4 = 75.
     write("t", 4, 2, [](int x, int y) { return 10 * x + 100 * y; });
