@@ -104,10 +104,6 @@ std::string platformDescription() {
            (video ? video : "none");
 }
 
-} // namespace engine::platform
-
-namespace engine::platform {
-
 std::jthread warmGraphicsDriver() {
 #if defined(__linux__) && defined(TAMBREL_DRI_DIR)
     static bool started = false;
