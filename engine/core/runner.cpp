@@ -84,6 +84,16 @@ Status Runner::waitSeconds(float seconds) {
     return {};
 }
 
+void Runner::waitRealSeconds(float seconds) {
+    const Time& t = app_->time();
+    const double target = t.unscaledTime + static_cast<double>(seconds);
+    while (t.unscaledTime + 1e-5 < target) {
+        if (!app_->frame()) {
+            return;
+        }
+    }
+}
+
 Result<Vec2> Runner::tapPoint(std::string_view objectName) const {
     GameObject* o = app_->find(objectName);
     if (!o) {
@@ -241,7 +251,8 @@ Status Runner::runLine(const std::string& line, std::ostream& out) {
         if (w.size() != 2 || !number(1, s) || s < 0) {
             return usage("wait SECONDS");
         }
-        return waitSeconds(s);
+        waitRealSeconds(s);
+        return {};
     }
     if (command == "frames") {
         int n = 0;

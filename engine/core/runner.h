@@ -30,6 +30,9 @@ public:
     // Frames until `seconds` of game time have passed. Fails when the time scale holds game time at 0
     // for ten seconds of real time, which would never end.
     Status waitSeconds(float seconds);
+    // Frames until `seconds` of real (unscaled) time have passed, as a person waits: frames go on while the
+    // time scale holds game time at 0. The `wait` command of scripts.
+    void waitRealSeconds(float seconds);
 
     // The screen point a tap on this object goes to: the centre of a UI object's rectangle, or the
     // projection of a 3D object's position by the main camera; failing those, the centre of a button of

@@ -1,17 +1,21 @@
 #include "engine/core/scene_loader.h"
 
-#include <pugixml.hpp>
-
 #include "engine/core/component_settings.h"
 #include "engine/core/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
+
+#include <pugixml.hpp>
 
 namespace engine {
 
 void registerEngineComponents();
 
 namespace {
+
+// Objects nest at most this deep. Real scenes go a few levels down; the limit keeps a crafted file from
+// exhausting the stack of the recursive reader below.
+constexpr int kMaxNesting = 64;
 
 struct Loader {
     const std::string& file;
@@ -112,10 +116,16 @@ struct Loader {
         return true;
     }
 
-    bool readObject(const pugi::xml_node& node, Scene& scene, GameObject* parent) {
+    bool readObject(const pugi::xml_node& node, Scene& scene, GameObject* parent, int depth = 1) {
         const char* name = node.attribute("name").value();
+        if (depth > kMaxNesting) {
+            return fail(parent, "objects nested deeper than " + std::to_string(kMaxNesting) +
+                                    " levels (at \"" + name + "\", byte " +
+                                    std::to_string(node.offset_debug()) + ")");
+        }
         if (!*name) {
-            return fail(parent, "an <object> without a name (at byte " + std::to_string(node.offset_debug()) + ")");
+            return fail(parent,
+                        "an <object> without a name (at byte " + std::to_string(node.offset_debug()) + ")");
         }
         GameObject* object = scene.createObject(name, parent);
         if (!readObjectAttributes(node, *object)) {
@@ -126,7 +136,7 @@ struct Loader {
                 continue;
             }
             std::string_view tag = child.name();
-            bool ok = tag == "object" ? readObject(child, scene, object)
+            bool ok = tag == "object" ? readObject(child, scene, object, depth + 1)
                       : tag == "rect" ? readRect(child, *object)
                                       : readComponent(child, *object);
             if (!ok) {
@@ -139,13 +149,14 @@ struct Loader {
 
 } // namespace
 
-Result<std::unique_ptr<Scene>> parseScene(std::string_view xml, const std::string& file, const std::string& name,
-                                          Vec2 screenSize) {
+Result<std::unique_ptr<Scene>> parseScene(std::string_view xml, const std::string& file,
+                                          const std::string& name, Vec2 screenSize) {
     registerEngineComponents();
     pugi::xml_document doc;
     pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
     if (!parsed) {
-        return Error{file + ": malformed XML at byte " + std::to_string(parsed.offset) + ": " + parsed.description()};
+        return Error{file + ": malformed XML at byte " + std::to_string(parsed.offset) + ": " +
+                     parsed.description()};
     }
     pugi::xml_node root = doc.child("scene");
     if (!root) {
@@ -178,10 +189,13 @@ Result<std::unique_ptr<Scene>> parseScene(std::string_view xml, const std::strin
 std::vector<std::string> sceneTextureHints(const std::string& name) {
     std::vector<std::string> paths;
     auto text = Resources::readText("scenes/" + name, ResourceKind::Scene);
-    if (!text) return paths;
+    if (!text)
+        return paths;
     pugi::xml_document doc;
-    if (!doc.load_buffer(text->data(), text->size())) return paths;
-    for (pugi::xpath_node n : doc.select_nodes("//@texture | //@sprite")) paths.emplace_back(n.attribute().value());
+    if (!doc.load_buffer(text->data(), text->size()))
+        return paths;
+    for (pugi::xpath_node n : doc.select_nodes("//@texture | //@sprite"))
+        paths.emplace_back(n.attribute().value());
     return paths;
 }
 

@@ -1,20 +1,28 @@
 #include "engine/input/input.h"
 
-#include <utility>
-
 #include "engine/core/app.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace engine {
 
 Key keyFromName(std::string_view name) {
     static const std::pair<std::string_view, Key> names[] = {
-        {"escape", Key::Escape}, {"back", Key::Escape},     {"enter", Key::Enter}, {"return", Key::Enter},
+        {"escape", Key::Escape},       {"back", Key::Escape},   {"enter", Key::Enter}, {"return", Key::Enter},
         {"backspace", Key::Backspace}, {"delete", Key::Delete}, {"tab", Key::Tab},     {"space", Key::Space},
-        {"left", Key::Left},     {"right", Key::Right},     {"up", Key::Up},       {"down", Key::Down},
-        {"home", Key::Home},     {"end", Key::End},
+        {"left", Key::Left},           {"right", Key::Right},   {"up", Key::Up},       {"down", Key::Down},
+        {"home", Key::Home},           {"end", Key::End},
+    };
+    // Tools write key names in either case ("Escape", "escape"); the names are ASCII.
+    auto same = [](std::string_view a, std::string_view b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+            return lower(x) == lower(y);
+        });
     };
     for (const auto& [n, k] : names) {
-        if (n == name) {
+        if (same(n, name)) {
             return k;
         }
     }
@@ -67,6 +75,8 @@ void Input::apply(const InputEvent& e) {
     }
 }
 
-Input& input() { return app().input(); }
+Input& input() {
+    return app().input();
+}
 
 } // namespace engine

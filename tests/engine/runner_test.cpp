@@ -1,12 +1,11 @@
 // Scripts through the runner: every command, output of print and state, and the line that stops it.
 
-#include <gtest/gtest.h>
-
-#include <sstream>
-
 #include "engine/core/log.h"
 #include "engine/core/runner.h"
 #include "tests/engine/probe.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
 
 using namespace engine;
 using enginetest::probeLog;
@@ -84,5 +83,21 @@ TEST(Runner, AWaitThatCanNeverEndFailsInsteadOfHanging) {
     Status s = runner.waitSeconds(1);
     EXPECT_FALSE(s);
     EXPECT_NE(s.error().find("time scale 0"), std::string::npos);
+    Resources::setRoots({});
+}
+
+TEST(Runner, ScriptWaitsCountRealSecondsSoAPausedGameStillWaitsAndKeyNamesIgnoreCase) {
+    enginetest::useFixtures();
+    Runner runner; // a frame step of 1/50 s
+    ASSERT_TRUE(runner.loadScene("basic"));
+    runner.app().time().timeScale = 0;
+    const long long before = runner.app().time().frameCount;
+    std::string out;
+    EXPECT_EQ(run(runner, "wait 1\nframes 3\nkey Escape\nkey ESCAPE 0.1\nkey escape\n", out), 0);
+    const long long waited = runner.app().time().frameCount - before;
+    // 50 frames of waiting, 3 frames, and each key press takes a frame down and a frame up (and 0.1 s).
+    EXPECT_EQ(waited, 50 + 3 + 2 + 7 + 2);
+    EXPECT_EQ(runner.app().time().time, 0.0) << "game time stood still throughout";
+    runner.app().time().timeScale = 1;
     Resources::setRoots({});
 }

@@ -1,9 +1,5 @@
 // Scene files, finding objects, and the order of the component hooks.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 #include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
@@ -14,9 +10,12 @@
 #include "engine/ui/widgets.h"
 #include "tests/engine/probe.h"
 
+#include <algorithm>
+#include <gtest/gtest.h>
+
 using namespace engine;
-using enginetest::probeLog;
 using enginetest::Probe;
+using enginetest::probeLog;
 
 namespace {
 
@@ -94,7 +93,8 @@ TEST_F(SceneTest, BrokenScenesFailWithOneErrorNamingFileObjectAndValue) {
     };
     const Case cases[] = {
         {R"(<object name="a"><Dei/></object>)", {"scenes/t.scene", "\"a\"", "Dei"}},
-        {R"(<object name="b"><MeshRenderer texture="Textures/none"/></object>)", {"\"b\"", "Textures/none", "missing"}},
+        {R"(<object name="b"><MeshRenderer texture="Textures/none"/></object>)",
+         {"\"b\"", "Textures/none", "missing"}},
         {R"(<object name="c" position="1 x 2"/>)", {"\"c\"", "1 x 2"}},
         {R"(<object name="d"><AudioSource volume="loud"/></object>)", {"\"d\"", "volume", "loud"}},
         {R"(<object name="e"><Label txt="typo"/></object>)", {"\"e\"", "txt"}},
@@ -113,6 +113,27 @@ TEST_F(SceneTest, BrokenScenesFailWithOneErrorNamingFileObjectAndValue) {
         }
     }
     EXPECT_TRUE(parse(R"(<object name="ok" position="1 2 3"><Label text="x"/></object>)"));
+}
+
+// A chain of `depth` objects, each inside the one before, named o1, o2, ...
+std::string nested(int depth) {
+    std::string open, close;
+    for (int i = 1; i <= depth; ++i) {
+        open += "<object name=\"o" + std::to_string(i) + "\">";
+        close += "</object>";
+    }
+    return open + close;
+}
+
+TEST_F(SceneTest, NestingDeeperThanSixtyFourLevelsIsRefusedWithFileObjectAndReason) {
+    EXPECT_TRUE(parse(nested(64)));
+    for (int depth : {65, 100000}) {
+        auto result = parse(nested(depth));
+        ASSERT_FALSE(result) << depth;
+        for (const char* m : {"scenes/t.scene", "\"o64\"", "nested deeper than 64", "\"o65\""}) {
+            EXPECT_NE(result.error().find(m), std::string::npos) << depth << " gave: " << result.error();
+        }
+    }
 }
 
 TEST_F(SceneTest, AFailedLoadKeepsTheRunningScene) {
