@@ -65,8 +65,9 @@ std::vector<Line> layout(ImFont* font, float size, float wrapWidth, const std::s
     return lines;
 }
 
-void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale) {
-    if (label.text.empty()) return;
+// `caret`: the label shows a focused input field's text; a caret stands after its last character.
+void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale, bool caret = false) {
+    if (label.text.empty() && !caret) return;
     ImFont* font = textFont();
     const float size = std::max(1.0f, label.fontSize * scale);
     const float lineHeight = size * 1.15f;
@@ -91,10 +92,17 @@ void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale) {
     const int column = static_cast<int>(label.align) % 3, row = static_cast<int>(label.align) / 3;
     float y = r.y + (row == 0 ? 0 : row == 1 ? (r.height - height) * 0.5f : r.height - height);
     const ImU32 col = u32(label.drawnColor());
+    ImVec2 caretAt(r.x + (column == 0 ? 0 : column == 1 ? r.width * 0.5f : r.width), y);
     for (const Line& l : lines) {
         float x = r.x + (column == 0 ? 0 : column == 1 ? (r.width - l.width) * 0.5f : r.width - l.width);
         list->AddText(font, size, ImVec2(x, y + (lineHeight - size) * 0.5f), col, l.begin, l.end);
+        caretAt = ImVec2(x + l.width, y);
         y += lineHeight;
+    }
+    if (caret) {
+        const float w = std::max(2.0f, size * 0.08f);
+        const float x = std::min(caretAt.x + w, r.x + r.width - w);
+        list->AddRectFilled(ImVec2(x, caretAt.y + lineHeight * 0.1f), ImVec2(x + w, caretAt.y + lineHeight * 0.9f), col);
     }
     if (!label.wordWrap) list->PopClipRect();
 }
@@ -103,6 +111,7 @@ struct Drawer {
     ImDrawList* list;
     const TextureLookup& textures;
     std::vector<const Dropdown*> openLists;
+    const Label* caretLabel = nullptr; // the text label of the focused input field
 
     void object(GameObject& o) {
         if (!o.activeSelf()) return;
@@ -117,7 +126,7 @@ struct Drawer {
                     if (img->sprite) list->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(textures(img->sprite.path))), a, b, ImVec2(0, 0), ImVec2(1, 1), u32(col));
                     else list->AddRectFilled(a, b, u32(col));
                 } else if (auto* label = dynamic_cast<const Label*>(c.get())) {
-                    drawLabel(list, *label, r, scale);
+                    drawLabel(list, *label, r, scale, label == caretLabel);
                 } else if (auto* toggle = dynamic_cast<const Toggle*>(c.get())) {
                     float side = std::min(r.height, r.width) * 0.8f;
                     ImVec2 p(r.x + r.height * 0.1f, r.y + (r.height - side) * 0.5f);
@@ -146,7 +155,10 @@ struct Drawer {
                                             ImVec2(m.x, m.y + s * 0.7f), u32({0.2f, 0.2f, 0.2f, 1}));
                     if (dd->isOpen()) openLists.push_back(dd);
                 } else if (auto* field = dynamic_cast<const InputField*>(c.get())) {
-                    if (field->focused()) list->AddRect(a, b, u32({0.2f, 0.5f, 1, 1}), 0, 0, 3);
+                    if (field->focused()) {
+                        list->AddRect(a, b, u32({0.2f, 0.5f, 1, 1}), 0, 0, 3);
+                        caretLabel = field->textLabel();
+                    }
                 }
             }
         }

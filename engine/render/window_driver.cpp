@@ -343,7 +343,15 @@ bool WindowDriver::pollEvents(Input& input) {
         case SDL_FINGERUP: input.push(InputEvent::pointerUp({e.tfinger.x * sx, e.tfinger.y * sy})); break;
         case SDL_FINGERMOTION: input.push(InputEvent::pointerMove({e.tfinger.x * sx, e.tfinger.y * sy})); break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F12) {
+            if ((e.key.keysym.mod & KMOD_CTRL) && e.key.keysym.sym == SDLK_q) {
+                keepRunning = false; // Ctrl+Q quits as the window's close button does
+            } else if ((e.key.keysym.mod & KMOD_CTRL) && e.key.keysym.sym == SDLK_v) {
+                // A paste arrives as typed text; the focused field drops the line breaks and keeps its limit.
+                if (char* clip = SDL_GetClipboardText()) {
+                    if (*clip) input.push(InputEvent::textInput(clip));
+                    SDL_free(clip);
+                }
+            } else if (e.key.keysym.sym == SDLK_F12) {
                 if (!e.key.repeat) m.screenshotKey = true;
             } else if (Key k = keyOf(e.key.keysym.sym); k != Key::Unknown && !e.key.repeat) {
                 input.push(InputEvent::keyDown(k));

@@ -143,8 +143,19 @@ bool handleEvent(Scene& scene, const InputEvent& e) {
                 return true;
             }
             if (e.key == Key::Enter) {
-                f->setFocused(false);
                 s.focused = {};
+                f->submit();
+                return true;
+            }
+        }
+        if (Dropdown* d = s.open.get(); d && d->isOpen()) {
+            if (e.key == Key::Up || e.key == Key::Down) {
+                d->setValue(d->value() + (e.key == Key::Up ? -1 : 1));
+                return true;
+            }
+            if (e.key == Key::Enter) {
+                d->close();
+                s.open = {};
                 return true;
             }
         }
@@ -155,7 +166,9 @@ bool handleEvent(Scene& scene, const InputEvent& e) {
     return false;
 }
 
-void reset() { state() = State{}; }
+void reset() {
+    state() = State{};
+}
 
 InputField* focusedField() {
     InputField* f = state().focused.get();

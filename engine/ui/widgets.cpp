@@ -1,13 +1,13 @@
 #include "engine/ui/widgets.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/app.h"
 #include "engine/core/component_settings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -76,7 +76,9 @@ void Action::fire() const {
     }
 }
 
-Image* Selectable::image() const { return gameObject() ? gameObject()->getComponent<Image>() : nullptr; }
+Image* Selectable::image() const {
+    return gameObject() ? gameObject()->getComponent<Image>() : nullptr;
+}
 
 Color Selectable::imageColor() const {
     Image* i = image();
@@ -151,7 +153,9 @@ void Slider::setValue(float v) {
     }
 }
 
-void Slider::setValueWithoutNotify(float v) { value_ = clampValue(v); }
+void Slider::setValueWithoutNotify(float v) {
+    value_ = clampValue(v);
+}
 
 float Slider::valueAt(Vec2 p) const {
     const RectTransform* r = gameObject() ? gameObject()->rectTransform() : nullptr;
@@ -201,13 +205,27 @@ void Dropdown::setValueWithoutNotify(int v) {
     refreshCaption();
 }
 
+bool Dropdown::opensUpward() const {
+    const RectTransform* r = gameObject() ? gameObject()->rectTransform() : nullptr;
+    if (!r) {
+        return false;
+    }
+    Rect sr = r->screenRect();
+    const float rows = static_cast<float>(options_.size());
+    const float bottom = sr.y + sr.height * (rows + 1);
+    return bottom > screenSize().y && sr.y - sr.height * rows >= 0;
+}
+
 Rect Dropdown::rowScreenRect(int i) const {
     const RectTransform* r = gameObject() ? gameObject()->rectTransform() : nullptr;
     if (!r) {
         return {};
     }
     Rect sr = r->screenRect();
-    return {sr.x, sr.y + sr.height * static_cast<float>(i + 1), sr.width, sr.height};
+    const float n = static_cast<float>(options_.size());
+    const float y = opensUpward() ? sr.y - sr.height * (n - static_cast<float>(i))
+                                  : sr.y + sr.height * static_cast<float>(i + 1);
+    return {sr.x, y, sr.width, sr.height};
 }
 
 bool Dropdown::hitsOutsideRect(Vec2 p) const {
@@ -252,7 +270,9 @@ void Dropdown::refreshCaption() {
     }
 }
 
-void Dropdown::start() { refreshCaption(); }
+void Dropdown::start() {
+    refreshCaption();
+}
 
 void Dropdown::configure(ComponentSettings& s) {
     configureSelectable(s);
@@ -326,13 +346,23 @@ void InputField::backspace() {
     setText(utf8Prefix(text_, n - 1));
 }
 
+void InputField::submit() {
+    if (!focused_) {
+        return;
+    }
+    onSubmit.fire();
+    setFocused(false);
+}
+
 void InputField::pointerUp(Vec2, bool inside) {
     if (inside && interactable) {
         setFocused(true);
     }
 }
 
-void InputField::start() { refreshLabels(); }
+void InputField::start() {
+    refreshLabels();
+}
 
 void InputField::configure(ComponentSettings& s) {
     configureSelectable(s);
@@ -345,6 +375,7 @@ void InputField::configure(ComponentSettings& s) {
     }
     readAction(s, "onValueChanged", onValueChanged);
     readAction(s, "onEndEdit", onEndEdit);
+    readAction(s, "onSubmit", onSubmit);
 }
 
 } // namespace engine

@@ -6,13 +6,13 @@
 // (onClick="ovladanie.hodKockami", see Component::exposeAction); code binds them with a component as the
 // owner so that a control never calls a component that is gone.
 
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -109,7 +109,9 @@ private:
 };
 
 // A list of entries with one selected. Tapping it opens the list under it (one row per entry, each as
-// high as the dropdown); tapping a row selects that entry and closes the list, tapping elsewhere closes it.
+// high as the dropdown), or above it when the list would run past the bottom of the screen; tapping a row
+// selects that entry and closes the list, tapping elsewhere closes it. While open, Up and Down move the
+// selection, Enter closes the list.
 class Dropdown : public Selectable {
 public:
     Action onValueChanged;
@@ -122,6 +124,8 @@ public:
     void setValueWithoutNotify(int v);
     bool isOpen() const { return open_; }
     void close() { open_ = false; }
+    // The list opens above the dropdown (it would not fit under it).
+    bool opensUpward() const;
     // Screen rectangle of the open list's row i.
     Rect rowScreenRect(int i) const;
 
@@ -140,13 +144,16 @@ private:
     std::string captionObject_;
 };
 
-// Text entry. Tapping it gives it the keyboard focus; typed text (from the window's text input) is
-// appended up to the character limit, Backspace removes the last character, Enter or a tap elsewhere ends
-// the entry. Its text label shows the text, the placeholder shows only while the text is empty.
+// Text entry. Tapping it gives it the keyboard focus; typed text (from the window's text input: keys, an
+// input method or a paste) is appended up to the character limit, Backspace removes the last character,
+// Enter submits and ends the entry, a tap elsewhere ends it. Its text label shows the text with a caret at
+// its end while focused; the placeholder shows only while the text is empty.
 class InputField : public Selectable {
 public:
     Action onValueChanged;
     Action onEndEdit;
+    // Enter while focused, before the entry ends (a form's "add" on Enter).
+    Action onSubmit;
     int characterLimit = 0; // characters (not bytes); 0 for no limit
 
     const std::string& text() const { return text_; }
@@ -157,6 +164,8 @@ public:
     // Typed text and keys while focused.
     void typeText(std::string_view utf8);
     void backspace();
+    // Enter: fires onSubmit, then ends the entry.
+    void submit();
 
     Label* textLabel() const;
     Label* placeholderLabel() const;
@@ -164,7 +173,7 @@ public:
     void pointerUp(Vec2, bool inside) override;
     void start() override;
     // Settings: interactable, text, characterLimit, textLabel and placeholder (descendant object names;
-    // defaults "Text" and "Placeholder"), onValueChanged, onEndEdit.
+    // defaults "Text" and "Placeholder"), onValueChanged, onEndEdit, onSubmit.
     void configure(ComponentSettings& s) override;
 
 private:

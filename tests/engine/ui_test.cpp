@@ -1,8 +1,6 @@
 // Widgets driven through the same pointer path as a real press: clicks, interactable state, toggles,
 // sliders, dropdowns, input fields, and presses that go to the 3D object under the pointer.
 
-#include <gtest/gtest.h>
-
 #include "engine/core/app.h"
 #include "engine/core/runner.h"
 #include "engine/core/scene_loader.h"
@@ -10,9 +8,11 @@
 #include "engine/ui/widgets.h"
 #include "tests/engine/probe.h"
 
+#include <gtest/gtest.h>
+
 using namespace engine;
-using enginetest::probeLog;
 using enginetest::Probe;
+using enginetest::probeLog;
 
 namespace {
 
@@ -61,11 +61,12 @@ protected:
         probeLog().clear();
     }
     void TearDown() override { Resources::setRoots({}); }
-    template <class T>
-    T* widget(const char* name) {
+    template <class T> T* widget(const char* name) {
         return runner.app().scene()->findAny(name)->getComponent<T>();
     }
-    int count(const std::string& entry) { return static_cast<int>(std::count(probeLog().begin(), probeLog().end(), entry)); }
+    int count(const std::string& entry) {
+        return static_cast<int>(std::count(probeLog().begin(), probeLog().end(), entry));
+    }
     Runner runner;
 };
 
@@ -161,6 +162,33 @@ TEST_F(UiTest, TogglesSlidersAndDropdownsChangeAndNotify) {
     EXPECT_TRUE(toggle->isOn());
 }
 
+TEST_F(UiTest, AnOpenDropdownFollowsTheArrowKeysAndOpensUpwardNearTheBottom) {
+    auto* dropdown = widget<Dropdown>("DropdownLang");
+    ASSERT_TRUE(runner.tap("DropdownLang"));
+    EXPECT_FALSE(dropdown->opensUpward());
+    runner.pressKey(Key::Down);
+    EXPECT_EQ(dropdown->value(), 2);
+    runner.pressKey(Key::Up);
+    runner.pressKey(Key::Up);
+    runner.pressKey(Key::Up); // stops at the first entry
+    EXPECT_EQ(dropdown->value(), 0);
+    runner.pressKey(Key::Enter);
+    EXPECT_FALSE(dropdown->isOpen());
+
+    // Near the bottom edge four rows do not fit under it: the list stands above, its last row touching it.
+    RectTransform* r = runner.find("DropdownLang")->rectTransform();
+    r->setAnchoredPosition({400, -300});
+    Rect box = r->screenRect();
+    ASSERT_TRUE(runner.tap("DropdownLang"));
+    EXPECT_TRUE(dropdown->opensUpward());
+    EXPECT_FLOAT_EQ(dropdown->rowScreenRect(3).y + box.height, box.y);
+    runner.tapAt(dropdown->rowScreenRect(0).center());
+    EXPECT_EQ(dropdown->value(), 0);
+    ASSERT_TRUE(runner.tap("DropdownLang"));
+    runner.tapAt(dropdown->rowScreenRect(3).center());
+    EXPECT_EQ(dropdown->value(), 3);
+}
+
 TEST_F(UiTest, InputFieldTakesTypedTextUpToItsLimit) {
     auto* field = widget<InputField>("InpFmenoHraca");
     Label* shown = runner.app().scene()->findAny("txtMenoInput")->getComponent<Label>();
@@ -179,8 +207,18 @@ TEST_F(UiTest, InputFieldTakesTypedTextUpToItsLimit) {
     EXPECT_FALSE(placeholder->enabled());
     runner.pressKey(Key::Backspace);
     EXPECT_EQ(field->text(), "Ľubo");
+    int submits = 0, ends = 0;
+    field->onSubmit.bindUnowned([&] {
+        ++submits;
+        EXPECT_EQ(field->text(), "Ľubo"); // the form reads the text before the entry ends
+    });
+    field->onEndEdit.bindUnowned([&] { ++ends; });
     runner.pressKey(Key::Enter);
     EXPECT_FALSE(field->focused());
+    EXPECT_EQ(submits, 1);
+    EXPECT_EQ(ends, 1);
+    runner.pressKey(Key::Enter); // no focus: nothing is submitted again
+    EXPECT_EQ(submits, 1);
     runner.type("x");
     EXPECT_EQ(field->text(), "Ľubo");
     field->setText("");
