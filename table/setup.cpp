@@ -7,8 +7,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"
+#include "engine/core/scene_requirements.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/services.h"
 #include "engine/render/mesh_renderer.h"
@@ -31,6 +33,37 @@ int TextSkript::poc3x2vJednejHre = 0;
 namespace {
 const engine::ComponentRegistrar<TextSkript> registrar("TextSkript");
 
+// The table scene without its controller would show a table that nobody runs: its loading fails instead.
+[[maybe_unused]] const bool riadenyStol = (engine::requireController("hlScena", "ovladanie", "TextSkript"), true);
+
+// Everything the table reaches for during a game, with what it needs of each. Checked before the scene start
+// touches anything: a scene that lacks one of them shows the table and leaves it idle.
+engine::SceneRequirements potrebneObjekty() {
+    engine::SceneRequirements need("hlScena");
+    need.object("ovladanie").with<engine::AudioSource>("AudioSource", 8);
+    for (int i = 1; i <= 6; ++i) {
+        need.object("kocka" + std::to_string(i))
+            .with<Die>("Die")
+            .with<engine::RigidBody>("RigidBody")
+            .with<engine::MeshRenderer>("MeshRenderer");
+    }
+    need.object("Canvas").with<engine::Canvas>("Canvas");
+    for (const char* meno : {"tlHod", "tlDalsi", "tlPauza", "tlNovaHra"}) {
+        need.object(meno).with<engine::Button>("Button");
+    }
+    for (const char* meno : {"PanelHracov", "PanelLog", "PanelStatistika", "PanelVyhodnotenie"}) {
+        need.object(meno).with("a rectangle", [](const engine::GameObject& o) { return o.rectTransform() != nullptr; });
+    }
+    need.object("Clona");
+    for (const char* meno :
+         {"txtHod", "txtMaloStaci", "txtPChlaska", "txtMenoHraca", "txtSumar", "txtPocetKol", "txtHranica", "txtCas",
+          "txtLog", "txtNazov", "txtVerzia", "txtMenaHracov", "txtBodyHracov", "txtVyhMena", "txtVyhBody", "txtStMena",
+          "txtStHody", "txtStNulove", "txtStBankroty", "txtStMaxPlatny", "txtStMaxNeplatny"}) {
+        need.object(meno).withInChildren<engine::Label>("Label");
+    }
+    return need;
+}
+
 constexpr engine::Color zelena{0, 1, 0, 1};
 
 // The game state every table operation works on. The menus create it before the table opens; a table
@@ -49,16 +82,24 @@ engine::Vec3 posunute(engine::Vec3 p, float dx, float dy) {
 } // namespace
 
 TextSkript::TextSkript() {
-    exposeAction("hodKockami", [this] { hodKockami(); });
-    exposeAction("dalsiHrac", [this] { dalsiHrac(); });
-    exposeAction("pauza", [this] { pauza(); });
-    exposeAction("novaHra", [this] { novaHra(); });
-    exposeAction("closeVyhodnotenie", [this] { closeVyhodnotenie(); });
-    exposeAction("openStat", [this] { openStat(); });
-    exposeAction("closeStat", [this] { closeStat(); });
-    exposeAction("uchoPaneluHracov", [this] { uchoPaneluHracov(); });
-    exposeAction("uchoLogu", [this] { uchoLogu(); });
-    exposeAction("plnaVerzia", [this] { plnaVerzia(); });
+    // A table that stayed idle at its start (something it needs is missing) answers no control.
+    auto akcia = [this](const char* meno, void (TextSkript::*f)()) {
+        exposeAction(meno, [this, f] {
+            if (enabled()) {
+                (this->*f)();
+            }
+        });
+    };
+    akcia("hodKockami", &TextSkript::hodKockami);
+    akcia("dalsiHrac", &TextSkript::dalsiHrac);
+    akcia("pauza", &TextSkript::pauza);
+    akcia("novaHra", &TextSkript::novaHra);
+    akcia("closeVyhodnotenie", &TextSkript::closeVyhodnotenie);
+    akcia("openStat", &TextSkript::openStat);
+    akcia("closeStat", &TextSkript::closeStat);
+    akcia("uchoPaneluHracov", &TextSkript::uchoPaneluHracov);
+    akcia("uchoLogu", &TextSkript::uchoLogu);
+    akcia("plnaVerzia", &TextSkript::plnaVerzia);
 }
 
 TextSkript::~TextSkript() = default;
@@ -104,6 +145,18 @@ std::string TextSkript::formatCasu(int h, int m, int s) {
 }
 
 void TextSkript::start() {
+    // Idle rather than half set up: a disabled controller gets no frames, GUI passes or quit, so it neither
+    // plays nor writes the save file, and the dice find no dice set to report to.
+    if (!potrebneObjekty().checkOrDisable(*this)) {
+        return;
+    }
+    // Without a game state there is nothing to play, and saving a made-up one at quit would replace the
+    // player's saved game.
+    if (!nastavenia::varStavHry) {
+        engine::logError("hlScena: no game state in memory; the table stays idle");
+        setEnabled(false);
+        return;
+    }
     stavHry& s = stav();
 
     nazovHry = "Tambrel - Wixlow Ads";

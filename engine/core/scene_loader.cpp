@@ -2,6 +2,7 @@
 
 #include "engine/core/component_settings.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_requirements.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
 
@@ -174,6 +175,9 @@ Result<std::unique_ptr<Scene>> parseScene(std::string_view xml, const std::strin
         if (!loader.readObject(node, *scene, nullptr)) {
             return Error{loader.error};
         }
+    }
+    if (std::string why = missingController(*scene); !why.empty()) {
+        return Error{file + ": " + why};
     }
     // Canvases first: their size (the screen over the scale factor) is what the rectangles below them
     // are anchored in.
