@@ -1,34 +1,8 @@
-// What later work fills in: the computer player's sequences, the achievement reports and the advertising.
-// Until then each does nothing that could change a game: the sequences end at once, the reports are not
-// made, and there is no banner or interstitial (the handles stay none, so nothing pauses the table).
-//
-// FIXME: a computer player's turn does not play itself yet; the table waits on it.
+// What later work fills in: the achievement reports and the advertising. Until then each does nothing that
+// could change a game: the reports are not made, and there is no banner or interstitial (the handles stay
+// none, so nothing pauses the table).
 
 #include "table/text_skript.h"
-
-engine::Sequence TextSkript::algoritmus() {
-    co_return;
-}
-engine::Sequence TextSkript::HodKockamiAuto() {
-    co_return;
-}
-bool TextSkript::mamHodit() {
-    return false;
-}
-engine::Sequence TextSkript::oznacallK() {
-    co_return;
-}
-engine::Sequence TextSkript::vyselektujN(int N) {
-    (void)N;
-    co_return;
-}
-engine::Sequence TextSkript::vyselektuj5() {
-    co_return;
-}
-engine::Sequence TextSkript::klikniNaKocku(int i) {
-    (void)i;
-    co_return;
-}
 
 // The dice set's four-, five- and six-of-a-kind marks are cleared whoever the player is, so that a later
 // report never sees a stale one.

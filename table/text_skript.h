@@ -9,7 +9,8 @@
 //   results.cpp   results, statistics, players list and the leave-the-table window
 //   panels.cpp    glides, zoom, the side panels' ears and the pause curtain
 //   language.cpp  the table's captions
-//   hooks.cpp     computer player, achievements and advertising (filled by later work)
+//   computer_player.cpp  the computer player's turn, throws and taps
+//   hooks.cpp     achievements and advertising (filled by later work)
 //
 // Everything runs on the engine's main thread: hooks, bound actions and timed sequences. Nothing is locked;
 // sequences hand over through plain flags that they poll.

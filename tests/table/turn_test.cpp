@@ -345,11 +345,11 @@ TEST_F(Hra, ComputerTurnRefusesAPersonsTaps) {
     EXPECT_FALSE(povolene("tlHod"));
     EXPECT_FALSE(povolene("tlDalsi"));
     EXPECT_EQ(farbaTlacidla("tlHod"), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
-    // The computer lifts the dice; a person's finger does not release them.
-    ctrl->hodKockami();
-    dice->waitForGlides();
-    klikni("kocka1");
-    EXPECT_TRUE(dice->waiting(0));
+    // The computer has lifted the dice and releases them one by one from 1 s on, the last after about
+    // 2.5 s; a person's finger does not release it before.
+    ASSERT_TRUE(dice->waiting(5));
+    klikni("kocka6");
+    EXPECT_TRUE(dice->waiting(5));
 }
 
 TEST_F(Hra, ThrownAndKeptDiceInTheLog) {

@@ -1,0 +1,231 @@
+// Whole games between computer players on the real table with real physics: they end, the results are
+// ranked, every banked point can be traced through the log, the same seed plays the same game, and the
+// command refuses what it cannot play.
+
+#include "tools/sim/sim.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The points of dice kept from one throw, read straight from the rules.
+int hodnota(const std::array<int, 6>& pocet, bool vsetkySest) {
+    static constexpr int tabulka[6][7] = {
+        {0, 100, 200, 1000, 2000, 4000, 8000}, {0, 0, 0, 200, 400, 800, 1600},
+        {0, 0, 0, 300, 600, 1200, 2400},       {0, 0, 0, 400, 800, 1600, 3200},
+        {0, 50, 100, 500, 1000, 2000, 4000},   {0, 0, 0, 600, 1200, 2400, 4800},
+    };
+    int kociek = 0, jednotky = 0, pary = 0, trojice = 0;
+    for (int c : pocet) {
+        kociek += c;
+        jednotky += c == 1;
+        pary += c == 2;
+        trojice += c == 3;
+    }
+    if (vsetkySest && kociek == 6 && (jednotky == 6 || pary == 3 || trojice == 2)) {
+        return jednotky == 6 ? 2000 : pary == 3 ? 1500 : 2500;
+    }
+    int body = 0;
+    for (int f = 0; f < 6; ++f) {
+        body += tabulka[f][pocet[f]];
+    }
+    return body;
+}
+
+// The faces of a log line after its caption: digits counted per face, and how many dice the line lists.
+std::array<int, 6> steny(const std::string& zvysok, int& kociek) {
+    std::array<int, 6> p{};
+    kociek = 0;
+    for (char c : zvysok) {
+        if (c >= '1' && c <= '6') {
+            ++p[static_cast<std::size_t>(c - '1')];
+            ++kociek;
+        }
+    }
+    return p;
+}
+
+// Replays an English log: each turn's kept dice, banked from 350 on unless the turn ended in a zero throw,
+// and a bankruptcy wiping the total. Gives each player's total.
+std::map<std::string, int> prehraj(const std::string& log) {
+    std::map<std::string, int> spolu;
+    std::string hrac;
+    int tah = 0;
+    bool nula = false;
+    bool sestHodenych = false;
+    auto koniecTahu = [&] {
+        if (!hrac.empty() && !nula && tah >= 350) {
+            spolu[hrac] += tah;
+        }
+    };
+    std::istringstream in(log);
+    std::string riadok;
+    while (std::getline(in, riadok)) {
+        if (!riadok.empty() && riadok.back() == '\r') {
+            riadok.pop_back();
+        }
+        if (riadok.rfind("-->", 0) == 0) {
+            koniecTahu();
+            hrac = riadok.substr(3, riadok.size() - 4);
+            spolu.try_emplace(hrac, 0);
+            tah = 0;
+            nula = false;
+        } else if (riadok.rfind("Thrown: ", 0) == 0) {
+            int n = 0;
+            steny(riadok.substr(8), n);
+            sestHodenych = n == 6;
+        } else if (riadok.rfind("Kept: ", 0) == 0) {
+            int n = 0;
+            tah += hodnota(steny(riadok.substr(6), n), sestHodenych);
+        } else if (riadok == "Nothing scored.") {
+            nula = true;
+        } else if (riadok == "Bankrupt!") {
+            nula = true;
+            spolu[hrac] = 0;
+        }
+    }
+    koniecTahu();
+    return spolu;
+}
+
+TEST(Sim, ThreeComputersPlayAWholeGameThatTheLogAccountsFor) {
+    sim::Nastavenia n;
+    n.mena = {"Ľubo", "Jürgen", "Čeněk"};
+    n.hranica = 3000;
+    n.rychlost = 0;
+    n.seed = 3;
+    sim::Simulacia s(n);
+    engine::Result<sim::Hra> hra = s.hraj();
+    ASSERT_TRUE(hra) << hra.error();
+
+    ASSERT_EQ(hra->results.size(), 3u);
+    EXPECT_EQ(hra->results[0].rank, 1);
+    EXPECT_GE(hra->results[0].points, 3000);
+    for (std::size_t i = 1; i < 3; ++i) {
+        EXPECT_GE(hra->results[i - 1].points, hra->results[i].points);
+        EXPECT_EQ(hra->results[i].rank,
+                  hra->results[i - 1].rank + (hra->results[i].points != hra->results[i - 1].points ? 1 : 0));
+    }
+    std::map<std::string, int> zLogu = prehraj(hra->log);
+    for (const Hrac& h : hra->players) {
+        EXPECT_EQ(zLogu[h.meno], h.body) << h.meno << "\n" << hra->log;
+        EXPECT_GT(h.pocHodov, 0);
+    }
+    EXPECT_GT(hra->rounds, 1);
+    EXPECT_GT(hra->gameSeconds, 0);
+}
+
+TEST(Sim, TheSameSeedPlaysTheSameGames) {
+    sim::Nastavenia n;
+    n.mena = {"A", "B"};
+    n.hranica = 2000;
+    n.seed = 11;
+    auto hraj = [&n] {
+        sim::Simulacia s(n);
+        std::string out;
+        for (int g = 0; g < 2; ++g) {
+            engine::Result<sim::Hra> h = s.hraj();
+            EXPECT_TRUE(h) << h.error();
+            if (h) {
+                h->cpuSeconds = 0;
+                out += sim::json(*h) + "\n";
+            }
+        }
+        return out;
+    };
+    const std::string a = hraj();
+    EXPECT_EQ(a, hraj());
+    EXPECT_NE(a.substr(0, a.find('\n')), a.substr(a.find('\n') + 1))
+        << "the second game goes on from the first";
+}
+
+struct Beh {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class SimTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("tambrel-sim-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string subor(const std::string& meno, const std::string& obsah) {
+        std::ofstream(dir / meno, std::ios::binary) << obsah;
+        return "'" + (dir / meno).string() + "'";
+    }
+    Beh spusti(const std::string& args) {
+        std::string prikaz = std::string("'") + TAMBREL_TOOL_PATH + "' sim " + args + " > '" +
+                             (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
+        int raw = std::system(prikaz.c_str());
+        auto citaj = [](const std::filesystem::path& p) {
+            std::ifstream in(p, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, citaj(dir / "out"), citaj(dir / "err")};
+    }
+    std::filesystem::path dir;
+};
+
+// Scripted faces: the first game's first turn goes as written, and its JSON line carries every field.
+TEST_F(SimTool, ScriptedDiceAndJson) {
+    std::string kocky = subor("kocky", "1 1 1 1 2 3\n\n");
+    Beh b = spusti("--players Robo --limit 1500 --speed 0 --json --dice " + kocky);
+    ASSERT_EQ(b.status, 0) << b.err;
+    nlohmann::json j = nlohmann::json::parse(b.out.substr(0, b.out.find('\n')));
+    EXPECT_EQ(j["log"].get<std::string>().rfind("-->Robo:\r\nThrown: 1 1 1 1 2 3 \r\nKept: 1 1 1 1 . . \r\n"
+                                                "Stops and passes the dice.\r\n",
+                                                0),
+              0u)
+        << j["log"];
+    EXPECT_EQ(j["results"][0]["name"], "Robo");
+    for (const char* k : {"meno", "body", "maxPlatnyHod", "maxNeplatnyHod", "pocHodov", "pocNulovychHodov",
+                          "pocBankrotov", "typHraca"}) {
+        EXPECT_TRUE(j["players"][0].contains(k)) << k;
+    }
+    for (const char* k : {"rounds", "gameSeconds", "cpuSeconds"}) {
+        EXPECT_TRUE(j.contains(k)) << k;
+    }
+}
+
+// Each refusal is one line on stderr naming the argument, status 1, nothing on stdout.
+TEST_F(SimTool, RefusesWhatItCannotPlay) {
+    struct Pripad {
+        std::string args;
+        std::string slovo;
+    };
+    const std::vector<Pripad> pripady = {
+        {"--players A --limit 100 --fast", "--fast"},
+        {"--limit 100", "--players"},
+        {"--players '' --limit 100", "--players"},
+        {"--players A,B,C,D,E,F,G,H,I,J,K --limit 100", "--players"},
+        {"--players A --limit 0", "--limit"},
+        {"--players A --limit 100 --speed -1", "--speed"},
+        {"--players A --limit 100 --dice '" + (dir / "none").string() + "'", "--dice"},
+        {"--players A --limit 100 --dice " + subor("zle", "1 2 3 4 5 6\n1 2 7\n"), "line 2"},
+        {"--players A --limit 100 --dice " + subor("dlhy", "1 2 3 4 5 6 1\n"), "line 1"},
+        {"--players A --limit 100 --speed 0 --dice " + subor("kratky", "1 2 3\n"), "line 1"},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.args);
+        Beh b = spusti(p.args);
+        EXPECT_EQ(b.status, 1);
+        EXPECT_EQ(b.out, "");
+        EXPECT_NE(b.err.find(p.slovo), std::string::npos) << b.err;
+        EXPECT_EQ(std::count(b.err.begin(), b.err.end(), '\n'), 1) << b.err;
+    }
+}
+
+} // namespace
