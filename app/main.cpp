@@ -7,7 +7,6 @@
 #include "tools/state_json/state_json.h"
 
 #include <string>
-#include <vector>
 
 #ifdef TAMBREL_WINDOW_MODE
 #include "engine/render/window_main.h"
@@ -25,49 +24,28 @@ void nastavPriecinokDat(int argc, char** argv) {
     nastavenia::priecinokDat = engine::platform::dataFolder();
 }
 
-// Until the menus exist the game state is prepared here, in a window and in scripts alike: the saved
-// game, or two persons when there is none, it has no players or it is finished.
-void pripravStavHry() {
-    nastavenia::nacitajStavHry();
-    stavHry& s = *nastavenia::varStavHry;
-    if (s.hraci.pocHracov == 0 || s.koniecHry) {
-        s.hraci.zrusAllHracov();
-        s.hraci.pridajHraca("Hráč 1", 0);
-        s.hraci.pridajHraca("Hráč 2", 0);
-        s.novaHra();
-    }
-    engine::Runner::setStateText([] {
-        return nastavenia::varStavHry ? tool::stateToJson(*nastavenia::varStavHry) : std::string("null");
-    });
-}
-
-// A window run without a script or a named scene opens the table.
-[[maybe_unused]] void otvorStol(std::vector<char*>& args) {
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string a = args[i];
-        if (a == "--headless" || a == "--scene" || a == "--script") {
-            return; // a script or a named scene opens what it needs
+// The main menu loads the game state when it first starts. A scene opened by name in its place (--scene
+// hlScena, for a look at the table) gets the saved game the menu would have loaded.
+void nacitajStavPreScenu(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--scene" && std::string(argv[i + 1]) != engine::kStartScene) {
+            nastavenia::nacitajStavHry();
         }
     }
-    static char volba[] = "--scene";
-    static char meno[] = "hlScena";
-    args.push_back(volba);
-    args.push_back(meno);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     nastavPriecinokDat(argc, argv);
-    pripravStavHry();
+    nacitajStavPreScenu(argc, argv);
+    engine::Runner::setStateText([] {
+        return nastavenia::varStavHry ? tool::stateToJson(*nastavenia::varStavHry) : std::string("null");
+    });
 #ifdef TAMBREL_WINDOW_MODE
-    std::vector<char*> args(argv, argv + argc);
-    otvorStol(args);
-    int n = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    return engine::windowMain(n, args.data());
+    return engine::windowMain(argc, argv);
 #else
-    // Without a window only scripts run; they open their scenes themselves.
+    // Without a window only scripts run; they start at the main menu like a player.
     return engine::runMain(argc, argv);
 #endif
 }

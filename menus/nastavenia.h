@@ -1,14 +1,44 @@
 #pragma once
-// The settings controller's class. For now it holds only the one game state of the run and its save file;
-// the settings screen joins it later.
+// The settings screen "nastavenia" and its controller, which also holds the one game state of the run, its
+// save file and the language list. The screen's controls are a working copy of the settings: the game
+// state changes only on confirm, and the back key leaves without storing anything.
 
+#include "engine/core/component.h"
+#include "menus/lang.h"
 #include "model/stav_hry.h"
 
 #include <filesystem>
 #include <memory>
 
-class nastavenia {
+namespace engine {
+class Dropdown;
+class Slider;
+} // namespace engine
+
+class nastavenia : public engine::Component {
 public:
+    // The screen: the language dropdown of "DropdownLang" and the texts of the language it shows.
+    engine::Dropdown* dropdown = nullptr;
+    Lang LMan;
+
+    nastavenia();
+    void start() override;
+    void update() override;
+    void onApplicationQuit() override;
+
+    // The dropdown's selection changed: this screen's texts follow it at once.
+    void zmenaJazyka();
+    // The eight captions, then the speed and quality value labels.
+    void nastavJazyk();
+    void rychlostAutomatu();
+    void kvalitaGrafiky();
+    void setBodovuHranicu();
+    // Stores the controls into the game state and returns to the main menu (it does not save the file).
+    void potvrdNastavenia();
+
+    // The points limit the points slider stands for: its maximum means no limit (100000).
+    static int hranicaZoSlidera(const engine::Slider& s);
+
     // The one game state, shared by every scene; null until the main menu has loaded or created it.
     static std::unique_ptr<stavHry> varStavHry;
     static const char* const list[4]; // the language names, in the order of stavHry::indexJazyka

@@ -399,6 +399,11 @@ int runMain(int argc, char** argv) {
             logError("cannot read the script " + script);
             return 1;
         }
+        // A script starts where a player does, at the main menu, until it opens another scene.
+        if (Status s = runner.loadScene(kStartScene); !s) {
+            logError(s.error());
+            return 1;
+        }
         status = runner.runScript(in, std::cout);
         // The end of a script closes the application as a person would: the components hear of it.
         if (!runner.app().finished()) {

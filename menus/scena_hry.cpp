@@ -1,0 +1,225 @@
+// The main menu's scene start, its buttons, the about panel and the glide of the game-services panel.
+
+#include "menus/scena_hry.h"
+
+#include "engine/core/app.h"
+#include "engine/core/game_object.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/services.h"
+#include "engine/render/quality.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/widgets.h"
+#include "menus/nastavenia.h"
+#include "menus/objekty.h"
+
+#include <algorithm>
+
+namespace {
+const engine::ComponentRegistrar<ScenaHry> registrar("ScenaHry");
+constexpr const char* scena = "hlMenu";
+
+struct Popis {
+    const char* objekt;
+    const char* kluc;
+};
+constexpr Popis popisy[] = {
+    {"tlNovaHra", "newGame"},     {"tlNastav", "settings"}, {"tlKoniec", "quit"},
+    {"tlPokracovat", "continue"}, {"Nadpis", "About"},      {"tlPravidla", "Pravidla"},
+    {"tlTablo", "vyslTabula"},    {"tlUspechy", "Uspechy"}, {"tlPolitika", "Politika"},
+};
+} // namespace
+
+ScenaHry::ScenaHry() {
+    exposeAction("scenaNovaHra", [this] { scenaNovaHra(); });
+    exposeAction("Pokracovat", [this] { Pokracovat(); });
+    exposeAction("nastav", [this] { nastav(); });
+    exposeAction("appQuit", [this] { appQuit(); });
+    exposeAction("zobrazAbout", [this] { zobrazAbout(); });
+    exposeAction("zavriAbout", [this] { zavriAbout(); });
+    exposeAction("pravidlaHry", [this] { pravidlaHry(); });
+    exposeAction("Politika", [this] { Politika(); });
+    exposeAction("uchoPaneluGP", [this] { uchoPaneluGP(); });
+    exposeAction("gpLogin", [this] { gpLogin(); });
+    exposeAction("gpVysledky", [this] { gpVysledky(); });
+    exposeAction("gpUspechy", [this] { gpUspechy(); });
+}
+
+int ScenaHry::urovenKvality(float grafika) {
+    switch (static_cast<int>(grafika)) { // truncated toward zero
+    case 0:
+        return 0;
+    case 1:
+        return 2;
+    case 2:
+        return 6;
+    default:
+        return -1;
+    }
+}
+
+void ScenaHry::start() {
+    menu::skontrolujObjekty(scena,
+                            {"Canvas", "PanelGP", "PanelBublina", "tlUcho", "txtgpMenoHraca", "txtLogin",
+                             "tlTablo", "tlUspechy", "tlNovaHra", "tlNastav", "tlKoniec", "tlPokracovat",
+                             "PanelAbout", "Nadpis", "txtVerzia", "tlPravidla", "tlPolitika"});
+
+    if (engine::GameObject* c = menu::najdi(scena, "Canvas")) {
+        canvas = c->getComponent<engine::Canvas>();
+    }
+    panelGP = menu::najdi(scena, "PanelGP");
+    panelBublina = menu::najdi(scena, "PanelBublina");
+
+    // The panel rests at its scene position and opens by sliding left by its own width on the screen.
+    if (panelGP) {
+        startPolohaGPtabla = panelGP->transform().position();
+        const float sirka = panelGP->rectTransform() ? panelGP->rectTransform()->rect().width : 0;
+        const float mierka = canvas ? canvas->scaleFactor() : 1.0f;
+        endPolohaGPtabla = {startPolohaGPtabla.x - sirka * mierka, startPolohaGPtabla.y,
+                            startPolohaGPtabla.z};
+    }
+
+    nastavenia::nacitajStavHry();
+    stavHry& s = *nastavenia::varStavHry;
+
+    if (int uroven = urovenKvality(s.Grafika); uroven >= 0) {
+        engine::setQualityLevel(uroven, false);
+    }
+
+    nastavJazyk();
+
+    if (engine::GameObject* t = menu::najdi(scena, "tlPokracovat")) {
+        t->setActive(s.hraci.pocHracov >= 1 && !s.koniecHry);
+    }
+
+    panelAbout = menu::najdi(scena, "PanelAbout");
+    menu::nastavText(scena, "txtVerzia", "v" + engine::platform::versionText());
+    if (panelAbout) {
+        panelAbout->setActive(false);
+    }
+
+    // FIXME: the game-services client is not part of the build yet; the menu shows the signed-out look
+    // and an automatic sign-in (nalogovany) waits for it.
+    odhlasenyVzhlad();
+}
+
+void ScenaHry::odhlasenyVzhlad() {
+    menu::nastavText(scena, "txtgpMenoHraca", "Offline");
+    for (const char* meno : {"tlTablo", "tlUspechy"}) {
+        if (engine::GameObject* o = menu::najdi(scena, meno)) {
+            if (auto* b = o->getComponent<engine::Selectable>()) {
+                b->interactable = false;
+            }
+        }
+    }
+    menu::nastavText(scena, "txtLogin", "Login");
+    if (engine::GameObject* o = menu::najdi(scena, "tlUcho")) {
+        if (auto* b = o->getComponent<engine::Selectable>()) {
+            b->setImageColor({0.5f, 0.5f, 0.5f, 1});
+        }
+    }
+    if (panelBublina) {
+        panelBublina->setActive(true);
+    }
+}
+
+void ScenaHry::nastavJazyk() {
+    const int index = std::clamp(nastavenia::varStavHry ? nastavenia::varStavHry->indexJazyka : 1, 0, 3);
+    LMan = Lang(nastavenia::list[index]);
+    for (const Popis& p : popisy) {
+        menu::nastavText(scena, p.objekt, LMan.getString(p.kluc));
+    }
+    if (panelBublina) {
+        if (auto* l = panelBublina->getComponentInChildren<engine::Label>()) {
+            l->text = LMan.getString("Bublina");
+        }
+    }
+}
+
+void ScenaHry::scenaNovaHra() {
+    nastavenia::varStavHry->novaHra();
+    engine::app().loadScene("novaHra");
+}
+
+void ScenaHry::Pokracovat() {
+    engine::app().loadScene("hlScena");
+}
+
+void ScenaHry::nastav() {
+    engine::app().loadScene("nastavenia");
+}
+
+void ScenaHry::appQuit() {
+    engine::app().quit();
+}
+
+void ScenaHry::zobrazAbout() {
+    if (panelAbout) {
+        panelAbout->setActive(true);
+    }
+}
+
+void ScenaHry::zavriAbout() {
+    if (panelAbout) {
+        panelAbout->setActive(false);
+    }
+}
+
+void ScenaHry::pravidlaHry() {
+    menu::otvorOdkaz(LMan.getString("urlPravidla"));
+}
+
+void ScenaHry::Politika() {
+    menu::otvorOdkaz(LMan.getString("urlPolitikaFree"));
+}
+
+void ScenaHry::uchoPaneluGP() {
+    if (panelGPIsOpen) {
+        closePanelGP();
+    } else {
+        openPanelGP();
+    }
+}
+
+void ScenaHry::openPanelGP() {
+    if (panelGP) {
+        startSequence(MoveObject(*panelGP, startPolohaGPtabla, endPolohaGPtabla, casPosunuGP));
+    }
+    panelGPIsOpen = true;
+}
+
+void ScenaHry::closePanelGP() {
+    if (panelGP) {
+        startSequence(MoveObject(*panelGP, endPolohaGPtabla, startPolohaGPtabla, casPosunuGP));
+    }
+    panelGPIsOpen = false;
+}
+
+engine::Sequence ScenaHry::MoveObject(engine::GameObject& objekt, engine::Vec3 startPos, engine::Vec3 endPos,
+                                      float time) {
+    const float rate = time > 0 ? 1.0f / time : 0.0f;
+    float i = time > 0 ? 0.0f : 1.0f;
+    if (time <= 0) {
+        objekt.transform().setPosition(endPos);
+    }
+    while (i < 1.0f) {
+        i += engine::time().deltaTime * rate;
+        objekt.transform().setPosition(startPos + (endPos - startPos) * std::clamp(i, 0.0f, 1.0f));
+        co_await engine::nextFrame();
+    }
+}
+
+void ScenaHry::gpLogin() {}
+void ScenaHry::gpVysledky() {}
+void ScenaHry::gpUspechy() {}
+
+bool ScenaHry::IsInternetConnection() {
+    return engine::platform::networkReachable();
+}
+
+void ScenaHry::onApplicationQuit() {
+    nastavenia::ulozStavHry();
+}
