@@ -1,0 +1,100 @@
+#pragma once
+// The best play of one turn, worked out exactly, and the expected points of the computer player's own rules.
+//
+// A turn is seen as a chain of states (turn points t, dice left to throw n). The player throws the n dice; a
+// throw that scores nothing ends the turn with nothing banked; otherwise the player picks a selection of the
+// thrown dice and either banks (t plus the selection's value, when that is at least the bank minimum) or,
+// when the selection allows it, throws the dice that are left (all six when every die is set aside). The
+// points limit and the bankruptcy rule play no part: the figures are those of a turn far from the end of the
+// game, judged by its own banked points.
+//
+// Nothing here depends on the engine or on the dice set: the scoring is an independent evaluation of a whole
+// selection, which the tests hold against the dice set's incremental scoring on every throw.
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace optimum {
+
+// Dice per face index (0 for ones .. 5 for sixes).
+using Counts = std::array<int, 6>;
+
+// The smallest turn points that can be banked.
+inline constexpr int bankMinimum = 350;
+
+int countOf(const Counts& c);
+
+// The value of a selection from one throw of `thrown` dice: a straight, three pairs or two triples count
+// only when all six dice of a throw of six are selected; otherwise each face scores by its group.
+int selectionValue(const Counts& selection, int thrown);
+// The selection lets the player throw again: not empty, and no two, three, four or six in a group of one or
+// two (a combination of six is always valid).
+bool allowsThrow(const Counts& selection, int thrown);
+// A throw of `thrown` dice that scores nothing, so no selection from it can be made to count.
+bool isZeroThrow(const Counts& throwFaces, int thrown);
+// Banked points when passing with `points` in the turn.
+inline int banked(int points) {
+    return points >= bankMinimum ? points : 0;
+}
+
+// One distinct outcome of throwing n dice, with its probability.
+struct Outcome {
+    Counts faces{};
+    double probability = 0;
+};
+// Every distinct outcome of n dice (1..6) in a fixed order; the probabilities sum to 1.
+const std::vector<Outcome>& outcomes(int n);
+// The chance that n dice score nothing.
+double zeroChance(int n);
+// Memory held by the outcome tables that every solve shares (made on first use), in bytes.
+std::size_t sharedTableBytes();
+
+// The exact best expected banked points from any state, for turn points t with t % 50 equal to the solver's
+// residue (every value a selection can have is a multiple of 50, so one residue is closed under play).
+class Solver {
+public:
+    // Solves every state of the residue (0..49) at once.
+    explicit Solver(int residue = 0);
+
+    // Best expected banked points at t with n dice to throw (1..6), when the player may still bank instead.
+    double value(int points, int dice) const;
+    // The same when the player throws now (the first throw of a turn: value of throwing(0, 6)).
+    double throwing(int points, int dice) const;
+    // From this many turn points on, banking is best whatever the dice left (see the proof in optimum.cpp).
+    int bound() const { return bound_; }
+    int residue() const { return residue_; }
+    // Memory held by the solved tables, in bytes.
+    std::size_t tableBytes() const;
+
+private:
+    double expectThrow(int points, int dice) const;
+
+    int residue_;
+    int bound_ = 0;
+    // throwing_[i][n-1]: expected banked points of throwing n dice with residue + 50 i turn points.
+    std::vector<std::array<double, 6>> throwing_;
+};
+
+// The best play for one settled throw.
+struct Advice {
+    bool zeroThrow = false;
+    Counts selection{};     // the best selection (face counts)
+    bool throwOn = false;   // throw the dice that are left after it, instead of banking
+    int diceAfter = 0;      // dice thrown next when throwing on (6 after hot dice)
+    double expected = 0;    // expected banked points of the best choice
+    Counts bankSelection{}; // the selection that banks the most now
+    double bankNow = 0;     // banked points when banking after this throw
+};
+// `throwFaces` are the thrown dice (their count is the number thrown); `points` the turn points before this
+// throw's selection. The solver's residue must be points % 50.
+Advice advise(const Solver& solver, const Counts& throwFaces, int points);
+
+// The computer player of the game, far from the points limit and before the last round: the selection it
+// makes after a throw of `thrown` dice (the other 6 - thrown set aside earlier in the turn), by its order of
+// preference. Empty for a throw that scores nothing.
+Counts computerSelection(const Counts& throwFaces, int thrown);
+// Exact expected banked points of one turn from six fresh dice under the computer player's rules.
+double computerExpected();
+
+} // namespace optimum
