@@ -226,11 +226,12 @@ void Die::update() {
     if (pohyb && ustalenaHodnotaKocky >= 0 && isEnabled && ovl && ovl->allK && !ovl->allK->vsetkyHodene()) {
         ustalenaHodnotaKocky = -1;
     }
-    if (pohyb && localHit() && ustalenaHodnotaKocky == -1) {
+    // The ray is cast only when its reading is used: it is the costliest part of a die's frame.
+    if (pohyb && ustalenaHodnotaKocky == -1 && localHit()) {
         GetValue();
         kockaPada = true;
     }
-    if (!pohyb && localHit() && kockaPada) {
+    if (!pohyb && kockaPada && localHit()) {
         ustalenaHodnotaKocky = value;
         // The die that completes the six settled values hands the throw on; dice settle one after another
         // within a frame, so exactly one of them sees all six. A settled die that is moving again (knocked
