@@ -1,6 +1,7 @@
 // The tambrel executable: everything is in the engine and in the game's libraries, whose components
 // register themselves by name for the scene files.
 
+#include "engine/core/log.h"
 #include "engine/core/runner.h"
 #include "engine/platform/platform.h"
 #include "menus/nastavenia.h"
@@ -22,6 +23,9 @@ void nastavPriecinokDat(int argc, char** argv) {
         }
     }
     nastavenia::priecinokDat = engine::platform::dataFolder();
+    // Before the state is loaded, so that its errors reach the log file too; the runner reopens the same
+    // file and reports a failure to open it.
+    engine::openLogFile(engine::platform::dataPath("tambrel.log"));
 }
 
 // The main menu loads the game state when it first starts. A scene opened by name in its place (--scene

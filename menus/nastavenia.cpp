@@ -1,10 +1,12 @@
 #include "menus/nastavenia.h"
 
+#include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "model/save_file.h"
 
 std::unique_ptr<stavHry> nastavenia::varStavHry;
 std::filesystem::path nastavenia::priecinokDat;
+bool nastavenia::ulozenieZablokovane = false;
 
 std::filesystem::path nastavenia::cestaStavHry() {
     return priecinokDat / model::saveFileName;
@@ -25,6 +27,7 @@ void nastavenia::nacitajStavHry() {
     for (const auto& line : loaded.errors) {
         engine::logError(line);
     }
+    ulozenieZablokovane = loaded.mustNotOverwrite;
     varStavHry = std::make_unique<stavHry>(std::move(loaded.state));
 }
 
@@ -32,9 +35,17 @@ void nastavenia::ulozStavHry() {
     if (!varStavHry || priecinokDat.empty()) {
         return;
     }
+    if (ulozenieZablokovane) {
+        engine::logInfo("the game is not saved: " + cestaStavHry().string() +
+                        " could not be read at the start and is left as it was");
+        return;
+    }
     std::error_code ec;
     std::filesystem::create_directories(priecinokDat, ec);
     if (auto problem = model::writeStateFile(cestaStavHry(), *varStavHry)) {
         engine::logError(*problem);
+        if (engine::hasApp()) {
+            engine::app().setExitStatus(1);
+        }
     }
 }

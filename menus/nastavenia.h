@@ -47,13 +47,19 @@ public:
     static std::filesystem::path priecinokDat;
 
     // The main menu's load at its scene start: does nothing when the state is already in memory; otherwise
-    // deletes the obsolete file, reads the save file or takes the defaults. A file that cannot be read is
-    // logged as one error line, renamed aside and replaced by the defaults.
+    // deletes the obsolete file, reads the save file or takes the defaults. A damaged file is logged as one
+    // error line, renamed aside and replaced by the defaults; a file that exists but cannot be read is
+    // logged, left as it is and sets ulozenieZablokovane.
     static void nacitajStavHry();
 
     // Writes varStavHry to the save file (atomically: the previous file survives a failed save). A failure
-    // is logged; nothing is saved while there is no state or no data folder.
+    // is logged and gives the run a non-zero exit status where it reports one (scripts); nothing is saved
+    // while there is no state, no data folder, or ulozenieZablokovane is set.
     static void ulozStavHry();
+
+    // Set for the run when the save file exists but could not be read: saving would write the defaults over
+    // the player's game.
+    static bool ulozenieZablokovane;
 
     // The save file's path: the data folder followed by "/stavhry18.dat".
     static std::filesystem::path cestaStavHry();

@@ -3,7 +3,20 @@
 // Plain data: callers read and write the members directly as well as through the accessors.
 
 #include <cstdint>
+#include <limits>
 #include <string>
+
+namespace model {
+// a + b, held at the ends of the int32 range instead of wrapping: counters that the game keeps adding to
+// stop at their largest value.
+inline std::int32_t saturatingAdd(std::int32_t a, std::int32_t b) {
+    std::int32_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+    }
+    return sum;
+}
+} // namespace model
 
 class Hrac {
 public:
@@ -26,7 +39,7 @@ public:
 
     std::int32_t getBody() const { return body; }
     void setBody(std::int32_t b) { body = b; }
-    void addBody(std::int32_t b) { body += b; }
+    void addBody(std::int32_t b) { body = model::saturatingAdd(body, b); }
     const std::string& getMeno() const { return meno; }
     void setMeno(std::string m) { meno = std::move(m); }
     std::int32_t getMaxPlatnyHod() const { return maxPlatnyHod; }
@@ -36,9 +49,9 @@ public:
     std::int32_t getPocHodov() const { return pocHodov; }
     std::int32_t getPocNulovychHodov() const { return pocNulovychHodov; }
     std::int32_t getPocBankrotov() const { return pocBankrotov; }
-    void priratajHod() { ++pocHodov; }
-    void priratajPocetNulovych() { ++pocNulovychHodov; }
-    void priratajPocetBankrotov() { ++pocBankrotov; }
+    void priratajHod() { pocHodov = model::saturatingAdd(pocHodov, 1); }
+    void priratajPocetNulovych() { pocNulovychHodov = model::saturatingAdd(pocNulovychHodov, 1); }
+    void priratajPocetBankrotov() { pocBankrotov = model::saturatingAdd(pocBankrotov, 1); }
     std::int32_t getTypHraca() const { return typHraca; }
     void setTypHraca(std::int32_t typ) { typHraca = typ; }
 

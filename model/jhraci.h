@@ -41,7 +41,7 @@ public:
     std::int32_t getBody() const { return getHrac(aktualHrac).body; }
     void setBody(std::int32_t body) { slot(aktualHrac).body = body; }
     void setBody(std::int32_t body, std::int32_t indexHraca) { slot(indexHraca).body = body; }
-    void addBody(std::int32_t body) { slot(aktualHrac).body += body; }
+    void addBody(std::int32_t body) { slot(aktualHrac).addBody(body); }
 
     void setAktualnehoHraca(std::int32_t index) { aktualHrac = index; }
     // The turn passes on only here; wrapping to 0 is where the table counts a new round.

@@ -3,6 +3,7 @@
 #include "engine/nrbf/writer.h"
 #include "model/save_file.h"
 
+#include <charconv>
 #include <memory>
 #include <unordered_map>
 
@@ -89,7 +90,7 @@ constexpr std::int32_t firstNameId = 200;
 // --- Mapping a read graph back -------------------------------------------------------------------------
 
 struct MapFailure {
-    std::int32_t objectId;
+    std::int32_t objectId = 0;
     std::string reason;
 };
 
@@ -313,6 +314,13 @@ MapFailure mapFailure(const nrbf::Graph& graph, stavHry& out, nrbf::Graph* owned
     }
 }
 
+// A float for an error line: "nan" and "inf" as such, anything else as the shortest text that reads back.
+std::string describeFloat(float f) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, f);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+
 } // namespace
 
 nrbf::Graph toGraph(const stavHry& s) {
@@ -376,6 +384,42 @@ std::optional<std::string> checkState(const stavHry& s) {
     if (s.indexJazyka < 0 || s.indexJazyka > 3) {
         return "indexJazyka " + std::to_string(s.indexJazyka) + " is not one of the four languages";
     }
+    for (std::int32_t i = 0; i < r.pocHracov; ++i) {
+        const Hrac& h = *r.hraci[static_cast<std::size_t>(i)];
+        std::string player = " of player " + std::to_string(i) + " (\"" + h.meno + "\")";
+        if (h.typHraca != 0 && h.typHraca != 1) {
+            // Any other type would leave the table waiting for a move that no one makes.
+            return "typHraca " + std::to_string(h.typHraca) + player +
+                   " is neither 0 (a person) nor 1 (the computer)";
+        }
+        const std::pair<const char*, std::int32_t> counters[] = {
+            {"body", h.body},
+            {"maxPlatnyHod", h.maxPlatnyHod},
+            {"maxNeplatnyHod", h.maxNeplatnyHod},
+            {"pocHodov", h.pocHodov},
+            {"pocNulovychHodov", h.pocNulovychHodov},
+            {"pocBankrotov", h.pocBankrotov},
+        };
+        for (const auto& [name, value] : counters) {
+            if (value < 0) {
+                return std::string(name) + " " + std::to_string(value) + player + " is negative";
+            }
+        }
+    }
+    if (s.cisloKola < 1 || s.cisloKola > stavHry::maxCisloKola) {
+        return "cisloKola " + std::to_string(s.cisloKola) + " is outside 1 to " +
+               std::to_string(stavHry::maxCisloKola);
+    }
+    if (s.bodovaHranica < 1) {
+        return "bodovaHranica " + std::to_string(s.bodovaHranica) + " is below 1";
+    }
+    // The settings' sliders store 0 to 6 seconds and the qualities 0 to 2; NaN fails both comparisons.
+    if (!(s.rychlostAutomatuSec >= 0.0f && s.rychlostAutomatuSec <= 6.0f)) {
+        return "rychlostAutomatuSec " + describeFloat(s.rychlostAutomatuSec) + " is outside 0 to 6 seconds";
+    }
+    if (!(s.Grafika >= 0.0f && s.Grafika <= 2.0f)) {
+        return "Grafika " + describeFloat(s.Grafika) + " is outside 0 to 2";
+    }
     return std::nullopt;
 }
 
@@ -394,19 +438,34 @@ std::string encodeState(const stavHry& state) {
     return bytes ? std::move(bytes.value()) : std::string();
 }
 
+nrbf::ReadLimits saveReadLimits(std::size_t size) {
+    nrbf::ReadLimits limits;
+    // A state is a graph of at most 24 objects (the state, the roster, its array, the log, ten players and
+    // their names) with about a hundred values; the rest leaves room for other arrangements of it.
+    limits.maxObjects = 256;
+    limits.maxValues = 4096;
+    // The log is nearly all of a file and is read once; repairing damaged UTF-8 in it may lengthen it.
+    limits.maxDecodedBytes = 2 * size + (std::size_t{1} << 20);
+    return limits;
+}
+
 nrbf::Result<stavHry> decodeState(std::string_view bytes) {
-    auto graph = nrbf::readGraph(bytes);
-    if (!graph) {
-        return graph.error();
-    }
-    stavHry s;
-    MapFailure f = mapFailure(graph.value(), s, &graph.value());
-    if (f.reason.empty()) {
-        return s;
-    }
+    nrbf::ReadOptions options;
+    options.limits = saveReadLimits(bytes.size());
+    MapFailure f;
+    {
+        auto graph = nrbf::readGraph(bytes, options);
+        if (!graph) {
+            return graph.error();
+        }
+        stavHry s;
+        f = mapFailure(graph.value(), s, &graph.value());
+        if (f.reason.empty()) {
+            return s;
+        }
+    } // the graph goes before it is read a second time
     // Only on this rare path: read again with a trace to point at the object at fault.
     std::vector<nrbf::RecordEntry> trace;
-    nrbf::ReadOptions options;
     options.trace = &trace;
     (void)nrbf::readGraph(bytes, options);
     std::size_t offset = 0;

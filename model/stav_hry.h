@@ -9,6 +9,10 @@
 
 class stavHry {
 public:
+    // The highest round number: the round count stops there (a game would need centuries of play to get
+    // near it), and a save file with a higher one is refused.
+    static constexpr std::int32_t maxCisloKola = 1'000'000'000;
+
     // Members in declaration order, which is also their order in the save file.
     bool povolenyBankrot = true;
     std::int32_t bodovaHranica = 10000; // 100000 stands for no limit
@@ -31,6 +35,13 @@ public:
         cisloKola = 1;
         koniecHry = false;
         logAutomatu.clear();
+    }
+
+    // The turn came back to the first player.
+    void dalsieKolo() {
+        if (cisloKola < maxCisloKola) {
+            ++cisloKola;
+        }
     }
 
     bool operator==(const stavHry&) const = default;

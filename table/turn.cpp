@@ -234,7 +234,7 @@ void TextSkript::dalsiHrac() {
         return;
     }
     if (roster.aktualHrac == 0) {
-        ++s.cisloKola;
+        s.dalsieKolo();
         nastavText("txtPocetKol", std::to_string(s.cisloKola));
     }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <csignal>
+#include <cstring>
 
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
@@ -62,6 +64,28 @@ App::~App() {
 }
 
 App* App::current() { return currentApp(); }
+namespace {
+volatile std::sig_atomic_t caughtSignal = 0;
+
+extern "C" void noteTerminationSignal(int signal) {
+    caughtSignal = signal;
+}
+} // namespace
+
+void quitOnTerminationSignals() {
+    struct sigaction action {};
+    action.sa_handler = noteTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    // Interrupted reads and writes (the save's) go on where they were.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+int terminationSignal() {
+    return caughtSignal;
+}
+
 App& app() {
     assert(currentApp() && "no App is running");
     return *currentApp();
@@ -130,6 +154,10 @@ bool App::frame() {
     ++t.frameCount;
 
     if (!driver_->pollEvents(input_)) {
+        quit();
+    }
+    if (int signal = terminationSignal(); signal != 0 && !quitRequested_) {
+        logInfo(std::string("quitting on signal ") + std::to_string(signal) + " (" + strsignal(signal) + ")");
         quit();
     }
     Vec2 size = driver_->screenSize();

@@ -74,6 +74,11 @@ public:
     bool quitRequested() const { return quitRequested_; }
     bool finished() const { return finished_; }
 
+    // The exit status for runs that report one (scripts, headless): a component that fails at quit (a save
+    // that could not be written) sets a non-zero one. A window run logs the failure and ends as usual.
+    void setExitStatus(int status) { exitStatus_ = status; }
+    int exitStatus() const { return exitStatus_; }
+
     void setPicker(Picker* picker) { picker_ = picker; }
     Picker* picker() const { return picker_; }
     // The object the pointer was over at this frame (3D), or nullptr.
@@ -112,6 +117,7 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool finished_ = false;
+    int exitStatus_ = 0;
     double fixedAccumulator_ = 0;
     Picker* picker_ = nullptr;
     std::unique_ptr<Picker> defaultPicker_;
@@ -122,6 +128,13 @@ private:
     Vec2 lastScreenSize_{};
     App* previous_ = nullptr;
 };
+
+// From now on SIGTERM and SIGINT end the run through App::quit, so that the components hear
+// onApplicationQuit (the game saves) as when the window is closed. The handler only notes the signal; the
+// next frame quits. A further signal while quitting, during the save, changes nothing.
+void quitOnTerminationSignals();
+// The signal that asked the run to end, or 0.
+int terminationSignal();
 
 // The running App; only valid while one exists.
 App& app();

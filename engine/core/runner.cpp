@@ -372,6 +372,7 @@ int runMain(int argc, char** argv) {
         logError("cannot open the log file " + logFile);
     }
     logInfo("tambrel " + platform::versionText() + ", data folder " + platform::dataFolder());
+    quitOnTerminationSignals();
 
     std::unique_ptr<FrameDriver> driver;
     if (headless) {
@@ -409,6 +410,13 @@ int runMain(int argc, char** argv) {
         if (!runner.app().finished()) {
             runner.app().quit();
             runner.app().frame();
+        }
+        // A save that failed at quit fails the run; a run ended by a signal says so as a shell does.
+        if (status == 0) {
+            status = runner.app().exitStatus();
+        }
+        if (status == 0 && terminationSignal() != 0) {
+            status = 128 + terminationSignal();
         }
     } else {
         if (Status s = runner.loadScene(kStartScene); !s) {

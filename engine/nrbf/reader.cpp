@@ -193,12 +193,15 @@ private:
             fail(at, std::string("length ") + std::to_string(length) + " of " + what + " exceeds the " +
                          std::to_string(remaining()) + " bytes that remain");
         }
+        charge(at, length);
         std::string_view text = data_.substr(pos_, length);
         pos_ += length;
         // Conforming writers never produce invalid UTF-8; a damaged byte in a long text costs one character
         // (U+FFFD, as the platform's own decoder reads it), not the whole stream.
         if (firstInvalidUtf8(text)) {
-            return repairUtf8(text);
+            std::string repaired = repairUtf8(text);
+            charge(at, repaired.size() > length ? repaired.size() - length : 0);
+            return repaired;
         }
         return std::string(text);
     }
@@ -264,6 +267,7 @@ private:
 
     void readLibrary(std::size_t at) {
         std::int32_t id = objectId("a library id");
+        countEntry(at);
         std::string name = lps("a library name");
         note(at, RecordType::BinaryLibrary, id);
         if (!libraries_.emplace(id, std::move(name)).second) {
@@ -274,6 +278,7 @@ private:
     void libraryRef(std::string* target) {
         std::size_t at = pos_;
         std::int32_t id = i32("a library id");
+        charge(at, sizeof(PendingLibrary));
         pendingLibraries_.push_back({target, id, at});
     }
 
@@ -317,6 +322,25 @@ private:
         if (graph_.objects.count(id) != 0) {
             fail(at, "duplicate object id " + std::to_string(id));
         }
+        countEntry(at);
+    }
+
+    // An object or a library: one entry of a map, with its node and bucket.
+    void countEntry(std::size_t at) {
+        if (++entries_ > limits_.maxObjects) {
+            fail(at,
+                 "more than " + std::to_string(limits_.maxObjects) + " objects and libraries in one stream");
+        }
+        charge(at, sizeof(std::pair<const std::int32_t, Object>) + 4 * sizeof(void*));
+    }
+
+    // Books memory the graph is about to take; refuses the stream once the total would pass the limit.
+    void charge(std::size_t at, std::size_t bytes) {
+        if (bytes > limits_.maxDecodedBytes - decoded_) {
+            fail(at, "the stream decodes to more than the limit of " +
+                         std::to_string(limits_.maxDecodedBytes) + " bytes");
+        }
+        decoded_ += bytes;
     }
 
     // Reads an object record whose type byte is already consumed and returns its id.
@@ -369,6 +393,7 @@ private:
                 fail(countAt, "member count " + std::to_string(members) + " exceeds the limit of " +
                                   std::to_string(limits_.maxMembers));
             }
+            charge(countAt, sizeof(ClassInfo) + static_cast<std::size_t>(members) * sizeof(MemberInfo));
             info->members.resize(static_cast<std::size_t>(members));
             std::unordered_set<std::string_view> names;
             for (auto& m : info->members) {
@@ -430,6 +455,7 @@ private:
                            std::to_string(limits_.maxValues) + " values in one stream");
         }
         budget_ -= info->members.size();
+        charge(pos_, info->members.size() * sizeof(Value));
         // Insert first so that the id is taken while the values (which may hold nested objects) are read;
         // map nodes stay where they are when the map grows.
         auto& object = std::get<ClassObject>(graph_.objects.emplace(id, ClassObject{info, {}}).first->second);
@@ -466,6 +492,7 @@ private:
             case RecordType::MemberReference: {
                 std::int32_t id = objectId("a reference");
                 note(at, RecordType::MemberReference, id);
+                charge(at, sizeof(PendingReference));
                 references_.push_back({id, at});
                 return Reference{id};
             }
@@ -562,6 +589,7 @@ private:
                          std::to_string(limits_.maxValues) + " values in one stream");
         }
         budget_ -= total;
+        charge(at, total * sizeof(Value));
         std::vector<Value> elements;
         if (stored.elementType.binary == BinaryType::Primitive) {
             PrimitiveType p = stored.elementType.primitive;
@@ -616,6 +644,8 @@ private:
     ReadLimits limits_;
     std::vector<RecordEntry>* trace_;
     std::size_t budget_;
+    std::size_t entries_ = 0;
+    std::size_t decoded_ = 0;
     Graph graph_;
     std::unordered_map<std::int32_t, std::string> libraries_;
     std::unordered_map<std::int32_t, std::shared_ptr<ClassInfo>> metadata_;

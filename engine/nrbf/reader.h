@@ -19,6 +19,12 @@ struct ReadLimits {
     std::size_t maxValues = std::size_t{1} << 20;
     // Members of one class; each costs its name and type even when the name is one byte on the wire.
     std::size_t maxMembers = std::size_t{1} << 16;
+    // Objects and libraries of the stream together: each is an entry of a map however little it takes on
+    // the wire (an empty string record is six bytes).
+    std::size_t maxObjects = std::size_t{1} << 16;
+    // What the graph may take in memory once read: the bytes of its strings and names, and a fixed cost for
+    // every object, library, class member and value. Checked before each piece is allocated.
+    std::size_t maxDecodedBytes = std::size_t{1} << 28;
 };
 
 // One record as it was met, for callers that care about the layout of a stream.
@@ -37,7 +43,7 @@ struct ReadOptions {
 // every null encoding, members with or without type information, libraries declared anywhere.
 // Invalid UTF-8 in a string is read as U+FFFD, as the platform's own decoder does.
 // Rejects unknown record types, duplicate or unresolved ids, streams without a message end and bytes after
-// it.
+// it, and streams beyond the limits, with the offset of the record that crossed one.
 Result<Graph> readGraph(std::string_view bytes, const ReadOptions& options = {});
 
 } // namespace engine::nrbf

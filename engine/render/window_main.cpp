@@ -88,6 +88,7 @@ int windowMain(int argc, char** argv) {
     logInfo("tambrel " + platform::versionText() + ", data folder " + platform::dataFolder());
     options.size = screen;
     options.textureHints = sceneTextureHints(scene);
+    quitOnTerminationSignals();
     auto driver = WindowDriver::create(options);
     if (!driver) {
         logError("the window could not be opened");

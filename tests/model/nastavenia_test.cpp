@@ -1,3 +1,4 @@
+#include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "menus/nastavenia.h"
 #include "model/save_file.h"
@@ -5,6 +6,8 @@
 #include "tests/model/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,12 +59,51 @@ TEST_F(NastaveniaTest, AnUnreadableFileIsLoggedAsOneLineAndTheGameStartsFresh) {
     EXPECT_TRUE(std::filesystem::exists(dir / "stavhry18.dat.bad"));
 }
 
-TEST_F(NastaveniaTest, AFailedSaveIsLogged) {
+TEST_F(NastaveniaTest, AFileThatMayNotBeReadIsNeitherSetAsideNorSavedOver) {
+    namespace fs = std::filesystem;
+    const std::string saved = model::encodeState(model_test::threePlayers());
+    model_test::writeBytes(dir / "stavhry18.dat", saved);
+    fs::permissions(dir / "stavhry18.dat", fs::perms::none);
+    // The folder is open to everyone: only the file's own permission keeps the game from it.
+    fs::permissions(dir.path(), fs::perms::all);
+    pid_t child = ::fork();
+    if (child == 0) {
+        // Root reads any file; the run is then that of an ordinary user.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(77);
+        }
+        engine::LogCapture log;
+        nastavenia::nacitajStavHry();
+        if (log.errorCount() != 1 || log.lines()[0].text.find("Permission denied") == std::string::npos ||
+            log.lines()[0].text.find("left as it is") == std::string::npos) {
+            ::_exit(1);
+        }
+        if (!nastavenia::ulozenieZablokovane || !(*nastavenia::varStavHry == stavHry())) {
+            ::_exit(2);
+        }
+        nastavenia::ulozStavHry(); // at quit
+        ::_exit(log.errorCount() == 1 ? 0 : 3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fs::permissions(dir / "stavhry18.dat", fs::perms::owner_read | fs::perms::owner_write);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "cannot run as an unprivileged user";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    EXPECT_EQ(model_test::readBytes(dir / "stavhry18.dat"), saved);
+    EXPECT_FALSE(fs::exists(dir / "stavhry18.dat.bad"));
+}
+
+TEST_F(NastaveniaTest, AFailedSaveIsLoggedAndFailsTheRun) {
+    engine::App app;
     nastavenia::nacitajStavHry();
-    std::filesystem::create_directory(dir / "stavhry18.dat.tmp");
+    // Nothing can be renamed over a folder.
+    std::filesystem::create_directories(dir / "stavhry18.dat" / "inside");
     engine::LogCapture log;
     nastavenia::ulozStavHry();
     EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_EQ(app.exitStatus(), 1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "model/stav_hry.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -24,6 +25,33 @@ TEST(Hrac, CountersStartAtZeroAndResetKeepsNameAndType) {
     EXPECT_EQ(h.getPocBankrotov(), 1);
     h.vynulujHraca();
     EXPECT_EQ(h, Hrac("Eva", 1));
+}
+
+TEST(Hrac, CountersTheGameIncrementsStopAtTheirLargestValue) {
+    constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    Hrac h("Eva", 0);
+    h.body = top - 100;
+    h.pocHodov = h.pocNulovychHodov = h.pocBankrotov = top;
+    h.addBody(250);
+    h.priratajHod();
+    h.priratajPocetNulovych();
+    h.priratajPocetBankrotov();
+    EXPECT_EQ(h.body, top);
+    EXPECT_EQ(h.pocHodov, top);
+    EXPECT_EQ(h.pocNulovychHodov, top);
+    EXPECT_EQ(h.pocBankrotov, top);
+
+    jHraci r;
+    r.pridajHraca("Eva", 0);
+    r.setBody(top - 1);
+    r.addBody(1000);
+    EXPECT_EQ(r.getBody(), top);
+
+    stavHry s;
+    s.cisloKola = stavHry::maxCisloKola - 1;
+    s.dalsieKolo();
+    s.dalsieKolo();
+    EXPECT_EQ(s.cisloKola, stavHry::maxCisloKola);
 }
 
 TEST(jHraci, NewRosterIsEmptyWithTenSlots) {

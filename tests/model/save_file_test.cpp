@@ -4,7 +4,13 @@
 #include "tests/model/sample_states.h"
 #include "tests/model/temp_folder.h"
 
+#include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <limits>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -246,6 +252,42 @@ TEST(SaveFile, GraphsThatAreNotAGameStateAreRefused) {
         {"unknown language",
          [](std::int32_t, nrbf::Object& o) { setMember(o, "indexJazyka", std::int32_t{4}); },
          "indexJazyka 4 is not one of the four languages"},
+        // Values outside what the game can hold: each would load, then stall or overflow a game.
+        {"player type 8", [](std::int32_t, nrbf::Object& o) { setMember(o, "typHraca", std::int32_t{8}); },
+         "typHraca 8 of player 0 (\"Anna\") is neither 0 (a person) nor 1 (the computer)"},
+        {"negative points", [](std::int32_t, nrbf::Object& o) { setMember(o, "body", std::int32_t{-1}); },
+         "body -1 of player 0 (\"Anna\") is negative"},
+        {"negative counter",
+         [](std::int32_t, nrbf::Object& o) { setMember(o, "pocBankrotov", std::int32_t{-5}); },
+         "pocBankrotov -5 of player 0 (\"Anna\") is negative"},
+        {"the last round an int holds",
+         [](std::int32_t, nrbf::Object& o) { setMember(o, "cisloKola", std::int32_t{2147483647}); },
+         "cisloKola 2147483647 is outside 1 to 1000000000"},
+        {"round 0", [](std::int32_t, nrbf::Object& o) { setMember(o, "cisloKola", std::int32_t{0}); },
+         "cisloKola 0 is outside"},
+        {"points limit 0",
+         [](std::int32_t, nrbf::Object& o) { setMember(o, "bodovaHranica", std::int32_t{0}); },
+         "bodovaHranica 0 is below 1"},
+        {"NaN pace",
+         [](std::int32_t, nrbf::Object& o) {
+             setMember(o, "rychlostAutomatuSec", std::numeric_limits<float>::quiet_NaN());
+         },
+         "rychlostAutomatuSec nan is outside 0 to 6 seconds"},
+        {"infinite pace",
+         [](std::int32_t, nrbf::Object& o) {
+             setMember(o, "rychlostAutomatuSec", std::numeric_limits<float>::infinity());
+         },
+         "rychlostAutomatuSec inf is outside"},
+        {"pace of 7 seconds",
+         [](std::int32_t, nrbf::Object& o) { setMember(o, "rychlostAutomatuSec", 7.0f); },
+         "rychlostAutomatuSec 7 is outside"},
+        {"NaN graphics",
+         [](std::int32_t, nrbf::Object& o) {
+             setMember(o, "Grafika", -std::numeric_limits<float>::quiet_NaN());
+         },
+         "Grafika -nan is outside 0 to 2"},
+        {"graphics quality 3", [](std::int32_t, nrbf::Object& o) { setMember(o, "Grafika", 3.0f); },
+         "Grafika 3 is outside 0 to 2"},
     };
     for (const auto& c : cases) {
         auto back = reencoded(state, c.change);
@@ -313,17 +355,126 @@ TEST(SaveFileOnDisk, WritesAtomicallyAndReadsBack) {
         << "no temporary file is left";
 }
 
+// Files written while it lives stop at `bytes` (writes past it fail with EFBIG), which holds for root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(SaveFileOnDisk, AFailedSaveLeavesThePreviousFileIntact) {
     TempFolder dir;
     auto file = dir / model::saveFileName;
     ASSERT_FALSE(model::writeStateFile(file, model_test::threePlayers()));
     const std::string before = model_test::readBytes(file);
-    // The temporary file cannot be created where a folder of that name stands.
-    std::filesystem::create_directory(dir / (std::string(model::saveFileName) + ".tmp"));
-    auto problem = model::writeStateFile(file, model_test::tenPlayers());
+    std::optional<std::string> problem;
+    {
+        FileSizeLimit limit(4096);
+        problem = model::writeStateFile(file, model_test::bigLog(64 << 10));
+    }
     ASSERT_TRUE(problem);
     EXPECT_NE(problem->find(file.string()), std::string::npos) << *problem;
     EXPECT_EQ(model_test::readBytes(file), before);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{model::saveFileName})
+        << "no temporary file is left";
+}
+
+TEST(SaveFileOnDisk, WhatIsPlantedAtATemporaryNameIsNeitherFollowedNorReused) {
+    const std::string fixedName = std::string(model::saveFileName) + ".tmp";
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> plant;
+    };
+    std::vector<Case> cases = {
+        {"a link to another file",
+         [&](const TempFolder& dir) { std::filesystem::create_symlink(dir / "victim", dir / fixedName); }},
+        {"a dangling link",
+         [&](const TempFolder& dir) { std::filesystem::create_symlink(dir / "nowhere", dir / fixedName); }},
+        {"a folder", [&](const TempFolder& dir) { std::filesystem::create_directory(dir / fixedName); }},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        auto file = dir / model::saveFileName;
+        model_test::writeBytes(dir / "victim", "not a save");
+        c.plant(dir);
+        for (const stavHry& state : {model_test::threePlayers(), model_test::tenPlayers()}) {
+            auto problem = model::writeStateFile(file, state);
+            ASSERT_FALSE(problem) << c.name << ": " << *problem;
+            auto read = model::readStateFile(file);
+            ASSERT_TRUE(read.state) << c.name << ": " << read.error;
+            EXPECT_TRUE(*read.state == state) << c.name;
+        }
+        EXPECT_EQ(model_test::readBytes(dir / "victim"), "not a save") << c.name;
+        auto status = std::filesystem::symlink_status(file);
+        EXPECT_EQ(status.type(), std::filesystem::file_type::regular) << c.name;
+        EXPECT_EQ(status.permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << c.name;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir / fixedName))) << c.name;
+        EXPECT_EQ(namesIn(dir.path()).size(), 3u) << c.name << ": the save, the victim and the planted name";
+    }
+}
+
+// A pid that no process has: a child that has exited and been waited for.
+pid_t deadPid() {
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(SaveFileOnDisk, TheLoadRemovesLeftoverTemporaryFilesOfDeadSavesOnly) {
+    TempFolder dir;
+    const std::string base = model::saveFileName;
+    const std::string hex = ".0123456789abcdef";
+    const std::string dead = base + ".tmp." + std::to_string(deadPid()) + hex;
+    const std::string own = base + ".tmp." + std::to_string(::getpid()) + hex;
+    const std::string alive = base + ".tmp." + std::to_string(::getppid()) + hex; // a save going on now
+    const std::string deadLink = base + ".tmp." + std::to_string(deadPid()) + ".fedcba9876543210";
+    const std::string deadFolder = base + ".tmp." + std::to_string(deadPid()) + ".00000000000000ff";
+    ASSERT_FALSE(model::writeStateFile(dir / base, model_test::threePlayers()));
+    for (const auto& name :
+         {dead, own, alive, base + ".tmp", base + ".tmpx", base + ".tmp.12x.0123456789abcdef",
+          std::string("other.dat.tmp.1.0123456789abcdef")}) {
+        model_test::writeBytes(dir / name, "partial");
+    }
+    model_test::writeBytes(dir / "victim", "keep");
+    std::filesystem::create_symlink(dir / "victim", dir / deadLink);
+    std::filesystem::create_directory(dir / deadFolder);
+
+    auto loaded = model::loadFromFolder(dir.path());
+    EXPECT_TRUE(loaded.errors.empty());
+    EXPECT_TRUE(loaded.fromFile);
+    std::vector<std::string> expected = {
+        base,     alive,      base + ".tmp.12x.0123456789abcdef", base + ".tmpx",
+        deadLink, deadFolder, "other.dat.tmp.1.0123456789abcdef", "victim"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(dir.path()), expected);
+    EXPECT_EQ(model_test::readBytes(dir / "victim"), "keep");
 }
 
 TEST(SaveFileOnDisk, FirstRunGivesTheDefaultsSilently) {
@@ -382,6 +533,63 @@ TEST(SaveFileOnDisk, AnUnreadableFileIsReportedOnceKeptAsideAndReplacedByDefault
         EXPECT_FALSE(std::filesystem::exists(file));
         EXPECT_EQ(model_test::readBytes(dir / "stavhry18.dat.bad"), c.bytes) << c.name;
     }
+}
+
+TEST(SaveFileOnDisk, AValueOutsideItsDomainMakesTheFileDamaged) {
+    TempFolder dir;
+    stavHry state = model_test::threePlayers();
+    state.hraci.getHrac(1).typHraca = 8;
+    model_test::writeBytes(dir / model::saveFileName, model::encodeState(state));
+    auto loaded = model::loadFromFolder(dir.path());
+    ASSERT_EQ(loaded.errors.size(), 1u);
+    EXPECT_NE(loaded.errors[0].find("typHraca 8 of player 1"), std::string::npos) << loaded.errors[0];
+    EXPECT_TRUE(loaded.state == stavHry());
+    EXPECT_FALSE(loaded.mustNotOverwrite);
+    EXPECT_TRUE(std::filesystem::exists(dir / "stavhry18.dat.bad"));
+}
+
+TEST(SaveFileOnDisk, AFileThatCannotBeReadIsLeftInPlaceAndNotToBeOverwritten) {
+    TempFolder dir;
+    auto file = dir / model::saveFileName;
+    // A folder at the name: it exists, but reading it fails (EISDIR) like a file one may not read.
+    std::filesystem::create_directories(file / "inside");
+    auto loaded = model::loadFromFolder(dir.path());
+    ASSERT_EQ(loaded.errors.size(), 1u);
+    EXPECT_NE(loaded.errors[0].find(file.string()), std::string::npos) << loaded.errors[0];
+    EXPECT_NE(loaded.errors[0].find("left as it is"), std::string::npos) << loaded.errors[0];
+    EXPECT_TRUE(loaded.mustNotOverwrite);
+    EXPECT_FALSE(loaded.fromFile);
+    EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "stavhry18.dat.bad"));
+}
+
+TEST(SaveFileOnDisk, AFloodOfEmptyStringsIsRefusedAtTheObjectLimit) {
+    // What a crafted file of 6-byte records looks like; at 20 MB it took 1.5 GB before the limit.
+    std::string flood("\x00\x01\x00\x00\x00\xff\xff\xff\xff\x01\x00\x00\x00\x00\x00\x00\x00", 17);
+    const std::size_t records = (2 << 20) / 6;
+    flood.reserve(flood.size() + records * 6 + 1);
+    for (std::int32_t id = 1; id <= static_cast<std::int32_t>(records); ++id) {
+        flood += '\x06';
+        flood.append(reinterpret_cast<const char*>(&id), 4);
+        flood += '\x00';
+    }
+    flood += '\x0b';
+    auto back = model::decodeState(flood);
+    ASSERT_FALSE(back.ok());
+    EXPECT_NE(back.error().reason.find("more than 256 objects"), std::string::npos) << back.error().reason;
+    EXPECT_EQ(back.error().offset, 17u + 256 * 6) << "the record that passes the limit";
+}
+
+TEST(SaveFileOnDisk, AFileAboveTheSizeLimitIsRefusedUnread) {
+    TempFolder dir;
+    auto file = dir / model::saveFileName;
+    model_test::writeBytes(file, model::encodeState(model_test::threePlayers()));
+    std::filesystem::resize_file(file, model::maxSaveFileSize + 1); // sparse: no disk is used
+    auto read = model::readStateFile(file);
+    ASSERT_FALSE(read.state);
+    EXPECT_FALSE(read.unreadable);
+    EXPECT_NE(read.error.find("67108865 bytes is larger than the 67108864 bytes"), std::string::npos)
+        << read.error;
 }
 
 TEST(SaveFileOnDisk, ASecondBadFileDoesNotReplaceTheFirst) {

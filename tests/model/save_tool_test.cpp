@@ -100,6 +100,16 @@ TEST_F(SaveTool, BadInputIsOneLineExitOneAndNoFile) {
         {"repeated field", "{\"povolenyBankrot\": true, \"povolenyBankrot\": false}", "given more than once"},
         {"inconsistent roster", edited([](auto& j) { j["hraci"]["pocHracov"] = 2; }),
          "slot 2 of the player array is filled but pocHracov is 2"},
+        {"player type 8", edited([](auto& j) { j["hraci"]["hraci"][2]["typHraca"] = 8; }),
+         "typHraca 8 of player 2"},
+        {"negative points", edited([](auto& j) { j["hraci"]["hraci"][0]["body"] = -10; }),
+         "body -10 of player 0"},
+        {"the last round an int holds", edited([](auto& j) { j["cisloKola"] = 2147483647; }),
+         "cisloKola 2147483647 is outside"},
+        {"points limit 0", edited([](auto& j) { j["bodovaHranica"] = 0; }), "bodovaHranica 0 is below 1"},
+        {"pace of 1e30 seconds", edited([](auto& j) { j["rychlostAutomatuSec"] = 1e30; }),
+         "rychlostAutomatuSec 1e+30 is outside"},
+        {"graphics quality -1", edited([](auto& j) { j["Grafika"] = -1; }), "Grafika -1 is outside"},
     };
     for (const auto& c : cases) {
         ToolRun r = tool("save write " + path("new.dat"), c.input);

@@ -301,3 +301,44 @@ TEST(NrbfReader, LimitsCountMemberValuesAndMembers) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(NrbfReader, ObjectAndDecodedByteBudgetsRefuseWithTheOffsetOfTheRecord) {
+    // Empty strings and libraries: six bytes each on the wire, a map entry each in memory.
+    for (bool libraries : {false, true}) {
+        Stream s;
+        s.header(1).string(1, "");
+        std::size_t eleventh = 0;
+        for (std::int32_t id = 2; id <= 20; ++id) {
+            if (id == 11) {
+                eleventh = s.size();
+            }
+            libraries ? s.library(id, "") : s.string(id, "");
+        }
+        s.end();
+        ReadOptions options;
+        options.limits.maxObjects = 20;
+        EXPECT_TRUE(readGraph(s.bytes(), options).ok());
+        options.limits.maxObjects = 10;
+        auto g = readGraph(s.bytes(), options);
+        ASSERT_FALSE(g.ok());
+        EXPECT_EQ(g.error().offset, eleventh);
+        EXPECT_NE(g.error().reason.find("more than 10 objects and libraries"), std::string::npos)
+            << g.error().reason;
+    }
+
+    Stream s;
+    s.header(1).string(1, std::string(300, 'x')).end();
+    ReadOptions options;
+    options.limits.maxDecodedBytes = 10000;
+    EXPECT_TRUE(readGraph(s.bytes(), options).ok());
+    options.limits.maxDecodedBytes = 299;
+    auto g = readGraph(s.bytes(), options);
+    ASSERT_FALSE(g.ok());
+    EXPECT_EQ(g.error().offset, 17u + 5) << "the string's length";
+    EXPECT_NE(g.error().reason.find("decodes to more than the limit of 299 bytes"), std::string::npos)
+        << g.error().reason;
+}
+
+} // namespace
