@@ -1,9 +1,6 @@
 // What the table tells about the players outside the turn: the ranked results at the end of a game, the
 // statistics panel, the players list, and the window in which a person confirms leaving the table.
 
-#include <string>
-#include <utility>
-
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -12,13 +9,18 @@
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
 
+#include <string>
+#include <utility>
+
 namespace {
 
 constexpr engine::Color zelena{0, 1, 0, 1};
 constexpr engine::Color zlta{1, 0.92156863f, 0.015686275f, 1};
 
 // The roster of the game state; null when there is none (a table started without the menus).
-jHraci* roster() { return nastavenia::varStavHry ? &nastavenia::varStavHry->hraci : nullptr; }
+jHraci* roster() {
+    return nastavenia::varStavHry ? &nastavenia::varStavHry->hraci : nullptr;
+}
 
 } // namespace
 
@@ -30,7 +32,9 @@ void TextSkript::vyhodnotenie() {
     // Highest first, by exactly this selection sort: for each place from the end, the first entry with
     // the fewest points among those before it goes there. Ties therefore do not keep the roster order.
     const int n = static_cast<int>(arrayHraci.size());
-    auto body = [this](int i) { return arrayHraci[static_cast<std::size_t>(i)] ? arrayHraci[static_cast<std::size_t>(i)]->body : 0; };
+    auto body = [this](int i) {
+        return arrayHraci[static_cast<std::size_t>(i)] ? arrayHraci[static_cast<std::size_t>(i)]->body : 0;
+    };
     for (int i = n - 1; i >= 1; --i) {
         int a = 0;
         for (int j = 1; j <= i; ++j) {
@@ -144,8 +148,8 @@ void TextSkript::onGui() {
     const float s = canvas ? canvas->scaleFactor() : 1.0f;
     const float w = sirkaObrazovky();
     const std::string titul = LMan.getString("Ukoncenie");
-    engine::gui::modalWindow(0, {200 * s, 300 * s, w - 400 * s, 600 * s}, [this](int id) { ukoncovacieOkno(id); },
-                             titul);
+    engine::gui::modalWindow(
+        0, {200 * s, 300 * s, w - 400 * s, 600 * s}, [this](int id) { ukoncovacieOkno(id); }, titul);
 }
 
 void TextSkript::ukoncovacieOkno(int windowID) {
@@ -158,9 +162,19 @@ void TextSkript::ukoncovacieOkno(int windowID) {
     skin.label.fontSize = static_cast<int>(120 * s);
     skin.button.fontSize = static_cast<int>(120 * s);
     skin.label.alignment = engine::TextAlign::UpperCenter;
+    // The label's rectangle reaches down under the buttons, and a long translation wraps into a third line
+    // there: the text keeps to two lines, above the buttons, in a smaller font when it must.
+    const engine::gui::Style predtym = skin.label;
+    skin.label.shrinkToFit = true;
+    skin.label.maxLines = 2;
+    skin.label.minFontSize = static_cast<int>(40 * s);
 
     engine::gui::setColor(zelena);
     engine::gui::label({0, 80 * s, sirka, 400 * s}, LMan.getString("Prerusenie"));
+    // The fitting is this label's own; other windows' labels keep the skin's.
+    skin.label.shrinkToFit = predtym.shrinkToFit;
+    skin.label.maxLines = predtym.maxLines;
+    skin.label.minFontSize = predtym.minFontSize;
 
     engine::gui::setColor(zlta);
     if (engine::gui::button({0.5f * sirka - 350 * s, 390 * s, 300 * s, 160 * s}, LMan.getString("Ano"))) {
@@ -181,7 +195,8 @@ void TextSkript::ukoncovacieOkno(int windowID) {
         if (engine::hasApp()) {
             engine::app().loadScene("hlMenu");
         }
-    } else if (engine::gui::button({0.5f * sirka + 50 * s, 390 * s, 300 * s, 160 * s}, LMan.getString("Nie"))) {
+    } else if (engine::gui::button({0.5f * sirka + 50 * s, 390 * s, 300 * s, 160 * s},
+                                   LMan.getString("Nie"))) {
         zobrazDialogUkoncenia = false;
     }
 }

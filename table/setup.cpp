@@ -20,6 +20,7 @@
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -34,7 +35,8 @@ namespace {
 const engine::ComponentRegistrar<TextSkript> registrar("TextSkript");
 
 // The table scene without its controller would show a table that nobody runs: its loading fails instead.
-[[maybe_unused]] const bool riadenyStol = (engine::requireController("hlScena", "ovladanie", "TextSkript"), true);
+[[maybe_unused]] const bool riadenyStol =
+    (engine::requireController("hlScena", "ovladanie", "TextSkript"), true);
 
 // Everything the table reaches for during a game, with what it needs of each. Checked before the scene start
 // touches anything: a scene that lacks one of them shows the table and leaves it idle.
@@ -52,13 +54,15 @@ engine::SceneRequirements potrebneObjekty() {
         need.object(meno).with<engine::Button>("Button");
     }
     for (const char* meno : {"PanelHracov", "PanelLog", "PanelStatistika", "PanelVyhodnotenie"}) {
-        need.object(meno).with("a rectangle", [](const engine::GameObject& o) { return o.rectTransform() != nullptr; });
+        need.object(meno).with("a rectangle",
+                               [](const engine::GameObject& o) { return o.rectTransform() != nullptr; });
     }
     need.object("Clona");
     for (const char* meno :
-         {"txtHod", "txtMaloStaci", "txtPChlaska", "txtMenoHraca", "txtSumar", "txtPocetKol", "txtHranica", "txtCas",
-          "txtLog", "txtNazov", "txtVerzia", "txtMenaHracov", "txtBodyHracov", "txtVyhMena", "txtVyhBody", "txtStMena",
-          "txtStHody", "txtStNulove", "txtStBankroty", "txtStMaxPlatny", "txtStMaxNeplatny"}) {
+         {"txtHod",        "txtMaloStaci",   "txtPChlaska",     "txtMenoHraca", "txtSumar",  "txtPocetKol",
+          "txtHranica",    "txtCas",         "txtLog",          "txtNazov",     "txtVerzia", "txtMenaHracov",
+          "txtBodyHracov", "txtVyhMena",     "txtVyhBody",      "txtStMena",    "txtStHody", "txtStNulove",
+          "txtStBankroty", "txtStMaxPlatny", "txtStMaxNeplatny"}) {
         need.object(meno).withInChildren<engine::Label>("Label");
     }
     return need;
@@ -206,9 +210,20 @@ void TextSkript::start() {
         panelHracov->transform().setPosition(posunute(panelHracov->transform().position(), 0, -2 * su));
     }
 
+    // The log panel's upper edge goes 200 units under the top of the screen, or lower where the turn's
+    // two buttons (once moved down below) would otherwise be under the open panel: they stay reachable
+    // with the log open.
     if (engine::GameObject* log = najdi("PanelLog")) {
         if (engine::RectTransform* r = log->rectTransform()) {
-            r->setOffsetMax({r->offsetMax().x, -200});
+            float horna = -200;
+            for (const char* meno : {"tlHod", "tlDalsi"}) {
+                engine::GameObject* o = engine::find(meno);
+                if (o && o->rectTransform() && scale > 0) {
+                    const engine::Rect b = o->rectTransform()->screenRect();
+                    horna = std::min(horna, -((b.y + b.height + su) / scale + 20));
+                }
+            }
+            r->setOffsetMax({r->offsetMax().x, horna});
         }
     }
 

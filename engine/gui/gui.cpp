@@ -1,10 +1,11 @@
 #include "engine/gui/gui.h"
 
-#include <imgui.h>
-
 #include "engine/core/resources.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <imgui.h>
 #include <string>
 
 namespace engine::gui {
@@ -40,7 +41,9 @@ State& st() {
     return s;
 }
 
-ImU32 toU32(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+ImU32 toU32(Color c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
 
 void openFrame() {
     State& s = st();
@@ -59,9 +62,9 @@ void openFrame() {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(io.DisplaySize);
     ImGui::Begin("##screen", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
-                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
-                     ImGuiWindowFlags_NoNav);
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
 }
 
 Rect absolute(Rect r) {
@@ -72,10 +75,40 @@ Rect absolute(Rect r) {
     return r;
 }
 
-// Places text of `size` pixels in `r` by the alignment, wrapping at the rectangle's width when asked.
-void drawText(ImDrawList* list, Rect r, std::string_view text, int size, TextAlign align, bool wrap, Color tint) {
-    ImFont* font = st().textFont ? st().textFont : ImGui::GetFont();
-    float fontSize = static_cast<float>(size > 0 ? size : 14);
+ImFont* textFont() {
+    return st().textFont ? st().textFont : ImGui::GetFont();
+}
+
+// The size `style` draws `text` at in `r`: its font size, or with shrinkToFit the largest size from there
+// down to its minimum at which the wrapped text fits the rectangle (and its line cap).
+float fittedSize(Rect r, std::string_view text, const Style& style) {
+    float size = static_cast<float>(style.fontSize > 0 ? style.fontSize : 14);
+    if (!style.shrinkToFit || text.empty()) {
+        return size;
+    }
+    ImFont* font = textFont();
+    const float smallest = std::min(size, static_cast<float>(std::max(style.minFontSize, 1)));
+    const float wrapWidth = style.wordWrap ? r.width : 0.0f;
+    for (; size > smallest; size -= 1) {
+        ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrapWidth, text.data(), text.data() + text.size());
+        // Lines follow each other at `size` pixels, but the letters of the first and the last line reach
+        // beyond their line's box (accents above, descenders below) by the font's ascent and descent.
+        const float lines = std::round(extent.y / size);
+        const float ink = extent.y - size + (font->Ascent - font->Descent) * size / font->FontSize;
+        bool fits = extent.x <= r.width + 0.5f && std::max(extent.y, ink) <= r.height + 0.5f &&
+                    (style.maxLines <= 0 || lines <= static_cast<float>(style.maxLines));
+        if (fits) {
+            break;
+        }
+    }
+    return size;
+}
+
+// Places text of `fontSize` pixels in `r` by the alignment, wrapping at the rectangle's width when asked.
+// Returns the box the text's lines take.
+Rect drawText(ImDrawList* list, Rect r, std::string_view text, float fontSize, TextAlign align, bool wrap,
+              Color tint) {
+    ImFont* font = textFont();
     const char* begin = text.data();
     const char* end = text.data() + text.size();
     float wrapWidth = wrap ? r.width : 0.0f;
@@ -85,6 +118,7 @@ void drawText(ImDrawList* list, Rect r, std::string_view text, int size, TextAli
     float y = r.y + (row == 0 ? 0 : row == 1 ? (r.height - extent.y) * 0.5f : r.height - extent.y);
     ImVec4 clip(r.x, r.y, r.x + r.width, r.y + r.height);
     list->AddText(font, fontSize, ImVec2(x, y), toU32(tint), begin, end, wrapWidth, &clip);
+    return {x, y, extent.x, extent.y};
 }
 } // namespace
 
@@ -136,9 +170,15 @@ void shutdown() {
     s = State{};
 }
 
-Skin& skin() { return st().skin; }
-void setColor(Color tint) { st().tint = tint; }
-Color color() { return st().tint; }
+Skin& skin() {
+    return st().skin;
+}
+void setColor(Color tint) {
+    st().tint = tint;
+}
+Color color() {
+    return st().tint;
+}
 
 void beginPass(Vec2 screenSize, float deltaSeconds, Vec2 pointer, bool pointerHeld) {
     State& s = st();
@@ -169,11 +209,19 @@ void endPass() {
     s.last.swap(s.drawn);
 }
 
-bool frameRendered() { return st().rendered; }
-void setWidgetDrawer(std::function<void()> draw) { st().widgetDrawer = std::move(draw); }
+bool frameRendered() {
+    return st().rendered;
+}
+void setWidgetDrawer(std::function<void()> draw) {
+    st().widgetDrawer = std::move(draw);
+}
 
-bool modalActive() { return st().modalLastPass; }
-const std::vector<DrawnItem>& lastPass() { return st().last; }
+bool modalActive() {
+    return st().modalLastPass;
+}
+const std::vector<DrawnItem>& lastPass() {
+    return st().last;
+}
 
 Rect modalWindow(int id, Rect rect, const std::function<void(int)>& contents, std::string_view title) {
     openFrame();
@@ -190,9 +238,9 @@ Rect modalWindow(int id, Rect rect, const std::function<void(int)>& contents, st
         ImGui::PushFont(s.titleFont);
     }
     bool open = ImGui::Begin(label.c_str(), nullptr,
-                             ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                                 ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar |
-                                 ImGuiWindowFlags_NoScrollWithMouse);
+                             ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                                 ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+                                 ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
     ImGui::PopStyleVar();
     if (open) {
         int outerId = s.windowId;
@@ -214,24 +262,34 @@ void label(Rect rect, std::string_view text) {
     openFrame();
     State& s = st();
     Rect r = absolute(rect);
-    s.drawn.push_back({DrawnItem::Kind::Label, s.windowId, r, std::string(text), s.tint, s.skin.label.fontSize,
-                       s.skin.label.alignment});
-    drawText(ImGui::GetWindowDrawList(), r, text, s.skin.label.fontSize, s.skin.label.alignment, s.skin.label.wordWrap,
-             s.tint);
+    const float size = fittedSize(r, text, s.skin.label);
+    Rect box = drawText(ImGui::GetWindowDrawList(), r, text, size, s.skin.label.alignment,
+                        s.skin.label.wordWrap, s.tint);
+    s.drawn.push_back({DrawnItem::Kind::Label, s.windowId, r, std::string(text), s.tint,
+                       s.skin.label.fontSize, s.skin.label.alignment, size, box});
 }
 
 bool button(Rect rect, std::string_view text) {
     openFrame();
     State& s = st();
     Rect r = absolute(rect);
-    s.drawn.push_back({DrawnItem::Kind::Button, s.windowId, r, std::string(text), s.tint, s.skin.button.fontSize,
-                       s.skin.button.alignment});
+    const float size = fittedSize(r, text, s.skin.button);
+    s.drawn.push_back({DrawnItem::Kind::Button,
+                       s.windowId,
+                       r,
+                       std::string(text),
+                       s.tint,
+                       s.skin.button.fontSize,
+                       s.skin.button.alignment,
+                       size,
+                       {}});
     ImGui::SetCursorScreenPos(ImVec2(r.x, r.y));
     // Identified by caption and place, so that a button keeps its identity from the press to the release
     // even when what is drawn before it changes.
     ImGui::PushID(text.data(), text.data() + text.size());
     ImGui::PushID(static_cast<int>(rect.x) * 65536 + static_cast<int>(rect.y));
-    bool pressed = ImGui::InvisibleButton("button", ImVec2(r.width > 0 ? r.width : 1, r.height > 0 ? r.height : 1));
+    bool pressed =
+        ImGui::InvisibleButton("button", ImVec2(r.width > 0 ? r.width : 1, r.height > 0 ? r.height : 1));
     bool hovered = ImGui::IsItemHovered();
     bool active = ImGui::IsItemActive();
     ImGui::PopID();
@@ -240,7 +298,8 @@ bool button(Rect rect, std::string_view text) {
     Color back{s.tint.r * shade, s.tint.g * shade, s.tint.b * shade, 0.95f * s.tint.a};
     ImDrawList* list = ImGui::GetWindowDrawList();
     list->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), toU32(back), 4.0f);
-    drawText(list, r, text, s.skin.button.fontSize, s.skin.button.alignment, s.skin.button.wordWrap, s.tint);
+    s.drawn.back().textRect =
+        drawText(list, r, text, size, s.skin.button.alignment, s.skin.button.wordWrap, s.tint);
     return pressed;
 }
 

@@ -5,7 +5,8 @@
 //
 //   void onGui() override {
 //       if (!zobrazDialog) return;
-//       engine::gui::modalWindow(0, {200 * s, 300 * s, W - 400 * s, 600 * s}, [this](int id) { okno(id); }, title);
+//       engine::gui::modalWindow(0, {200 * s, 300 * s, W - 400 * s, 600 * s}, [this](int id) { okno(id); },
+//       title);
 //   }
 //   void okno(int) {
 //       engine::gui::skin().label.fontSize = int(120 * s);
@@ -14,13 +15,13 @@
 //       if (engine::gui::button({...}, "Ano")) { ... }
 //   }
 
+#include "engine/core/math.h"
+#include "engine/ui/graphic.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/math.h"
-#include "engine/ui/graphic.h"
 
 namespace engine::gui {
 
@@ -28,6 +29,13 @@ struct Style {
     int fontSize = 14; // pixels
     TextAlign alignment = TextAlign::UpperLeft;
     bool wordWrap = true;
+    // When set, text that would not fit its rectangle at fontSize is drawn at the largest size that fits,
+    // down to minFontSize (below which it is drawn at minFontSize and clipped). maxLines, when above 0,
+    // also caps the lines the wrapped text may take: a rectangle that controls overlap can keep its text
+    // clear of them.
+    bool shrinkToFit = false;
+    int minFontSize = 8;
+    int maxLines = 0;
 };
 
 struct Skin {
@@ -68,6 +76,10 @@ struct DrawnItem {
     Color tint{};
     int fontSize = 0;
     TextAlign alignment = TextAlign::UpperLeft;
+    // The size the text was drawn at (below fontSize when the style shrank it to fit) and the box its lines
+    // take, in screen pixels, before clipping to the rectangle.
+    float drawnFontSize = 0;
+    Rect textRect{};
 };
 const std::vector<DrawnItem>& lastPass();
 // For a windowed driver: whether the last pass produced ImGui draw data to render (ImGui::GetDrawData()).

@@ -172,7 +172,8 @@ TEST_F(Nastavenie, ControlsMoveOutOfTheBannerBand) {
     EXPECT_FLOAT_EQ(ctrl->endPolohaPaneluHracov.x - ctrl->startPolohaPaneluHracov.x, sirka * 1.5f);
     const float sirkaLogu = stol.findAny("PanelLog")->rectTransform()->rect().width;
     EXPECT_FLOAT_EQ(ctrl->endPolohaLogu.x - ctrl->startPolohaLogu.x, -sirkaLogu * 1.5f);
-    EXPECT_FLOAT_EQ(stol.findAny("PanelLog")->rectTransform()->offsetMax().y, -200);
+    // The log's upper edge under the moved "tlDalsi": 380 units under the top, 100 more moved, 20 between.
+    EXPECT_FLOAT_EQ(stol.findAny("PanelLog")->rectTransform()->offsetMax().y, -500);
 }
 
 // The back key, held for a frame, in each state of the table.
