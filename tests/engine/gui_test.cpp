@@ -1,13 +1,13 @@
 // Immediate-mode windows run headless through Dear ImGui: a modal window's button pressed by injected
 // input, the skin's font sizes and the tint as drawn, and the modal keeping presses from what lies behind.
 
-#include <gtest/gtest.h>
-
 #include "engine/core/app.h"
 #include "engine/core/runner.h"
 #include "engine/gui/gui.h"
 #include "engine/ui/widgets.h"
 #include "tests/engine/probe.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -23,7 +23,8 @@ struct Dialog : Component {
             return;
         }
         float w = screenSize().x;
-        gui::modalWindow(0, {200 * s, 100 * s, w - 400 * s, 300 * s}, [this](int id) { contents(id); }, "Ukončenie");
+        gui::modalWindow(
+            0, {200 * s, 100 * s, w - 400 * s, 300 * s}, [this](int id) { contents(id); }, "Ukončenie");
     }
     void contents(int) {
         float w = screenSize().x;
@@ -109,4 +110,68 @@ TEST(Gui, AModalWindowKeepsPressesFromTheWidgetsBehind) {
     runner.frames(1);
     runner.tapAt({50, 670});
     EXPECT_EQ(clicks, 1);
+}
+
+namespace {
+// Labels of one long text in one rectangle, each with its own fitting.
+struct Fitting : Component {
+    std::vector<gui::Style> styles;
+    void onGui() override {
+        gui::modalWindow(
+            1, {0, 0, 1280, 720},
+            [this](int) {
+                for (std::size_t i = 0; i < styles.size(); ++i) {
+                    gui::skin().label = styles[i];
+                    gui::label({0, 100.0f * static_cast<float>(i), 400, 100},
+                               "label " + std::to_string(i) +
+                                   ": the quick brown fox jumps over the lazy dog");
+                }
+            },
+            "");
+    }
+};
+} // namespace
+
+TEST(Gui, ALabelMayShrinkItsFontToFitItsRectangleAndLineCapDownToAMinimum) {
+    struct Case {
+        gui::Style style;
+        float expectedSize; // 0: below the style's size, and fitting
+    };
+    const Case cases[] = {
+        {{.fontSize = 80}, 80},                                         // no fitting: drawn as asked
+        {{.fontSize = 80, .shrinkToFit = true}, 0},                     // shrinks until it fits
+        {{.fontSize = 80, .shrinkToFit = true, .maxLines = 1}, 0},      // to one line
+        {{.fontSize = 80, .shrinkToFit = true, .minFontSize = 70}, 70}, // no lower than the minimum
+        {{.fontSize = 10, .shrinkToFit = true}, 10},                    // it never grows
+    };
+    Runner runner(1.0f / 50, {1280, 720});
+    auto scene = std::make_unique<Scene>("gui");
+    auto* fitting = scene->createObject("ovladanie")->addComponent<Fitting>();
+    for (const Case& c : cases) {
+        fitting->styles.push_back(c.style);
+    }
+    runner.app().setScene(std::move(scene));
+    runner.frames(2);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const gui::DrawnItem* l = nullptr;
+        for (const auto& item : gui::lastPass()) {
+            if (item.kind == gui::DrawnItem::Kind::Label &&
+                item.text.rfind("label " + std::to_string(i), 0) == 0) {
+                l = &item;
+            }
+        }
+        ASSERT_NE(l, nullptr);
+        if (cases[i].expectedSize > 0) {
+            EXPECT_EQ(l->drawnFontSize, cases[i].expectedSize);
+            continue;
+        }
+        EXPECT_LT(l->drawnFontSize, cases[i].style.fontSize);
+        EXPECT_LE(l->textRect.width, l->rect.width);
+        EXPECT_LE(l->textRect.height, l->rect.height);
+        if (cases[i].style.maxLines == 1) {
+            EXPECT_EQ(l->textRect.height, l->drawnFontSize) << "one line";
+        }
+    }
+    gui::skin() = gui::Skin{};
 }
