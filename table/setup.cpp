@@ -242,10 +242,6 @@ void TextSkript::start() {
     if (gameObject()) {
         zvuk = gameObject()->getComponents<engine::AudioSource>();
     }
-    if (zvuk.size() < 8) {
-        engine::logError("hlScena: \"ovladanie\" has " + std::to_string(zvuk.size()) +
-                         " sound sources, the table plays eight");
-    }
 
     for (const char* meno : {"txtMaloStaci", "txtPChlaska"}) {
         if (engine::GameObject* o = najdi(meno)) {
@@ -263,9 +259,6 @@ void TextSkript::start() {
         std::string meno = "kocka" + std::to_string(i + 1);
         engine::GameObject* o = najdi(meno);
         allK->k[i] = o ? o->getComponent<Die>() : nullptr;
-        if (o && !allK->k[i]) {
-            engine::logError("hlScena: \"" + meno + "\" has no Die");
-        }
     }
 
     const char* shader = s.Grafika != 0.0f ? "Standard" : "Mobile/VertexLit (Only Directional Lights)";
