@@ -1,0 +1,111 @@
+// A person against a computer player in the real window under Xvfb, with real X mouse events: the person
+// throws (a click on "Throw", the pointer swept across the hovering dice) and passes; the computer then
+// plays its turn by itself and hands the table back, twice. The game saved at the quit holds both players'
+// throws and the computer's turns in the log.
+
+#include "tests/support/x_game.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using namespace tambrel_test;
+
+// The person's turn shows a red (enabled) "Throw" at the top right.
+bool osobaNaTahu(const Image& img) {
+    return img.w == 1280 && img.count(940, 85, 1195, 190,
+                                      [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; }) > 3000;
+}
+
+TEST(TableEndToEndX, APersonPlaysAgainstTheComputer) {
+    const char* display = testDisplay();
+    if (!display)
+        GTEST_SKIP() << "TAMBREL_TEST_DISPLAY is not set (scripts/test starts Xvfb and sets it)";
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "xdotool is not installed";
+
+    const fs::path dir = fs::temp_directory_path() / "tambrel-e2e-computer";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+
+    // Ada (a person) and Robo (the computer) at a brisk computer pace.
+    nlohmann::json hrac = {{"meno", "Ada"},       {"body", 0},     {"maxPlatnyHod", 0},
+                           {"maxNeplatnyHod", 0}, {"pocHodov", 0}, {"pocNulovychHodov", 0},
+                           {"pocBankrotov", 0},   {"typHraca", 0}};
+    nlohmann::json robo = hrac;
+    robo["meno"] = "Robo";
+    robo["typHraca"] = 1;
+    nlohmann::json sloty = nlohmann::json::array({hrac, robo});
+    for (int i = 2; i < 10; ++i)
+        sloty.push_back(nullptr);
+    nlohmann::json stav = {
+        {"povolenyBankrot", true},
+        {"bodovaHranica", 10000},
+        {"prehravatZvuky", true},
+        {"rychlostAutomatuSec", 0.3},
+        {"hraci", {{"pocHracov", 2}, {"aktualHrac", 0}, {"hraci", sloty}, {"mojIndex", -1}}},
+        {"cisloKola", 1},
+        {"koniecHry", false},
+        {"indexJazyka", 1},
+        {"logAutomatu", ""},
+        {"pomTexty", true},
+        {"Grafika", 1.0},
+        {"nalogovany", false}};
+    std::ofstream(dir / "stav.json") << stav.dump();
+    const std::string save = (dir / "stavhry18.dat").string();
+    ASSERT_EQ(std::system(("'" + std::string(TAMBREL_TOOL) + "' save write '" + save + "' < '" +
+                           (dir / "stav.json").string() + "'")
+                              .c_str()),
+              0);
+
+    XGame game(display, dir, "--scene hlScena");
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(game.waitForFirstFrame()) << game.output();
+    sleepMs(300);
+
+    int snimka = 0;
+    bool pocitacHral = false;
+    for (int kolo = 0; kolo < 2; ++kolo) {
+        // The person: "Throw" at the top right, the lifted dice swept across the middle of the felt, then
+        // "Pass" under "Throw" once they lie.
+        ASSERT_TRUE(game.click(1066, 136)) << "xdotool reached the window";
+        sleepMs(900);
+        EXPECT_TRUE(game.sweep(300, 980, 335, 24));
+        game.xdotool("mousemove --window %1 --sync 640 700");
+        sleepMs(4500);
+        EXPECT_TRUE(game.click(1066, 263));
+        sleepMs(1500);
+
+        // The computer plays by itself: "Throw" stays grey until the table is the person's again.
+        bool spat = false;
+        for (int i = 0; i < 30 && !spat; ++i) {
+            const Image img = loadImage(game.screenshot(++snimka));
+            pocitacHral = pocitacHral || !osobaNaTahu(img);
+            spat = osobaNaTahu(img);
+            if (!spat)
+                sleepMs(1500);
+        }
+        ASSERT_TRUE(spat) << "the computer handed the table back; screenshots in " << dir << "\n"
+                          << game.output();
+    }
+    EXPECT_TRUE(pocitacHral) << "a screenshot caught the computer's turn";
+    EXPECT_TRUE(game.stop()) << "the window closes on SIGTERM";
+
+    const std::string show = "'" + std::string(TAMBREL_TOOL) + "' save show '" + save + "' > '" +
+                             (dir / "save.json").string() + "' 2>&1";
+    ASSERT_EQ(std::system(show.c_str()), 0) << readFile(dir / "save.json");
+    const nlohmann::json ulozene = nlohmann::json::parse(readFile(dir / "save.json"));
+    EXPECT_EQ(ulozene["hraci"]["hraci"][0]["pocHodov"], 2);
+    EXPECT_GE(ulozene["hraci"]["hraci"][1]["pocHodov"].get<int>(), 2);
+    EXPECT_EQ(ulozene["hraci"]["aktualHrac"], 0);
+    EXPECT_EQ(ulozene["cisloKola"], 3);
+    const std::string log = ulozene["logAutomatu"];
+    int hlaviciek = 0;
+    for (std::size_t p = log.find("-->Robo:"); p != std::string::npos; p = log.find("-->Robo:", p + 1)) {
+        ++hlaviciek;
+    }
+    EXPECT_EQ(hlaviciek, 2) << log;
+}
+
+} // namespace
