@@ -1,6 +1,6 @@
-// The table as a person meets it: the real executable in a real window under Xvfb, with no saved game (so
-// it opens the table with two persons), clicked with real X mouse events: "Throw", then each die as it
-// hovers. Once the dice lie on the felt the window writes a screenshot (F12), which must show the felt,
+// The table as a person meets it: the real executable in a real window under Xvfb, opened on the table
+// (--scene hlScena) with a game of two persons that a headless run set up through the menus, clicked with
+// real X mouse events: "Throw", then each die as it hovers. Once the dice lie on the felt the window writes a screenshot (F12), which must show the felt,
 // the dice on it and the turn's labels; the game saved at the end must hold the throw.
 
 #include <gtest/gtest.h>
@@ -66,11 +66,11 @@ const char* testDisplay() {
 // The game in its window, stopped with SIGTERM (a quit that saves) when the test is done with it.
 class Game {
 public:
-    Game(const std::string& display, const fs::path& dir) : display_(display), dir_(dir) {
+    Game(const std::string& display, const fs::path& dir, const std::string& args) : display_(display), dir_(dir) {
         const std::string resources = std::string(TAMBREL_RESOURCES_DIR) + ":" + TAMBREL_GENERATED_RESOURCES_DIR;
         std::string cmd = "env DISPLAY=" + display + " SDL_AUDIODRIVER=dummy TAMBREL_RESOURCES_PATH='" + resources +
                           "' XDG_DATA_HOME='" + dir.string() + "' '" + TAMBREL_EXE + "' --data-dir '" + dir.string() +
-                          "' > '" + (dir / "out.txt").string() + "' 2>&1 & echo $! > '" + (dir / "pid").string() + "'";
+                          "' " + args + " > '" + (dir / "out.txt").string() + "' 2>&1 & echo $! > '" + (dir / "pid").string() + "'";
         if (std::system(cmd.c_str()) != 0) return;
         for (int i = 0; i < 50 && pid_.empty(); ++i) {
             sleepMs(20);
@@ -125,7 +125,17 @@ TEST(TableEndToEndX, MidTurnScreenshotShowsTheDiceOnTheFeltAndTheTurnLabels) {
     const fs::path dir = fs::temp_directory_path() / "tambrel-e2e-table";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    Game game(display, dir);
+    // Two persons, set up as a player does it from the main menu; the headless run saves at its end.
+    {
+        std::ofstream script(dir / "setup.script");
+        script << "tap tlNovaHra\ntap InpFmenoHraca\ntype Hráč 1\nkey enter\n"
+                  "tap InpFmenoHraca\ntype Hráč 2\nkey enter\n";
+    }
+    const std::string setup = std::string("'") + TAMBREL_EXE + "' --headless --data-dir '" + dir.string() +
+                              "' --script '" + (dir / "setup.script").string() + "' > '" +
+                              (dir / "setup.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(setup.c_str()), 0) << readFile(dir / "setup.txt");
+    Game game(display, dir, "--scene hlScena");
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(game.waitForFirstFrame()) << game.output();
     sleepMs(300);
