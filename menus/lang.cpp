@@ -113,6 +113,17 @@ const std::array<std::string_view, 74>& Lang::keys() {
     return all;
 }
 
+const std::array<std::string_view, 18>& Lang::addedKeys() {
+    static const std::array<std::string_view, 18> all = {
+        // The dice check, opened from the statistics panel
+        "tlKontrola", "KontrolaNadpis", "KontrolaTatoHra", "KontrolaVsetky", "KontrolaSteny", "KontrolaNulove",
+        "KontrolaKocky", "KontrolaNamerane", "KontrolaPresne", "KontrolaOK", "KontrolaZvlastne", "KontrolaMalo",
+        "KontrolaPHodnota",
+        // The hints: their toggle in the settings and the info line at the table
+        "setRady", "RadaHadz", "RadaZapis", "RadaDalej", "RadaTeraz"};
+    return all;
+}
+
 Lang::Lang(const std::string& language) { setLanguage(language); }
 
 void Lang::setLanguage(const std::string& language) {
@@ -176,7 +187,10 @@ std::vector<std::string> checkLangResource(std::string_view xml, const std::vect
         faults.push_back("the resource " + parsed.error);
         return faults;
     }
-    const std::set<std::string_view> known(Lang::keys().begin(), Lang::keys().end());
+    std::set<std::string_view> known(Lang::keys().begin(), Lang::keys().end());
+    known.insert(Lang::addedKeys().begin(), Lang::addedKeys().end());
+    std::vector<std::string_view> required(Lang::keys().begin(), Lang::keys().end());
+    required.insert(required.end(), Lang::addedKeys().begin(), Lang::addedKeys().end());
     for (const std::string& language : languages) {
         pugi::xml_node element = findLanguage(parsed.doc, language);
         if (!element) {
@@ -198,7 +212,7 @@ std::vector<std::string> checkLangResource(std::string_view xml, const std::vect
                                  ", which no screen looks up" + lineOf(xml, child.offset_debug()));
             }
         }
-        for (std::string_view key : Lang::keys()) {
+        for (std::string_view key : required) {
             if (seen.count(std::string(key)) == 0) {
                 faults.push_back(quoted(language) + " lacks the key " + quoted(key));
             }

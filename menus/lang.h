@@ -20,6 +20,9 @@ public:
     static constexpr std::string_view resourceName = "lang";
     // The keys the screens look up; the resource holds each of them in every language.
     static const std::array<std::string_view, 74>& keys();
+    // Keys that came after those 74, for the dice check and the hints at the table; the resource holds them
+    // in every language as well.
+    static const std::array<std::string_view, 18>& addedKeys();
 
     // Key to text of the current language.
     std::unordered_map<std::string, std::string> Strings;
@@ -41,6 +44,7 @@ public:
 
 // Everything wrong with a language resource, one sentence per fault: not well-formed, a language of
 // `languages` missing, anything but string entries in a language element, a key missing or doubled.
-// Empty when the resource is sound. Keys outside Lang::keys() are not faults; they go to `notes`.
+// Empty when the resource is sound. Keys outside Lang::keys() and Lang::addedKeys() are not faults; they go
+// to `notes`.
 std::vector<std::string> checkLangResource(std::string_view xml, const std::vector<std::string>& languages,
                                            std::vector<std::string>* notes = nullptr);

@@ -5,6 +5,7 @@
 // Ready (throw enabled), Throwing (both disabled, dice accept taps), Selecting (pass enabled, throw while
 // the selection allows it), Busted (only pass) and Finished (neither).
 
+#include "dice/counts/dice_counts.h"
 #include "dice/die.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -154,6 +155,7 @@ void TextSkript::dokoncHodKockami() {
         kocky.jePovolenySelect = false;
     }
 
+    counts::recordThrow(nastavenia::priecinokDat, c, hraci());
     c.fill(0);
     povolenieDalsieho(true);
     povolenieHodu(false);

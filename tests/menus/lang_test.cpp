@@ -42,8 +42,11 @@ TEST(LangTest, ShippedResourceHoldsEveryKeyInEveryLanguage) {
         engine::LogCapture log;
         Lang lang(jazyk);
         EXPECT_EQ(log.errorCount(), 0);
-        EXPECT_EQ(lang.Strings.size(), Lang::keys().size());
+        EXPECT_EQ(lang.Strings.size(), Lang::keys().size() + Lang::addedKeys().size());
         for (std::string_view key : Lang::keys()) {
+            EXPECT_FALSE(lang.getString(std::string(key)).empty()) << key;
+        }
+        for (std::string_view key : Lang::addedKeys()) {
             EXPECT_FALSE(lang.getString(std::string(key)).empty()) << key;
         }
     }
@@ -155,6 +158,9 @@ TEST(LangTest, CheckNamesEveryFault) {
     for (std::string_view key : Lang::keys()) {
         entries += "<s name=\"" + std::string(key) + "\">t</s>";
     }
+    for (std::string_view key : Lang::addedKeys()) {
+        entries += "<s name=\"" + std::string(key) + "\">t</s>";
+    }
     const std::string sound = "<r><Slovensky>" + entries + "</Slovensky><English>" + entries + "</English><Česky>" +
                               entries + "</Česky><Deutch>" + entries + "</Deutch></r>";
     std::vector<std::string> notes;
@@ -172,6 +178,32 @@ TEST(LangTest, CheckNamesEveryFault) {
     EXPECT_EQ(notes.size(), 1u); // the unknown key "extra"
 
     EXPECT_EQ(checkLangResource("<r><English>", jazyky).size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The first 74 keys keep their texts in every language: a fingerprint of every (language, key, text) of
+// them, taken when the added keys came in. A change of one of those texts must be deliberate, with this
+// figure updated beside it.
+TEST(LangTest, TheFirst74KeysKeepTheirTexts) {
+    std::uint64_t h = 14695981039346656037ull; // FNV-1a over language, key and text, each ended by a zero
+    auto mix = [&h](std::string_view s) {
+        for (char c : s) {
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+        h = (h ^ 0u) * 1099511628211ull;
+    };
+    for (const std::string& jazyk : jazyky) {
+        Lang lang(jazyk);
+        for (std::string_view key : Lang::keys()) {
+            mix(jazyk);
+            mix(key);
+            mix(lang.getString(std::string(key)));
+        }
+    }
+    EXPECT_EQ(h, 17353482038746177563ull) << h;
 }
 
 } // namespace

@@ -57,7 +57,7 @@ int run(const tool::Args& args) {
         return tool::fail("lang: " + std::to_string(faults.size()) + " fault(s) in " + source);
     }
     std::cout << source << ": ok, " << languages.size() << " languages with " << Lang::keys().size()
-              << " keys each\n";
+              << " keys each and the " << Lang::addedKeys().size() << " added ones\n";
     return 0;
 }
 

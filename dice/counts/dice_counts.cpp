@@ -1,0 +1,320 @@
+#include "dice/counts/dice_counts.h"
+
+#include "engine/core/log.h"
+#include "model/jhraci.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unistd.h>
+
+namespace counts {
+
+namespace {
+
+// Far above any count a device can reach, and exact in a double.
+constexpr std::int64_t maxCount = std::int64_t{1} << 50;
+// Counts files are a few hundred bytes; anything far larger is not one.
+constexpr std::uintmax_t maxFileSize = 1 << 20;
+
+nlohmann::ordered_json tallyJson(const Tally& t) {
+    return {{"faces", t.faces}, {"throws", t.throws}, {"zeroThrows", t.zeroThrows}};
+}
+
+std::optional<std::string> readSix(const nlohmann::json& j, const char* key,
+                                   std::array<std::int64_t, 6>& out) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array() || it->size() != 6) {
+        return std::string("\"") + key + "\" is not a list of six counts";
+    }
+    for (std::size_t i = 0; i < 6; ++i) {
+        const nlohmann::json& v = (*it)[i];
+        if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > maxCount) {
+            return std::string("\"") + key + "\" holds " + v.dump() + ", not a count";
+        }
+        out[i] = v.get<std::int64_t>();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> readTally(const nlohmann::json& j, const char* key, Tally& t) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_object()) {
+        return std::string("\"") + key + "\" is missing";
+    }
+    for (auto [name, field] : {std::pair{"faces", &t.faces}, std::pair{"throws", &t.throws},
+                               std::pair{"zeroThrows", &t.zeroThrows}}) {
+        if (auto e = readSix(*it, name, *field)) {
+            return std::string(key) + ": " + *e;
+        }
+    }
+    std::int64_t dice = 0;
+    for (std::size_t n = 0; n < 6; ++n) {
+        if (t.zeroThrows[n] > t.throws[n]) {
+            return std::string(key) + ": more zero throws than throws of " + std::to_string(n + 1) + " dice";
+        }
+        dice += static_cast<std::int64_t>(n + 1) * t.throws[n];
+    }
+    if (dice != t.dice()) {
+        return std::string(key) + ": the faces do not add up to the dice thrown";
+    }
+    return std::nullopt;
+}
+
+bool within(const Tally& part, const Tally& whole) {
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (part.faces[i] > whole.faces[i] || part.throws[i] > whole.throws[i] ||
+            part.zeroThrows[i] > whole.zeroThrows[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int64_t markOf(const jHraci& players) {
+    std::int64_t sum = 0;
+    for (std::int32_t i = 0; i < players.pocHracov; ++i) {
+        sum += players.getHrac(i).getPocHodov();
+    }
+    return sum;
+}
+
+struct Memory {
+    bool loaded = false;
+    std::filesystem::path folder;
+    Record record;
+};
+
+Memory& memory() {
+    static Memory m;
+    return m;
+}
+
+Memory& loadedFor(const std::filesystem::path& folder) {
+    Memory& m = memory();
+    if (!m.loaded || m.folder != folder) {
+        m = Memory{true, folder, {}};
+        if (!folder.empty()) {
+            Loaded l = loadFromFolder(folder);
+            if (!l.error.empty()) {
+                engine::logError(l.error);
+            }
+            m.record = l.record;
+        }
+    }
+    return m;
+}
+
+} // namespace
+
+void Tally::add(const optimum::Counts& thrown) {
+    const int n = optimum::countOf(thrown);
+    if (n < 1 || n > 6) {
+        return;
+    }
+    for (std::size_t f = 0; f < 6; ++f) {
+        faces[f] += thrown[f];
+    }
+    ++throws[static_cast<std::size_t>(n - 1)];
+    if (optimum::isZeroThrow(thrown, n)) {
+        ++zeroThrows[static_cast<std::size_t>(n - 1)];
+    }
+}
+
+std::int64_t Tally::dice() const {
+    std::int64_t n = 0;
+    for (std::int64_t f : faces) {
+        n += f;
+    }
+    return n;
+}
+
+std::string encode(const Record& r) {
+    nlohmann::ordered_json j = {
+        {"version", 1}, {"gameMark", r.gameMark}, {"game", tallyJson(r.game)}, {"all", tallyJson(r.all)}};
+    return j.dump(1) + "\n";
+}
+
+Decoded decode(std::string_view text) {
+    Decoded d;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        d.error = "not a JSON object";
+        return d;
+    }
+    if (auto v = j.find("version"); v == j.end() || *v != 1) {
+        d.error = "unknown version";
+        return d;
+    }
+    Record r;
+    auto mark = j.find("gameMark");
+    if (mark == j.end() || !mark->is_number_integer() || mark->get<std::int64_t>() < 0) {
+        d.error = "\"gameMark\" is not a count";
+        return d;
+    }
+    r.gameMark = mark->get<std::int64_t>();
+    if (auto e = readTally(j, "game", r.game)) {
+        d.error = *e;
+        return d;
+    }
+    if (auto e = readTally(j, "all", r.all)) {
+        d.error = *e;
+        return d;
+    }
+    if (!within(r.game, r.all)) {
+        d.error = "this game holds more than all games";
+        return d;
+    }
+    d.record = r;
+    return d;
+}
+
+Decoded readFile(const std::filesystem::path& file) {
+    Decoded d;
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size > maxFileSize) {
+        d.error = file.string() + ": " + (ec ? ec.message() : "too large for a counts file");
+        return d;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        d.error = file.string() + ": cannot be read";
+        return d;
+    }
+    d = decode(text.str());
+    if (!d.record) {
+        d.error = file.string() + ": " + d.error;
+    }
+    return d;
+}
+
+std::optional<std::string> writeFile(const std::filesystem::path& file, const Record& record) {
+    const std::string text = encode(record);
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    auto fail = [&](const std::string& what, int fd) -> std::optional<std::string> {
+        std::string message =
+            "cannot write the dice counts " + file.string() + ": " + what + ": " + std::strerror(errno);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        ::unlink(temp.c_str());
+        return message;
+    };
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        // Left by a run that stopped mid-write (or planted): removing the name never follows a link.
+        ::unlink(temp.c_str());
+        fd = ::open(temp.c_str(), flags, 0644);
+    }
+    if (fd < 0) {
+        return fail("cannot create " + temp.string(), -1);
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return fail("write", fd);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        return fail("fsync", fd);
+    }
+    if (::close(fd) != 0) {
+        return fail("close", -1);
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        return fail("rename", -1);
+    }
+    return std::nullopt;
+}
+
+Loaded loadFromFolder(const std::filesystem::path& folder) {
+    Loaded l;
+    const std::filesystem::path file = folder / fileName;
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
+        return l;
+    }
+    Decoded d = readFile(file);
+    if (d.record) {
+        l.record = *d.record;
+        return l;
+    }
+    std::filesystem::path aside = file;
+    aside += ".bad";
+    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)) && n < 1000; ++n) {
+        aside = file;
+        aside += ".bad." + std::to_string(n);
+    }
+    std::filesystem::rename(file, aside, ec);
+    l.error = "cannot read the dice counts " + d.error + "; " +
+              (ec ? "it could not be renamed aside (" + ec.message() + ")" : "kept it as " + aside.string()) +
+              " and started counting again";
+    return l;
+}
+
+void recordThrow(const std::filesystem::path& folder, const optimum::Counts& thrown, const jHraci& players) {
+    Memory& m = loadedFor(folder);
+    const std::int64_t mark = markOf(players);
+    if (mark <= m.record.gameMark) {
+        m.record.game = Tally{};
+    }
+    m.record.gameMark = mark;
+    m.record.game.add(thrown);
+    m.record.all.add(thrown);
+    if (!folder.empty()) {
+        if (auto e = writeFile(folder / fileName, m.record)) {
+            engine::logError(*e);
+        }
+    }
+}
+
+const Record& current(const std::filesystem::path& folder) {
+    return loadedFor(folder).record;
+}
+
+void forget() {
+    memory() = Memory{};
+}
+
+double chiSquareP5(double x) {
+    if (x <= 0) {
+        return 1.0;
+    }
+    // Q(5/2, x/2) in closed form: erfc(sqrt(x/2)) + sqrt(2/pi) e^(-x/2) (sqrt(x) + x^(3/2)/3).
+    const double pi = 3.14159265358979323846;
+    const double s = std::sqrt(x);
+    return std::erfc(std::sqrt(x / 2)) + std::sqrt(2 / pi) * std::exp(-x / 2) * (s + x * s / 3);
+}
+
+FaceCheck checkFaces(const Tally& t) {
+    FaceCheck c;
+    const auto n = static_cast<double>(t.dice());
+    if (n <= 0) {
+        return c;
+    }
+    const double expected = n / 6;
+    for (std::size_t f = 0; f < 6; ++f) {
+        const auto k = static_cast<double>(t.faces[f]);
+        c.share[f] = k / n;
+        c.chi2 += (k - expected) * (k - expected) / expected;
+    }
+    c.p = chiSquareP5(c.chi2);
+    c.verdict = expected < 5 ? Verdict::TooFew : c.p < 0.001 ? Verdict::Unusual : Verdict::NothingUnusual;
+    return c;
+}
+
+} // namespace counts
