@@ -118,6 +118,27 @@ BENCHMARK(BM_DecodeByLogSize)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 
+// A crafted file of 20 MB of empty string records (six bytes each): refused at the object limit of a save
+// file, after its first few hundred records, however long the file is.
+void BM_RefuseFloodOfEmptyStrings(benchmark::State& st) {
+    std::string flood("\x00\x01\x00\x00\x00\xff\xff\xff\xff\x01\x00\x00\x00\x00\x00\x00\x00", 17);
+    for (std::int32_t id = 1; flood.size() < (20u << 20); ++id) {
+        flood += '\x06';
+        flood.append(reinterpret_cast<const char*>(&id), 4);
+        flood += '\x00';
+    }
+    flood += '\x0b';
+    for (auto _ : st) {
+        auto back = model::decodeState(flood);
+        if (back.ok()) {
+            st.SkipWithError("the flood was accepted");
+            break;
+        }
+        benchmark::DoNotOptimize(back);
+    }
+}
+BENCHMARK(BM_RefuseFloodOfEmptyStrings)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -199,9 +199,9 @@ private:
         // Conforming writers never produce invalid UTF-8; a damaged byte in a long text costs one character
         // (U+FFFD, as the platform's own decoder reads it), not the whole stream.
         if (firstInvalidUtf8(text)) {
-            std::string repaired = repairUtf8(text);
-            charge(at, repaired.size() > length ? repaired.size() - length : 0);
-            return repaired;
+            // Booked before it is made: each byte that starts no valid sequence becomes three.
+            charge(at, repairedUtf8Size(text) - length);
+            return repairUtf8(text);
         }
         return std::string(text);
     }

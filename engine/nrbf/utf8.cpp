@@ -119,9 +119,22 @@ void appendUtf8(std::string& out, char32_t code) {
     }
 }
 
+std::size_t repairedUtf8Size(std::string_view text) {
+    std::size_t size = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char32_t code;
+        std::size_t length = decodeUtf8(text.substr(i), code);
+        size += length == 0 ? 3 : length;
+        i += length == 0 ? 1 : length;
+    }
+    return size;
+}
+
 std::string repairUtf8(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
+    // Exactly, not by doubling: a long damaged text would otherwise take twice its room while it grows.
+    out.reserve(repairedUtf8Size(text));
     std::size_t i = 0;
     while (i < text.size()) {
         char32_t code;

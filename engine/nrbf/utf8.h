@@ -15,6 +15,8 @@ std::optional<std::size_t> firstInvalidUtf8(std::string_view text);
 
 // The text with every invalid sequence replaced by U+FFFD, as the platform's own encoder does.
 std::string repairUtf8(std::string_view text);
+// The length in bytes of repairUtf8(text), found without making it.
+std::size_t repairedUtf8Size(std::string_view text);
 
 // Decodes one code point at the start of text; returns its length in bytes, or 0 when invalid or cut short.
 std::size_t decodeUtf8(std::string_view text, char32_t& code);

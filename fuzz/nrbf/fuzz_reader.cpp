@@ -11,6 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // The game's own path, within the limits of a save file.
+    (void)model::decodeState(bytes);
     auto graph = engine::nrbf::readGraph(bytes);
     if (graph) {
         // Whatever the reader accepts, the writer must be able to handle without faults too.
