@@ -4,6 +4,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene_requirements.h"
 #include "engine/input/input.h"
 #include "engine/platform/services.h"
 #include "engine/ui/graphic.h"
@@ -30,13 +31,37 @@ constexpr Popis popisy[] = {
 jHraci& roster() {
     return nastavenia::varStavHry->hraci;
 }
+
+const bool kontrolaScenyNovaHra = (engine::requireController(scena, "ovladanie", "defHry"), true);
+
+engine::SceneRequirements potrebneObjekty() {
+    engine::SceneRequirements need(scena);
+    need.object("InpFmenoHraca").with<engine::InputField>("InputField");
+    need.object("ToggleAutomat").with<engine::Toggle>("Toggle");
+    for (const char* meno : {"tlPridajHraca", "tlPridajMa", "tlVymaz", "tlHraj"}) {
+        need.object(meno).with<engine::Button>("Button").withInChildren<engine::Label>("Label");
+    }
+    for (const char* meno :
+         {"txtZoznamHracov", "Placeholder", "txtMenoInput", "txtNapoveda", "txtUpozornenie"}) {
+        need.object(meno).withInChildren<engine::Label>("Label");
+    }
+    return need;
+}
 } // namespace
 
 defHry::defHry() {
-    exposeAction("pridajHraca", [this] { pridajHraca(); });
-    exposeAction("pridajMna", [this] { pridajMna(); });
-    exposeAction("vymazHracov", [this] { vymazHracov(); });
-    exposeAction("hlScena", [this] { hlScena(); });
+    // A controller idled by a scene that lacks its objects ignores the controls too.
+    auto akcia = [this](const char* meno, void (defHry::*f)()) {
+        exposeAction(meno, [this, f] {
+            if (enabled()) {
+                (this->*f)();
+            }
+        });
+    };
+    akcia("pridajHraca", &defHry::pridajHraca);
+    akcia("pridajMna", &defHry::pridajMna);
+    akcia("vymazHracov", &defHry::vymazHracov);
+    akcia("hlScena", &defHry::hlScena);
 }
 
 bool defHry::IsInternetConnection() {
@@ -59,9 +84,9 @@ std::string defHry::riadokZoznamu(int poradie, const Hrac& hrac, bool ja) const 
 }
 
 void defHry::start() {
-    menu::skontrolujObjekty(scena, {"txtZoznamHracov", "InpFmenoHraca", "Placeholder", "txtMenoInput",
-                                    "ToggleAutomat", "tlPridajHraca", "tlPridajMa", "tlVymaz", "tlHraj",
-                                    "txtNapoveda", "txtUpozornenie"});
+    if (!potrebneObjekty().checkOrDisable(*this)) {
+        return;
+    }
     // A set-up opened on its own (a test, --scene novaHra) works on the saved game like the menu would.
     nastavenia::nacitajStavHry();
 

@@ -4,6 +4,7 @@
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_requirements.h"
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
@@ -42,14 +43,42 @@ template <class T> T* ovladac(const char* meno) {
 int krok(const engine::Slider& s) {
     return static_cast<int>(s.value());
 }
+
+const bool kontrolaScenyNastavenia = (engine::requireController(scena, "ovladanie", "nastavenia"), true);
+
+engine::SceneRequirements potrebneObjekty() {
+    engine::SceneRequirements need(scena);
+    need.object("DropdownLang").with<engine::Dropdown>("Dropdown");
+    for (const char* meno : {"SliderBodovaHranica", "SliderRychlost", "SliderKvalita"}) {
+        need.object(meno).with<engine::Slider>("Slider");
+    }
+    for (const char* meno : {"ToggleZvuky", "ToggleBankroty", "TogglePomTxt"}) {
+        need.object(meno).with<engine::Toggle>("Toggle");
+    }
+    need.object("tlPotvrd").with<engine::Button>("Button");
+    for (const char* meno :
+         {"txtBodovaHranica", "txtRychlostAutomatu", "txtKvalitaGrafiky", "TextLista", "TextJazyk",
+          "TextBody", "TextZvuky", "TextRychlost", "TextBankrot", "TextPomTxt", "TextKvalita"}) {
+        need.object(meno).withInChildren<engine::Label>("Label");
+    }
+    return need;
+}
 } // namespace
 
 nastavenia::nastavenia() {
-    exposeAction("zmenaJazyka", [this] { zmenaJazyka(); });
-    exposeAction("rychlostAutomatu", [this] { rychlostAutomatu(); });
-    exposeAction("kvalitaGrafiky", [this] { kvalitaGrafiky(); });
-    exposeAction("setBodovuHranicu", [this] { setBodovuHranicu(); });
-    exposeAction("potvrdNastavenia", [this] { potvrdNastavenia(); });
+    // A controller idled by a scene that lacks its objects ignores the controls too.
+    auto akcia = [this](const char* meno, void (nastavenia::*f)()) {
+        exposeAction(meno, [this, f] {
+            if (enabled()) {
+                (this->*f)();
+            }
+        });
+    };
+    akcia("zmenaJazyka", &nastavenia::zmenaJazyka);
+    akcia("rychlostAutomatu", &nastavenia::rychlostAutomatu);
+    akcia("kvalitaGrafiky", &nastavenia::kvalitaGrafiky);
+    akcia("setBodovuHranicu", &nastavenia::setBodovuHranicu);
+    akcia("potvrdNastavenia", &nastavenia::potvrdNastavenia);
 }
 
 int nastavenia::hranicaZoSlidera(const engine::Slider& s) {
@@ -57,11 +86,9 @@ int nastavenia::hranicaZoSlidera(const engine::Slider& s) {
 }
 
 void nastavenia::start() {
-    menu::skontrolujObjekty(scena, {"DropdownLang", "SliderBodovaHranica", "ToggleZvuky", "ToggleBankroty",
-                                    "SliderRychlost", "TogglePomTxt", "SliderKvalita", "txtBodovaHranica",
-                                    "txtRychlostAutomatu", "txtKvalitaGrafiky", "tlPotvrd", "TextLista",
-                                    "TextJazyk", "TextBody", "TextZvuky", "TextRychlost", "TextBankrot",
-                                    "TextPomTxt", "TextKvalita"});
+    if (!potrebneObjekty().checkOrDisable(*this)) {
+        return;
+    }
     // Settings opened on their own (a test, --scene nastavenia) show the saved game's settings.
     nacitajStavHry();
     const stavHry& s = *varStavHry;

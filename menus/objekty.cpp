@@ -34,14 +34,6 @@ void nastavText(std::string_view scena, const std::string& meno, const std::stri
     }
 }
 
-bool skontrolujObjekty(std::string_view scena, std::initializer_list<const char*> mena) {
-    bool vsetky = true;
-    for (const char* meno : mena) {
-        vsetky = najdi(scena, meno) != nullptr && vsetky;
-    }
-    return vsetky;
-}
-
 void otvorOdkaz(const std::string& adresa) {
     if (adresa.empty()) {
         return; // the missing text has been reported by the language table

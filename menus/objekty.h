@@ -3,7 +3,6 @@
 // one reported in one error line that names the scene and the object, so that a scene file that lost an
 // object shows what is wrong instead of a screen that silently does less.
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -20,9 +19,6 @@ engine::GameObject* najdi(std::string_view scena, const std::string& meno);
 engine::Label* label(std::string_view scena, const std::string& meno);
 // Sets the first text label of the object; a missing object or label is reported and skipped.
 void nastavText(std::string_view scena, const std::string& meno, const std::string& text);
-// Reports every object of `mena` that the running scene lacks; true when all are there. Controllers call
-// it first thing at their scene start, while every object is still active.
-bool skontrolujObjekty(std::string_view scena, std::initializer_list<const char*> mena);
 // Opens a link of the language resource outside the application: an address with a scheme as it is, a
 // relative one as the page of that name among the resources. A page that is missing is reported.
 void otvorOdkaz(const std::string& adresa);

@@ -5,6 +5,7 @@
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
+#include "engine/core/scene_requirements.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/platform/platform.h"
@@ -31,21 +32,48 @@ constexpr Popis popisy[] = {
     {"tlPokracovat", "continue"}, {"Nadpis", "About"},      {"tlPravidla", "Pravidla"},
     {"tlTablo", "vyslTabula"},    {"tlUspechy", "Uspechy"}, {"tlPolitika", "Politika"},
 };
+
+const bool kontrolaScenyHlMenu = (engine::requireController(scena, "ovladanie", "ScenaHry"), true);
+
+engine::SceneRequirements potrebneObjekty() {
+    engine::SceneRequirements need(scena);
+    need.object("Canvas").with<engine::Canvas>("Canvas");
+    need.object("PanelGP").with("a rectangle",
+                                [](const engine::GameObject& o) { return o.rectTransform() != nullptr; });
+    need.object("PanelAbout");
+    for (const char* meno : {"tlNovaHra", "tlNastav", "tlKoniec", "tlPokracovat", "tlPravidla", "tlPolitika",
+                             "tlTablo", "tlUspechy"}) {
+        need.object(meno).with<engine::Button>("Button").withInChildren<engine::Label>("Label");
+    }
+    need.object("tlUcho").with<engine::Button>("Button").with<engine::Image>("Image");
+    for (const char* meno : {"PanelBublina", "txtgpMenoHraca", "txtLogin", "Nadpis", "txtVerzia"}) {
+        need.object(meno).withInChildren<engine::Label>("Label");
+    }
+    return need;
+}
 } // namespace
 
 ScenaHry::ScenaHry() {
-    exposeAction("scenaNovaHra", [this] { scenaNovaHra(); });
-    exposeAction("Pokracovat", [this] { Pokracovat(); });
-    exposeAction("nastav", [this] { nastav(); });
-    exposeAction("appQuit", [this] { appQuit(); });
-    exposeAction("zobrazAbout", [this] { zobrazAbout(); });
-    exposeAction("zavriAbout", [this] { zavriAbout(); });
-    exposeAction("pravidlaHry", [this] { pravidlaHry(); });
-    exposeAction("Politika", [this] { Politika(); });
-    exposeAction("uchoPaneluGP", [this] { uchoPaneluGP(); });
-    exposeAction("gpLogin", [this] { gpLogin(); });
-    exposeAction("gpVysledky", [this] { gpVysledky(); });
-    exposeAction("gpUspechy", [this] { gpUspechy(); });
+    // A controller idled by a scene that lacks its objects ignores the controls too.
+    auto akcia = [this](const char* meno, void (ScenaHry::*f)()) {
+        exposeAction(meno, [this, f] {
+            if (enabled()) {
+                (this->*f)();
+            }
+        });
+    };
+    akcia("scenaNovaHra", &ScenaHry::scenaNovaHra);
+    akcia("Pokracovat", &ScenaHry::Pokracovat);
+    akcia("nastav", &ScenaHry::nastav);
+    akcia("appQuit", &ScenaHry::appQuit);
+    akcia("zobrazAbout", &ScenaHry::zobrazAbout);
+    akcia("zavriAbout", &ScenaHry::zavriAbout);
+    akcia("pravidlaHry", &ScenaHry::pravidlaHry);
+    akcia("Politika", &ScenaHry::Politika);
+    akcia("uchoPaneluGP", &ScenaHry::uchoPaneluGP);
+    akcia("gpLogin", &ScenaHry::gpLogin);
+    akcia("gpVysledky", &ScenaHry::gpVysledky);
+    akcia("gpUspechy", &ScenaHry::gpUspechy);
 }
 
 int ScenaHry::urovenKvality(float grafika) {
@@ -62,10 +90,9 @@ int ScenaHry::urovenKvality(float grafika) {
 }
 
 void ScenaHry::start() {
-    menu::skontrolujObjekty(scena,
-                            {"Canvas", "PanelGP", "PanelBublina", "tlUcho", "txtgpMenoHraca", "txtLogin",
-                             "tlTablo", "tlUspechy", "tlNovaHra", "tlNastav", "tlKoniec", "tlPokracovat",
-                             "PanelAbout", "Nadpis", "txtVerzia", "tlPravidla", "tlPolitika"});
+    if (!potrebneObjekty().checkOrDisable(*this)) {
+        return;
+    }
 
     if (engine::GameObject* c = menu::najdi(scena, "Canvas")) {
         canvas = c->getComponent<engine::Canvas>();
