@@ -95,17 +95,21 @@ struct DieCase {
     const char* path;
     const char* colour;
     std::function<bool(Pixel)> isPipColour;
+    float faceShade; // a die set aside has a darker face
+    bool rim;        // a selected die has a dark band round every face
 };
 
 const DieCase kDice[] = {
-    {"Textures/d6/d6-green-dots.png", "green", [](Pixel p) { return p.g > p.r + 0.15f && p.g > p.b + 0.15f; }},
+    {"Textures/d6/d6-green-dots.png", "green", [](Pixel p) { return p.g > p.r + 0.15f && p.g > p.b + 0.15f; }, 1,
+     false},
     {"Textures/d6/d6-yellow-dots.png", "yellow",
-     [](Pixel p) { return p.r > 0.5f && p.g > 0.4f && p.b < 0.5f * std::min(p.r, p.g); }},
-    {"Textures/d6/d6-red-dots.png", "red", [](Pixel p) { return p.r > p.g + 0.3f && p.r > p.b + 0.3f; }},
+     [](Pixel p) { return p.r > 0.5f && p.g > 0.4f && p.b < 0.5f * std::min(p.r, p.g); }, 1, true},
+    {"Textures/d6/d6-red-dots.png", "red", [](Pixel p) { return p.r > p.g + 0.3f && p.r > p.b + 0.3f; }, 0.7f,
+     false},
 };
 
-// The plain face colour: the mean of a spot that no face uses.
-Pixel faceColour(const Png& png, int cellX, int cellY) { return png.mean(cellX + kCell / 2, cellY + 30, 4); }
+// The plain face colour: the mean of a spot that no face uses, inside any rim band.
+Pixel faceColour(const Png& png, int cellX, int cellY) { return png.mean(cellX + kCell / 2, cellY + 45, 4); }
 
 TEST(DieTextures, FaceColourIsWarmIvoryAndTheMarginStaysPlain) {
     for (const DieCase& die : kDice) {
@@ -116,15 +120,24 @@ TEST(DieTextures, FaceColourIsWarmIvoryAndTheMarginStaysPlain) {
             SCOPED_TRACE("face " + std::to_string(v));
             int cellX = (v - 1) % 3 * kCell, cellY = (v - 1) / 3 * kCell;
             Pixel face = faceColour(png, cellX, cellY);
-            EXPECT_GT(std::min({face.r, face.g, face.b}), 0.8f);
-            EXPECT_GT(face.r, face.b + 0.02f) << "ivory, not a cold white";
-            // The mesh's rounded edges sample the outer part of each cell: nothing may be drawn there.
-            constexpr int kMargin = 40;
+            EXPECT_GT(std::min({face.r, face.g, face.b}), 0.8f * die.faceShade);
+            EXPECT_GT(face.r, face.b + 0.02f * die.faceShade) << "ivory, not a cold white";
+            // The mesh's rounded edges sample the outer part of each cell: nothing but the face colour (or the
+            // rim band, of even colour and dark against the face) may be drawn there.
+            constexpr int kMargin = 40, kBand = 26;
+            const Pixel rim = png.mean(cellX + kCell / 2, cellY + 12, 4);
+            if (die.rim) {
+                EXPECT_LT(luminance(rim), 0.5f * luminance(face)) << "the rim stands out in grey too";
+            }
             float worst = 0;
             for (int y = 0; y < kCell; ++y)
-                for (int x = 0; x < kCell; ++x)
-                    if (x < kMargin || y < kMargin || x >= kCell - kMargin || y >= kCell - kMargin)
-                        worst = std::max(worst, distance(png.at(cellX + x, cellY + y), face));
+                for (int x = 0; x < kCell; ++x) {
+                    int edge = std::min({x, y, kCell - 1 - x, kCell - 1 - y});
+                    if (edge >= kMargin || (die.rim && edge >= kBand && edge < kBand + 12))
+                        continue; // the middle of the face, or the soft inner edge of the band
+                    Pixel want = die.rim && edge < kBand ? rim : face;
+                    worst = std::max(worst, distance(png.at(cellX + x, cellY + y), want));
+                }
             EXPECT_LT(worst, 0.06f);
         }
     }

@@ -77,7 +77,7 @@ Rgb shadePip(Rgb face, Rgb pip, float dx, float dy, float radius) {
 
 } // namespace
 
-Image renderDieAtlas(Rgb pipColour, unsigned seed) {
+Image renderDieAtlas(Rgb pipColour, unsigned seed, const DieLook& look) {
     Rng rng(seed);
     PeriodicFbm grain(8, 8, 4, rng);
     Image atlas(kDieAtlasWidth, kDieAtlasHeight);
@@ -89,7 +89,13 @@ Image renderDieAtlas(Rgb pipColour, unsigned seed) {
                 float u = (x + 0.5f) / kDieCell, v = (y + 0.5f) / kDieCell;
                 // A barely visible mottling, so the face reads as a material rather than flat paint.
                 float tone = 1.0f + 0.012f * grain.at(u, v);
-                Rgb colour = kIvory * tone;
+                Rgb colour = kIvory * (tone * look.faceShade);
+                if (look.rim) {
+                    // Distance to the nearest edge of the face; the band's inner edge is soft over a few pixels.
+                    float edge = std::min(std::min(u, 1.0f - u), std::min(v, 1.0f - v));
+                    float band = 1.0f - smoothstep(look.rimWidth - 0.012f, look.rimWidth + 0.012f, edge);
+                    colour = mix(colour, look.rimColour * tone, band);
+                }
                 for (const Pip& pip : pipsOf(value)) {
                     float dx = x + 0.5f - pip.x * kDieCell, dy = y + 0.5f - pip.y * kDieCell;
                     if (dx * dx + dy * dy < (radius + 4.0f) * (radius + 4.0f))

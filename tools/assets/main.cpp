@@ -37,8 +37,14 @@ int main(int argc, char** argv) {
 
     const TextureJob textures[] = {
         {"Textures/d6/d6-green-dots.png", [] { return renderDieAtlas({0.06f, 0.50f, 0.18f}, 11); }},
-        {"Textures/d6/d6-yellow-dots.png", [] { return renderDieAtlas({0.93f, 0.60f, 0.0f}, 12); }},
-        {"Textures/d6/d6-red-dots.png", [] { return renderDieAtlas({0.78f, 0.07f, 0.07f}, 13); }},
+        // Selected: outlined in deep amber; set aside: a shaded face. Each state differs from the others in
+        // lightness as well as in the colour of its pips.
+        {"Textures/d6/d6-yellow-dots.png",
+         [] {
+             return renderDieAtlas({0.93f, 0.60f, 0.0f}, 12, {.rim = true, .rimColour = {0.40f, 0.22f, 0.02f}});
+         }},
+        {"Textures/d6/d6-red-dots.png",
+         [] { return renderDieAtlas({0.78f, 0.07f, 0.07f}, 13, {.faceShade = 0.7f}); }},
         {"Textures/felt.png", [] { return renderFelt(512, 21); }},
         {"Textures/wood.png", [] { return renderWood(512, 22); }},
         {"Textures/background.png", [] { return renderBackground(1024, 576, 23); }},
