@@ -1,9 +1,12 @@
 // The tambrel executable: everything is in the engine and in the game's libraries, whose components
 // register themselves by name for the scene files.
 
+#include "config/build_config.h"
+#include "engine/ads/local_ads.h"
 #include "engine/core/log.h"
 #include "engine/core/runner.h"
 #include "engine/platform/platform.h"
+#include "engine/services/local_game_services.h"
 #include "menus/nastavenia.h"
 #include "tools/state_json/state_json.h"
 
@@ -38,10 +41,26 @@ void nacitajStavPreScenu(int argc, char** argv) {
     }
 }
 
+// The desktop build's game services and advertising: the computer's user with a profile in the data folder,
+// and house ads for the ad-free edition, both drawn by the game.
+void nastavSluzby() {
+    engine::services::Catalogue katalog;
+    for (const auto& a : build_config::achievements) {
+        katalog.achievements.push_back({a.id, a.title, a.steps});
+    }
+    for (const auto& l : build_config::leaderboards) {
+        katalog.leaderboards.push_back({l.id, l.title});
+    }
+    engine::services::install(std::make_unique<engine::services::LocalGameServices>(
+        std::move(katalog), engine::platform::dataPath("game_services.json")));
+    engine::ads::install(std::make_unique<engine::ads::LocalAds>(build_config::storeLinkAdFree));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     nastavPriecinokDat(argc, argv);
+    nastavSluzby();
     nacitajStavPreScenu(argc, argv);
     engine::Runner::setStateText([] {
         return nastavenia::varStavHry ? tool::stateToJson(*nastavenia::varStavHry) : std::string("null");

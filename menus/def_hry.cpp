@@ -7,6 +7,7 @@
 #include "engine/core/scene_requirements.h"
 #include "engine/input/input.h"
 #include "engine/platform/services.h"
+#include "engine/services/game_services.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
@@ -68,9 +69,8 @@ bool defHry::IsInternetConnection() {
     return engine::platform::networkReachable();
 }
 
-// FIXME: the game-services client is not part of the build yet, so nobody is signed in.
 bool defHry::prihlaseny() {
-    return false;
+    return engine::services::client().isAuthenticated();
 }
 
 std::string defHry::riadokZoznamu(int poradie, const Hrac& hrac, bool ja) const {
@@ -151,8 +151,7 @@ void defHry::pridajMna() {
     if (h.pocHracov >= h.getMaxPocetHracov() || !prihlaseny()) {
         return;
     }
-    // FIXME: the signed-in user's display name comes from the game-services client, not built yet.
-    std::string meno;
+    std::string meno = engine::services::client().displayName();
     meno = meno.substr(0, meno.find(' '));
     if (meno.empty()) {
         return;

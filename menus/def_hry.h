@@ -37,6 +37,6 @@ public:
     std::string riadokZoznamu(int poradie, const Hrac& hrac, bool ja) const;
 
 private:
-    // The user is signed in to the game services (and a network is reachable).
+    // The user is signed in to the game-services platform (the callers also ask for a reachable network).
     static bool prihlaseny();
 };

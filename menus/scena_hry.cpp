@@ -128,29 +128,7 @@ void ScenaHry::start() {
         panelAbout->setActive(false);
     }
 
-    // FIXME: the game-services client is not part of the build yet; the menu shows the signed-out look
-    // and an automatic sign-in (nalogovany) waits for it.
-    odhlasenyVzhlad();
-}
-
-void ScenaHry::odhlasenyVzhlad() {
-    menu::nastavText(scena, "txtgpMenoHraca", "Offline");
-    for (const char* meno : {"tlTablo", "tlUspechy"}) {
-        if (engine::GameObject* o = menu::najdi(scena, meno)) {
-            if (auto* b = o->getComponent<engine::Selectable>()) {
-                b->interactable = false;
-            }
-        }
-    }
-    menu::nastavText(scena, "txtLogin", "Login");
-    if (engine::GameObject* o = menu::najdi(scena, "tlUcho")) {
-        if (auto* b = o->getComponent<engine::Selectable>()) {
-            b->setImageColor({0.5f, 0.5f, 0.5f, 1});
-        }
-    }
-    if (panelBublina) {
-        panelBublina->setActive(true);
-    }
+    zobrazPrihlasenie();
 }
 
 void ScenaHry::nastavJazyk() {
@@ -237,14 +215,6 @@ engine::Sequence ScenaHry::MoveObject(engine::GameObject& objekt, engine::Vec3 s
         objekt.transform().setPosition(startPos + (endPos - startPos) * std::clamp(i, 0.0f, 1.0f));
         co_await engine::nextFrame();
     }
-}
-
-void ScenaHry::gpLogin() {}
-void ScenaHry::gpVysledky() {}
-void ScenaHry::gpUspechy() {}
-
-bool ScenaHry::IsInternetConnection() {
-    return engine::platform::networkReachable();
 }
 
 void ScenaHry::onApplicationQuit() {

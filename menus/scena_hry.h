@@ -8,6 +8,8 @@
 #include "engine/core/math.h"
 #include "menus/lang.h"
 
+#include <string>
+
 namespace engine {
 class Canvas;
 class GameObject;
@@ -45,12 +47,17 @@ public:
     void uchoPaneluGP();
     void openPanelGP();
     void closePanelGP();
-    // The game-services controls. Until a game-services client is part of the build the menu shows the
-    // signed-out look with those controls not interactable, so these are never reached from the screen.
+    // The game-services controls (menus/prihlasenie.cpp): sign in or out, the platform's leaderboards and
+    // achievements screens, and whether a network is reachable.
     void gpLogin();
     void gpVysledky();
     void gpUspechy();
     static bool IsInternetConnection();
+    // The platform's answer to a sign-in.
+    void prihlasenieSkoncene(bool uspech);
+    // The connection error window while zobrazOknoNedaSaPripojit is set.
+    void onGui() override;
+    void ChybaPripojenia(int windowID);
 
     // Grafika (0, 1, 2) as the engine's quality level (0, 2, 6); -1 for any other value.
     static int urovenKvality(float grafika);
@@ -58,5 +65,9 @@ public:
 private:
     engine::Sequence MoveObject(engine::GameObject& objekt, engine::Vec3 startPos, engine::Vec3 endPos,
                                 float time);
-    void odhlasenyVzhlad();
+    // Step 8 of the scene start: the sign-in state's look, and the automatic sign-in.
+    void zobrazPrihlasenie();
+    // The signed-in look with the sign-in button's caption; the signed-out look with the name field's text.
+    void prihlasenyVzhlad(const std::string& popis);
+    void odhlasenyVzhlad(const std::string& meno);
 };

@@ -18,6 +18,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
+#include "menus/prihlasenie.h"
 #include "table/text_skript.h"
 
 #include <algorithm>
@@ -25,8 +26,8 @@
 #include <cstdio>
 #include <string>
 
-std::int64_t TextSkript::TotalScore = 0;
-int TextSkript::TotalVictories = 0;
+std::int64_t& TextSkript::TotalScore = prihlasenie::totalScore;
+std::int32_t& TextSkript::TotalVictories = prihlasenie::totalVictories;
 int TextSkript::pocVyhierZaSebou = 0;
 int TextSkript::pocPostupiekVjednejHre = 0;
 int TextSkript::poc3x2vJednejHre = 0;

@@ -10,12 +10,14 @@
 //   panels.cpp    glides, zoom, the side panels' ears and the pause curtain
 //   language.cpp  the table's captions
 //   computer_player.cpp  the computer player's turn, throws and taps
-//   hooks.cpp     achievements and advertising (filled by later work)
+//   achievements.cpp  achievements and leaderboard scores for the game services
+//   advertising.cpp   the banner, the interstitials and the ad-free edition's link
 //
 // Everything runs on the engine's main thread: hooks, bound actions and timed sequences. Nothing is locked;
 // sequences hand over through plain flags that they poll.
 
 #include "dice/dieces.h"
+#include "engine/ads/ads.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/sequence.h"
@@ -106,9 +108,10 @@ public:
     std::string nazovHry;
     // The UI texts of the chosen language.
     Lang LMan;
-    // The own player's running points total and won games for the leaderboards (loaded at sign-in).
-    static std::int64_t TotalScore;
-    static int TotalVictories;
+    // The own player's running points total and won games for the leaderboards (loaded at sign-in by the
+    // main menu, which holds them: menus/prihlasenie.h).
+    static std::int64_t& TotalScore;
+    static std::int32_t& TotalVictories;
     // Game clock of this table visit, in seconds of game time. Double, because a float summing frame times
     // drifts by seconds an hour (it has about 0.0002 s of resolution at 3600 s), which the clock and the
     // hour achievements would show.
@@ -232,6 +235,8 @@ public:
 
     // --- Advertising ---
 
+    // A new ad request with the table's keyword and extra parameter.
+    engine::ads::AdRequest createAdRequest();
     void RequestBanner();
     void RequestInterstitial();
     void DestroyBannerAd();
@@ -269,7 +274,7 @@ private:
     void vyplnZoznamHracov();
     void ukoncovacieOkno(int windowID);
 
-    // --- Hooks filled by later work (harmless until then) ---
+    // --- Achievements and advertising at the points of the turn that drive them ---
 
     // Achievements for the kept dice; called at every throw and pass.
     void vyhodnotNiektoreUspechy();
@@ -287,6 +292,8 @@ private:
     void prepniBanner();
     // The results panel was closed: show an interstitial when one is ready.
     void zobrazInterstitial();
+    // Counts the interstitial loads, so that only the latest one's interstitial is kept.
+    int poslednaZiadostInterstitial = 0;
 
     // --- T1 additions ---
     // --- T3 additions ---

@@ -3,7 +3,9 @@
 // holds the token and gives nullptr once the target has been destroyed, so a late callback never reaches
 // a dead component.
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -34,5 +36,17 @@ private:
     T* target_ = nullptr;
     std::shared_ptr<const bool> alive_;
 };
+
+// Wraps `f` so that a call made after `owner` has ended does nothing: the callbacks of requests that are
+// answered later (game services, advertising) are bound to the object that asked, and an answer that comes
+// after it is gone is dropped. `whileAlive<bool>(lifetime(), [this](bool ok) { ... })`.
+template <class... Args, class F>
+std::function<void(Args...)> whileAlive(const Lifetime& owner, F f) {
+    return [alive = owner.token(), f = std::move(f)](Args... args) {
+        if (*alive) {
+            f(std::forward<Args>(args)...);
+        }
+    };
+}
 
 } // namespace engine

@@ -35,6 +35,8 @@ struct State {
     ImFont* textFont = nullptr;
     bool rendered = false;
     std::function<void()> widgetDrawer;
+    std::vector<std::pair<int, std::function<void()>>> overlays;
+    int nextOverlay = 1;
 };
 State& st() {
     static State s;
@@ -167,7 +169,12 @@ void shutdown() {
         s.frameOpen = false;
     }
     ImGui::DestroyContext();
+    // The overlays belong to their owners, which outlive a window: they draw again in the next context.
+    auto overlays = std::move(s.overlays);
+    const int nextOverlay = s.nextOverlay;
     s = State{};
+    s.overlays = std::move(overlays);
+    s.nextOverlay = nextOverlay;
 }
 
 Skin& skin() {
@@ -196,6 +203,13 @@ void beginPass(Vec2 screenSize, float deltaSeconds, Vec2 pointer, bool pointerHe
 
 void endPass() {
     State& s = st();
+    // By index: an overlay may add or remove overlays while it draws.
+    for (std::size_t i = 0; i < s.overlays.size(); ++i) {
+        std::function<void()> draw = s.overlays[i].second;
+        if (draw) {
+            draw();
+        }
+    }
     s.rendered = s.frameOpen;
     if (s.frameOpen) {
         if (s.widgetDrawer) {
@@ -214,6 +228,16 @@ bool frameRendered() {
 }
 void setWidgetDrawer(std::function<void()> draw) {
     st().widgetDrawer = std::move(draw);
+}
+
+int addOverlay(std::function<void()> draw) {
+    State& s = st();
+    s.overlays.emplace_back(s.nextOverlay, std::move(draw));
+    return s.nextOverlay++;
+}
+
+void removeOverlay(int id) {
+    std::erase_if(st().overlays, [id](const auto& o) { return o.first == id; });
 }
 
 bool modalActive() {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -57,7 +58,23 @@ std::vector<NetworkInterface> networkInterfaces() {
     return out;
 }
 
-Reachability networkReachability() { return reachabilityOf(networkInterfaces()); }
+namespace {
+std::optional<Reachability>& reachabilityOverride() {
+    static std::optional<Reachability> r;
+    return r;
+}
+} // namespace
+
+void setReachabilityOverride(std::optional<Reachability> reachability) { reachabilityOverride() = reachability; }
+
+Reachability networkReachability() {
+    if (reachabilityOverride()) return *reachabilityOverride();
+    if (const char* env = std::getenv("TAMBREL_NETWORK")) {
+        if (std::string_view(env) == "offline") return Reachability::NotReachable;
+        if (std::string_view(env) == "online") return Reachability::ViaLocalNetwork;
+    }
+    return reachabilityOf(networkInterfaces());
+}
 
 namespace {
 SleepTimeout& requested() {

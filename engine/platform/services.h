@@ -2,6 +2,7 @@
 // The platform's services that go through SDL and the operating system: opening a link outside the
 // application, network reachability, keeping the screen awake, and SDL's own preference folder.
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,7 +26,11 @@ struct NetworkInterface {
 // (wwan…, ppp…, rmnet…) counts as the carrier's network, any other as a local one.
 Reachability reachabilityOf(const std::vector<NetworkInterface>& interfaces);
 std::vector<NetworkInterface> networkInterfaces();
+// The interfaces' reachability, unless an override says otherwise: setReachabilityOverride (tests), else the
+// environment variable TAMBREL_NETWORK set to "offline" or "online" (a run under test that must not depend on
+// the machine's network).
 Reachability networkReachability();
+void setReachabilityOverride(std::optional<Reachability> reachability);
 inline bool networkReachable() { return networkReachability() != Reachability::NotReachable; }
 
 // How long the screen may stay on without input: the system's own setting, or never off (the table keeps

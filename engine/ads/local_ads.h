@@ -1,0 +1,60 @@
+#pragma once
+// The advertising of the desktop build: house ads for the ad-free edition, drawn by the game above every
+// scene. The banner is a band across the top of the screen in the request's background colour; the
+// interstitial covers the screen until its close button is pressed. Either opens the store link of the
+// ad-free edition when its offer is pressed. Every request is logged with its keywords and extras.
+
+#include "engine/ads/ads.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+#include <map>
+
+namespace engine::ads {
+
+class LocalAds : public Ads {
+public:
+    explicit LocalAds(std::string storeLink);
+    ~LocalAds() override;
+    LocalAds(const LocalAds&) = delete;
+    LocalAds& operator=(const LocalAds&) = delete;
+
+    void initialize(std::function<void(const InitStatus&)> done) override;
+    AdSize adaptiveBannerSize() override;
+    Banner createBanner(const std::string& unitId, AdSize size, AdPosition position) override;
+    void loadBanner(Banner banner, const AdRequest& request) override;
+    void showBanner(Banner banner) override;
+    void hideBanner(Banner banner) override;
+    void destroyBanner(Banner banner) override;
+    void loadInterstitial(const std::string& unitId, const AdRequest& request,
+                          InterstitialLoaded done) override;
+    bool canShowInterstitial(Interstitial interstitial) const override;
+    void showInterstitial(Interstitial interstitial) override;
+    void destroyInterstitial(Interstitial interstitial) override;
+
+    // For tests: a banner on the screen now, and the interstitial covering it (0 when none).
+    bool bannerOnScreen() const;
+    Interstitial interstitialOnScreen() const { return onScreen_; }
+
+private:
+    struct BannerState {
+        AdSize size;
+        AdPosition position = AdPosition::Top;
+        bool loaded = false;
+        bool visible = true;
+        Color background{0.61f, 0.19f, 1, 1};
+    };
+    void draw();
+    void drawBanner(const BannerState& b);
+    void drawInterstitial();
+
+    std::string storeLink_;
+    int next_ = 1;
+    std::map<Banner, BannerState> banners_;
+    std::map<Interstitial, bool> interstitials_; // handle → shown
+    Interstitial onScreen_ = 0;
+    int overlay_ = 0;
+    Lifetime lifetime_;
+};
+
+} // namespace engine::ads

@@ -1,0 +1,119 @@
+// Advertising at the table: the banner at the top on alternate turns, the interstitials at the points cadence
+// and after the results, the pause curtain that goes with each of them, and the ad-free edition's store link.
+// The SDK answers later; its callbacks are bound to this controller and dropped once the table is gone.
+
+#include "config/build_config.h"
+#include "engine/ads/ads.h"
+#include "engine/core/ref.h"
+#include "engine/platform/services.h"
+#include "menus/nastavenia.h"
+#include "table/text_skript.h"
+
+namespace {
+
+engine::ads::Ads& sdk() {
+    return engine::ads::sdk();
+}
+
+// No interstitial interrupts a player this close to the points limit.
+constexpr int okrajPredHranicou = 1500;
+
+} // namespace
+
+engine::ads::AdRequest TextSkript::createAdRequest() {
+    engine::ads::AdRequest r;
+    r.addKeyword("Tambrel game");
+    r.addExtra("color_bg", "9B30FF");
+    return r;
+}
+
+void TextSkript::inicializujReklamy() {
+    sdk().initialize(engine::whileAlive<const engine::ads::InitStatus&>(
+        lifetime(), [this](const engine::ads::InitStatus&) { HandleInitCompleteAction(0); }));
+}
+
+void TextSkript::HandleInitCompleteAction(int initstatus) {
+    (void)initstatus;
+}
+
+void TextSkript::RequestBanner() {
+    DestroyBannerAd();
+    const engine::ads::AdSize velkost = sdk().adaptiveBannerSize();
+    bannerView.id = sdk().createBanner(build_config::bannerUnitId, velkost, engine::ads::AdPosition::Top);
+    if (bannerView) {
+        sdk().loadBanner(bannerView.id, createAdRequest());
+    }
+}
+
+void TextSkript::RequestInterstitial() {
+    DestroyInterstAd();
+    // A load that an older one overtakes would leave its interstitial with nobody to destroy it: only the
+    // latest load's is kept.
+    const int ziadost = ++poslednaZiadostInterstitial;
+    sdk().loadInterstitial(
+        build_config::interstitialUnitId, createAdRequest(),
+        engine::whileAlive<engine::ads::Interstitial, const std::string&>(
+            lifetime(), [this, ziadost](engine::ads::Interstitial dodana, const std::string&) {
+                if (ziadost != poslednaZiadostInterstitial) {
+                    if (dodana != 0) {
+                        sdk().destroyInterstitial(dodana);
+                    }
+                    return;
+                }
+                interstitial.id = dodana;
+            }));
+}
+
+void TextSkript::DestroyBannerAd() {
+    if (bannerView) {
+        sdk().destroyBanner(bannerView.id);
+        bannerView = {};
+    }
+}
+
+void TextSkript::DestroyInterstAd() {
+    if (interstitial) {
+        sdk().destroyInterstitial(interstitial.id);
+        interstitial = {};
+    }
+}
+
+void TextSkript::plnaVerzia() {
+    engine::platform::openUrl(build_config::storeLinkAdFree);
+}
+
+void TextSkript::zobrazBannerPriHode() {
+    if (zobrazenyBanner && bannerView) {
+        sdk().showBanner(bannerView.id);
+    }
+}
+
+void TextSkript::kadenciaReklamy(int a) {
+    if (!nastavenia::varStavHry) {
+        return;
+    }
+    const int hranica = nastavenia::varStavHry->bodovaHranica;
+    // In 64 bits: a limit near the largest int less a negative total must not overflow.
+    if (a / freqR >= R && static_cast<long long>(hranica) - a > okrajPredHranicou) {
+        zobrazInterstitial();
+        zobrazClonu();
+        ++R;
+    }
+}
+
+void TextSkript::prepniBanner() {
+    if (bannerView) {
+        if (zobrazenyBanner) {
+            sdk().hideBanner(bannerView.id);
+        } else {
+            sdk().showBanner(bannerView.id);
+        }
+    }
+    zobrazenyBanner = !zobrazenyBanner;
+}
+
+void TextSkript::zobrazInterstitial() {
+    if (interstitial && sdk().canShowInterstitial(interstitial.id)) {
+        sdk().showInterstitial(interstitial.id);
+    }
+}
