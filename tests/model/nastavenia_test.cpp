@@ -16,10 +16,12 @@ protected:
     void SetUp() override {
         nastavenia::varStavHry.reset();
         nastavenia::priecinokDat = dir.path();
+        nastavenia::ulozenieZablokovane = false;
     }
     void TearDown() override {
         nastavenia::varStavHry.reset();
         nastavenia::priecinokDat.clear();
+        nastavenia::ulozenieZablokovane = false;
     }
     model_test::TempFolder dir;
 };
