@@ -19,6 +19,7 @@
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
 #include "menus/prihlasenie.h"
+#include "table/kontrola_kociek.h"
 #include "table/text_skript.h"
 
 #include <algorithm>
@@ -282,6 +283,8 @@ void TextSkript::start() {
             o->transform().setPosition(posunute(o->transform().position(), 0, -su));
         }
     }
+
+    KontrolaKociek::pridaj(*this);
 
     RequestBanner();
     RequestInterstitial();

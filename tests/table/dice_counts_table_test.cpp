@@ -2,6 +2,7 @@
 // folder; the save file is not touched.
 
 #include "dice/counts/dice_counts.h"
+#include "table/kontrola_kociek.h"
 #include "tests/support/dice_control.h"
 #include "tests/table/stol.h"
 
@@ -50,6 +51,52 @@ TEST_F(PoctyKociek, EverySettledThrowIsCountedInTheFile) {
     EXPECT_EQ(r.game, r.all);
     EXPECT_TRUE(std::filesystem::exists(priecinok / counts::fileName));
     EXPECT_FALSE(std::filesystem::exists(priecinok / "stavhry18.dat")) << "the save is written at quit only";
+}
+
+} // namespace
+
+namespace {
+
+// The dice check over the statistics panel: its bars follow the shares of the faces, its verdicts the test,
+// and it closes again.
+TEST_F(PoctyKociek, TheDiceCheckShowsTheCountsOfThisGameAndAllGames) {
+    counts::Record r;
+    r.gameMark = 1000; // the table's counters start lower: the next throw would begin a new game
+    r.game.faces = {1, 2, 0, 0, 0, 1}; // one die and a throw of three
+    r.game.throws = {1, 0, 1, 0, 0, 0};
+    r.game.zeroThrows = {0, 0, 0, 0, 0, 0};
+    r.all.faces = {2001, 802, 800, 800, 800, 801}; // ones far too often
+    r.all.throws = {1, 0, 1, 0, 0, 1000};
+    r.all.zeroThrows = {0, 0, 0, 0, 0, 30};
+    ASSERT_FALSE(counts::writeFile(priecinok / counts::fileName, r));
+    pripravStav(osoby({"Ada"}));
+    otvor();
+
+    klikni("UchoHracov"); // the statistics button sits on the players panel
+    ASSERT_TRUE(runner().waitSeconds(0.35f));
+    klikni("tlStatistika");
+    klikni("tlKontrola");
+    const std::string ok = ctrl->LMan.getString("KontrolaOK");
+    const std::string malo = ctrl->LMan.getString("KontrolaMalo");
+    const std::string zvlastne = ctrl->LMan.getString("KontrolaZvlastne");
+    EXPECT_EQ(text("txtKontrolaVerdikt0"), malo) << "four dice say nothing";
+    EXPECT_NE(text("txtKontrolaVerdikt1").find(zvlastne), std::string::npos) << text("txtKontrolaVerdikt1");
+    EXPECT_NE(text("txtKontrolaHra1").find("6004"), std::string::npos);
+    EXPECT_EQ(text("txtKontrolaNulove1_1_6"), "3.0 %");
+    EXPECT_EQ(text("txtKontrolaNulove1_2_6"), "2.3 %");
+    EXPECT_EQ(text("txtKontrolaNulove1_1_2"), "–");
+
+    engine::GameObject* pohlad = runner().find("PanelKontrola");
+    ASSERT_NE(pohlad, nullptr);
+    auto* k = pohlad->getComponent<KontrolaKociek>();
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(k->jeOtvorena());
+    // A third of the dice showed a one: the bar of full height; the threes a bar 0.4 of that.
+    EXPECT_NEAR(k->vyskaStlpca(1, 2) / k->vyskaStlpca(1, 0), 800.0 / 2001, 0.01);
+    EXPECT_FLOAT_EQ(k->vyskaStlpca(0, 2), 0.0f);
+
+    klikni("tlKontrolaZavri");
+    EXPECT_FALSE(k->jeOtvorena());
 }
 
 } // namespace

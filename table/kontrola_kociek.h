@@ -1,0 +1,48 @@
+#pragma once
+// The dice check: a view over the statistics panel that answers "are the dice rigged?" from the counts of the
+// player's own games (dice/counts). For this game and for all games it draws a bar per face, the share of
+// the dice that showed it against the 1/6 of a fair die, the chi-square test's p-value with a plain verdict,
+// and per number of dice thrown the rate of throws that scored nothing against the exact chance.
+//
+// The view and the button that opens it are built by the game at the table's start, as children of the
+// statistics panel, so they move with it; the bars are plain rectangles sized from the figures.
+
+#include "engine/core/component.h"
+
+#include <array>
+
+class TextSkript;
+
+namespace engine {
+class GameObject;
+class Image;
+class Label;
+} // namespace engine
+
+class KontrolaKociek : public engine::Component {
+public:
+    // Adds the button "tlKontrola" to the panel "PanelStatistika" and the view (hidden) over the panel, its
+    // texts from the table's language. Returns the view's component; nullptr when the panel is missing.
+    static KontrolaKociek* pridaj(TextSkript& stol);
+
+    // Reads the counts as they are now, fills the view and shows it.
+    void otvor();
+    void zavri();
+    bool jeOtvorena() const;
+
+    // The canvas height of bar f (0..5) of column s (0 this game, 1 all games); for tests.
+    float vyskaStlpca(int s, int f) const;
+
+private:
+    struct Stlpec {
+        engine::Label* nadpis = nullptr;
+        std::array<engine::Image*, 6> stlpce{};
+        std::array<engine::Label*, 6> podiely{};
+        engine::Label* verdikt = nullptr;
+        std::array<engine::Label*, 6> nulove{}; // the measured zero-throw rate per number of dice
+    };
+
+    TextSkript* stol_ = nullptr;
+    engine::GameObject* pohlad_ = nullptr;
+    std::array<Stlpec, 2> stlpce_{};
+};
