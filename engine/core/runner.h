@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,10 @@ public:
     GameObject* find(std::string_view name) const { return app_->find(name); }
     // The text of the first label on the object or its descendants.
     Result<std::string> labelText(std::string_view objectName) const;
+    // What `print NAME` writes: a label's text as labelText; for a 3D object its name, the screen point of
+    // its centre and the pixel size of its unit box on the screen ("kocka1 x=640 y=335 w=66 h=64"), and
+    // what its components tell of their state (a die: "state=settled face=3").
+    Result<std::string> describeObject(std::string_view objectName) const;
 
     // Runs a script, one command a line; output (print, state) goes to `out`, errors to the log.
     // Returns 0, or 1 after the first failing line.
@@ -65,8 +70,18 @@ private:
     std::unique_ptr<App> app_;
 };
 
+// The executable's usage, with the window mode's options when it has them.
+std::string usageText(bool windowOptions);
+// Answered before anything else of a run happens (no data folder, no log file): --help prints the usage and
+// --version the version, each to `out`, and the run ends with 0; an option that no mode of the executable
+// knows is refused with the usage on `err`, and the run ends with 1. Nothing (the run goes on) otherwise.
+std::optional<int> answerInfoOptions(int argc, char** argv, bool windowOptions, std::ostream& out,
+                                     std::ostream& err);
+
 // The entry point of the tambrel executable: options, log file, data folder, then a script run or the
 // game in a window. `--headless --script FILE [--data-dir DIR] [--frame-step S] [--screen WxH]`.
+// SIGTERM and SIGINT quit as closing the window does. A script run exits with 1 when the save at quit
+// failed and with 128 + N after signal N; a window run without a script exits with 0 either way.
 int runMain(int argc, char** argv);
 
 // The window mode, once its driver exists, registers a factory here.
