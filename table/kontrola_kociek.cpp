@@ -19,7 +19,7 @@ namespace {
 // The statistics panel is 1560 × 820 canvas units; the view covers it, laid out from its top-left corner.
 constexpr float kSirkaStlpca = 720;                  // one half: this game, all games
 constexpr std::array<float, 2> kStlpecX = {40, 800}; // left edges of the halves
-constexpr float kGrafY = 150, kGrafVyska = 260;      // the bar chart's top and height
+constexpr float kGrafY = 190, kGrafVyska = 260;      // the bar chart's top and height
 constexpr float kPlnyPodiel = 1.0f / 3;              // a bar of full height: twice the fair share
 constexpr float kSirkaStlpceka = 70, kRozostup = 110;
 
@@ -86,6 +86,9 @@ KontrolaKociek* KontrolaKociek::pridaj(TextSkript& stol) {
     const Lang& l = stol.LMan;
     const engine::Vec2 velkost = panel->rectTransform()->size();
 
+    // The button first: the view, added after it, is drawn over it and takes the presses while open.
+    engine::Button* otvorit = tlacidlo(*panel, "tlKontrola", 60, velkost.y - 150, 420, 120,
+                                       {0.15f, 0.35f, 0.6f, 1}, l.getString("tlKontrola"));
     engine::GameObject* pohlad = panel->addChild("PanelKontrola");
     engine::RectTransform& r = pohlad->addRectTransform();
     r.setAnchors({0, 0}, {1, 1});
@@ -122,18 +125,19 @@ KontrolaKociek* KontrolaKociek::pridaj(TextSkript& stol) {
         }
         text(*pohlad, "txtKontrolaSteny" + id, x0, kGrafY + kGrafVyska + 45, kSirkaStlpca, 36,
              l.getString("KontrolaSteny"), 26, kSeda);
-        st.verdikt = text(*pohlad, "txtKontrolaVerdikt" + id, x0, 495, kSirkaStlpca, 50, "", 36, kBiela);
+        st.verdikt = text(*pohlad, "txtKontrolaVerdikt" + id, x0, kGrafY + kGrafVyska + 85, kSirkaStlpca, 50,
+                          "", 36, kBiela);
 
         // The zero throws as a small table: the dice thrown, the player's rate and the exact chance.
-        text(*pohlad, "txtKontrolaNulove" + id, x0, 555, kSirkaStlpca, 44, l.getString("KontrolaNulove"), 32,
-             kBiela);
+        text(*pohlad, "txtKontrolaNulove" + id, x0, kGrafY + kGrafVyska + 140, kSirkaStlpca, 44,
+             l.getString("KontrolaNulove"), 32, kBiela);
         const char* riadky[3] = {"KontrolaKocky", "KontrolaNamerane", "KontrolaPresne"};
         for (int riadok = 0; riadok < 3; ++riadok) {
-            const float y = 605 + 45 * static_cast<float>(riadok);
-            text(*pohlad, "txtKontrolaRiadok" + id + "_" + std::to_string(riadok), x0, y, 200, 40,
-                 l.getString(riadky[riadok]), 26, kSeda);
+            const float y = kGrafY + kGrafVyska + 190 + 42 * static_cast<float>(riadok);
+            text(*pohlad, "txtKontrolaRiadok" + id + "_" + std::to_string(riadok), x0, y, 160, 40,
+                 l.getString(riadky[riadok]), 24, kSeda);
             for (int n = 1; n <= 6; ++n) {
-                const float x = x0 + 200 + 86 * static_cast<float>(n - 1);
+                const float x = x0 + 160 + 93 * static_cast<float>(n - 1);
                 const std::string meno =
                     "txtKontrolaNulove" + id + "_" + std::to_string(riadok) + "_" + std::to_string(n);
                 std::string obsah = riadok == 0   ? std::to_string(n)
@@ -149,9 +153,7 @@ KontrolaKociek* KontrolaKociek::pridaj(TextSkript& stol) {
     }
     pohlad->setActive(false);
 
-    tlacidlo(*panel, "tlKontrola", 60, velkost.y - 150, 420, 120, {0.15f, 0.35f, 0.6f, 1},
-             l.getString("tlKontrola"))
-        ->onClick.bind(*self, [self] { self->otvor(); });
+    otvorit->onClick.bind(*self, [self] { self->otvor(); });
     return self;
 }
 
