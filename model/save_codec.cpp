@@ -386,7 +386,7 @@ std::optional<std::string> checkState(const stavHry& s) {
     }
     for (std::int32_t i = 0; i < r.pocHracov; ++i) {
         const Hrac& h = *r.hraci[static_cast<std::size_t>(i)];
-        std::string player = " of player " + std::to_string(i) + " (\"" + h.meno + "\")";
+        std::string player = " of player " + std::to_string(i);
         if (h.typHraca != 0 && h.typHraca != 1) {
             // Any other type would leave the table waiting for a move that no one makes.
             return "typHraca " + std::to_string(h.typHraca) + player +
