@@ -10,6 +10,7 @@
 #include "menus/nastavenia.h"
 #include "tools/state_json/state_json.h"
 
+#include <iostream>
 #include <string>
 
 #ifdef TAMBREL_WINDOW_MODE
@@ -59,6 +60,15 @@ void nastavSluzby() {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef TAMBREL_WINDOW_MODE
+    constexpr bool okno = true;
+#else
+    constexpr bool okno = false;
+#endif
+    // --help, --version and a mistyped option end the run before the data folder or the log is touched.
+    if (auto status = engine::answerInfoOptions(argc, argv, okno, std::cout, std::cerr)) {
+        return *status;
+    }
     nastavPriecinokDat(argc, argv);
     nastavSluzby();
     nacitajStavPreScenu(argc, argv);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <csignal>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
@@ -198,6 +200,9 @@ void App::processInput() {
         }
         bool pointer = e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerUp ||
                        e.type == InputEvent::Type::PointerMove;
+        if (pointer) {
+            gui::queuePointer(input_.pointerPosition(), input_.pointerHeld());
+        }
         // A modal window takes the pointer; it reads the pointer's state in the GUI pass.
         if (pointer && gui::modalActive()) {
             continue;
@@ -207,7 +212,7 @@ void App::processInput() {
         }
         if (e.type == InputEvent::Type::PointerDown && picker_) {
             if (Camera* camera = Camera::main(*scene_)) {
-                if (GameObject* hit = picker_->pick(*scene_, camera->screenPointToRay(e.position, screenSize()))) {
+                if (GameObject* hit = pickAt(*camera, e.position, tapTargets())) {
                     Ref<GameObject> target(hit);
                     const auto& components = hit->components();
                     for (std::size_t j = 0; target && j < components.size(); ++j) {
@@ -219,15 +224,57 @@ void App::processInput() {
             }
         }
     }
-    // Hover: every frame while the pointer is over a 3D object and not over the UI.
+    const std::vector<Vec2>& path = input_.pointerPath();
+    const float dt = time().unscaledDeltaTime;
+    input_.setPointerVelocity(path.size() >= 2 && dt > 0 ? (path.back() - path.front()) * (1.0f / dt)
+                                                         : Vec2{});
+
+    // Hover: every frame, each 3D object that the pointer was over during the frame and not over the UI,
+    // once, in the order the pointer met them. A quick swipe moves many pixels between two events, so the
+    // segments between the frame's points are walked, not only the points.
     hovered_ = {};
-    if (scene_ && picker_ && input_.pointerPresent() && !gui::modalActive() &&
-        !ui::overUi(*scene_, input_.pointerPosition())) {
+    if (scene_ && picker_ && input_.pointerPresent() && !gui::modalActive()) {
         if (Camera* camera = Camera::main(*scene_)) {
-            if (GameObject* hit = picker_->pick(*scene_, camera->screenPointToRay(input_.pointerPosition(), screenSize()))) {
-                hovered_ = Ref<GameObject>(hit);
-                const auto& components = hit->components();
-                for (std::size_t j = 0; hovered_ && j < components.size(); ++j) {
+            const std::vector<GameObject*> targets = tapTargets();
+            std::vector<Ref<GameObject>> crossed;
+            auto visit = [&](Vec2 p) {
+                if (ui::overUi(*scene_, p)) {
+                    return;
+                }
+                GameObject* hit = pickAt(*camera, p, targets);
+                if (hit && std::none_of(crossed.begin(), crossed.end(),
+                                        [&](const Ref<GameObject>& r) { return r.get() == hit; })) {
+                    crossed.emplace_back(hit);
+                }
+            };
+            std::vector<Vec2> points = path;
+            if (points.empty()) {
+                points.push_back(input_.pointerPosition());
+            }
+            float length = 0;
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                length += (points[i] - points[i - 1]).magnitude();
+            }
+            // A few pixels apart, well under a tap target; a very long path is walked in at most 256 steps.
+            const float step = std::max(4.0f, length / 256.0f);
+            visit(points.front());
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                const Vec2 a = points[i - 1], b = points[i];
+                const int n = std::max(1, static_cast<int>(std::ceil((b - a).magnitude() / step)));
+                for (int k = 1; k <= n; ++k) {
+                    visit(lerp(a, b, static_cast<float>(k) / static_cast<float>(n)));
+                }
+            }
+            const Vec2 last = points.back();
+            if (!ui::overUi(*scene_, last)) {
+                hovered_ = Ref<GameObject>(pickAt(*camera, last, targets));
+            }
+            for (const Ref<GameObject>& target : crossed) {
+                if (!target) {
+                    continue;
+                }
+                const auto& components = target->components();
+                for (std::size_t j = 0; target && j < components.size(); ++j) {
                     if (components[j]->enabled()) {
                         components[j]->onPointerHover();
                     }
@@ -235,6 +282,41 @@ void App::processInput() {
             }
         }
     }
+}
+
+std::vector<GameObject*> App::tapTargets() const {
+    std::vector<GameObject*> out;
+    if (scene_) {
+        for (GameObject* o : scene_->objects()) {
+            auto* area = o->getComponent<TapArea>();
+            if (area && area->enabled() && o->activeInHierarchy() && !o->rectTransform()) {
+                out.push_back(o);
+            }
+        }
+    }
+    return out;
+}
+
+GameObject* App::pickAt(Camera& camera, Vec2 point, const std::vector<GameObject*>& targets) {
+    const Vec2 screen = screenSize();
+    GameObject* hit = picker_->pick(*scene_, camera.screenPointToRay(point, screen));
+    if (hit && hit->getComponent<TapArea>()) {
+        return hit;
+    }
+    // A small object is hit through its tap area: the nearest centre whose square holds the point.
+    const float dp = pixelsPerDp(screen);
+    GameObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (GameObject* o : targets) {
+        const Vec3 c = camera.worldToScreenPoint(o->transform().position(), screen);
+        const float half = 0.5f * o->getComponent<TapArea>()->size * dp;
+        const float dx = std::fabs(point.x - c.x), dy = std::fabs(point.y - c.y);
+        if (c.z > 0 && dx <= half && dy <= half && dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = o;
+        }
+    }
+    return nearest ? nearest : hit;
 }
 
 void App::drainPosted() {

@@ -27,6 +27,8 @@
 
 namespace engine {
 
+class Camera;
+
 // A subsystem the loop drives (the physics world). All hooks run on the main thread.
 class System {
 public:
@@ -99,6 +101,10 @@ public:
 
 private:
     void processInput();
+    // The active 3D objects with a tap area, and the object a press or hover at `point` goes to: the one
+    // the pointer's ray hits, or, when that has no tap area, the tap area that holds the point.
+    std::vector<GameObject*> tapTargets() const;
+    GameObject* pickAt(Camera& camera, Vec2 point, const std::vector<GameObject*>& targets);
     void drainPosted();
     void startPending();
     void fixedSteps();

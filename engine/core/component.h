@@ -62,6 +62,10 @@ public:
     // Reads this component's settings from the scene file (see ComponentSettings).
     virtual void configure(ComponentSettings&) {}
 
+    // A few words on this component's state for a script's `print` of its object ("state=waiting"); empty
+    // for a component that has nothing to tell.
+    virtual std::string describe() const { return {}; }
+
     // Takes ownership of a started sequence; it is resumed each frame its wait is over and ends at the
     // latest with this component.
     void startSequence(Sequence sequence);

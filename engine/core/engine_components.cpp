@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
 #include "engine/core/component.h"
+#include "engine/input/picker.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -27,6 +28,7 @@ void registerEngineComponents() {
         registerComponentType<InputField>("InputField");
         registerComponentType<TextView>("TextView");
         registerComponentType<TextScroll>("TextScroll");
+        registerComponentType<TapArea>("TapArea");
         return true;
     }();
     (void)done;

@@ -1,6 +1,8 @@
 #include "engine/core/runner.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -190,6 +192,45 @@ Result<std::string> Runner::labelText(std::string_view objectName) const {
     return label->text;
 }
 
+Result<std::string> Runner::describeObject(std::string_view objectName) const {
+    GameObject* o = app_->find(objectName);
+    if (!o || o->rectTransform() || o->getComponentInChildren<Label>()) {
+        return labelText(objectName);
+    }
+    Camera* camera = app_->scene() ? Camera::main(*app_->scene()) : nullptr;
+    if (!camera) {
+        return Error{"no camera to find \"" + std::string(objectName) + "\" on the screen"};
+    }
+    // The object's unit box (meshes are modelled one unit across and scaled by the object) projected on the
+    // screen: its centre and the extent of its eight corners.
+    const Vec2 screen = app_->screenSize();
+    const Transform& t = o->transform();
+    const Vec3 centre = camera->worldToScreenPoint(t.position(), screen);
+    if (centre.z <= 0) {
+        return Error{"object \"" + std::string(objectName) + "\" is behind the camera"};
+    }
+    const Vec3 half = t.lossyScale() * 0.5f;
+    float minX = centre.x, maxX = centre.x, minY = centre.y, maxY = centre.y;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec3 offset{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                    corner & 4 ? half.z : -half.z};
+        Vec3 p = camera->worldToScreenPoint(t.position() + t.rotation() * offset, screen);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    auto whole = [](float v) { return std::to_string(static_cast<long>(std::lround(v))); };
+    std::string text = std::string(objectName) + " x=" + whole(centre.x) + " y=" + whole(centre.y) +
+                       " w=" + whole(maxX - minX) + " h=" + whole(maxY - minY);
+    for (const auto& c : o->components()) {
+        if (std::string more = c->describe(); !more.empty()) {
+            text += " " + more;
+        }
+    }
+    return text;
+}
+
 Status Runner::runLine(const std::string& line, std::ostream& out) {
     std::vector<std::string> w = words(line);
     const std::string& command = w[0];
@@ -282,7 +323,7 @@ Status Runner::runLine(const std::string& line, std::ostream& out) {
         if (w.size() != 2) {
             return usage("print NAME");
         }
-        auto text = labelText(w[1]);
+        auto text = describeObject(w[1]);
         if (!text) {
             return Error{text.error()};
         }
@@ -330,10 +371,50 @@ int Runner::runScript(std::istream& script, std::ostream& out) {
 
 void setWindowDriverFactory(WindowDriverFactory factory) { windowFactory() = std::move(factory); }
 
+namespace {
+constexpr const char* kUsage =
+    "usage: tambrel [--data-dir DIR] [--screen WxH]\n"
+    "       tambrel --headless --script FILE [--data-dir DIR] [--screen WxH] [--frame-step SECONDS]\n"
+    "       tambrel --help | --version\n";
+constexpr const char* kWindowUsage =
+    "window options: [--offscreen] [--fullscreen] [--quality 0..6] [--scene NAME] [--title TEXT]\n"
+    "                [--frames N [--screenshot FILE.png]]\n";
+} // namespace
+
+std::string usageText(bool windowOptions) {
+    return std::string(kUsage) + (windowOptions ? kWindowUsage : "");
+}
+
+std::optional<int> answerInfoOptions(int argc, char** argv, bool windowOptions, std::ostream& out,
+                                     std::ostream& err) {
+    static const std::string_view withValue[] = {"--script", "--data-dir", "--frame-step", "--screen"};
+    static const std::string_view windowWithValue[] = {"--screenshot", "--frames", "--quality", "--scene",
+                                                       "--title"};
+    auto among = [](std::string_view a, const auto& list) {
+        return std::find(std::begin(list), std::end(list), a) != std::end(list);
+    };
+    std::optional<int> answer;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--help" || a == "-h") {
+            out << usageText(windowOptions);
+            answer = answer.value_or(0);
+        } else if (a == "--version") {
+            out << "tambrel " << platform::versionText() << "\n";
+            answer = answer.value_or(0);
+        } else if (among(a, withValue) || (windowOptions && among(a, windowWithValue))) {
+            ++i; // its value, whatever it looks like; the modes check the values themselves
+        } else if (a == "--headless" || (windowOptions && (a == "--offscreen" || a == "--fullscreen"))) {
+        } else {
+            err << "tambrel: unknown option \"" << a << "\"\n" << usageText(windowOptions);
+            return 1;
+        }
+    }
+    return answer;
+}
+
 int runMain(int argc, char** argv) {
-    const char* usageText =
-        "usage: tambrel [--data-dir DIR] [--screen WxH]\n"
-        "       tambrel --headless --script FILE [--data-dir DIR] [--screen WxH] [--frame-step SECONDS]\n";
+    const std::string usage = usageText(false);
     bool headless = false;
     std::string script, dataDir;
     float frameStep = 1.0f / 50;
@@ -357,10 +438,10 @@ int runMain(int argc, char** argv) {
                    parseNumber(v.substr(0, v.find('x')), screen.x) && parseNumber(v.substr(v.find('x') + 1), screen.y) &&
                    screen.x >= 1 && screen.y >= 1) {
         } else if (a == "--help" || a == "-h") {
-            std::cout << usageText;
+            std::cout << usage;
             return 0;
         } else {
-            std::cerr << "tambrel: bad option \"" << a << "\"\n" << usageText;
+            std::cerr << "tambrel: bad option \"" << a << "\"\n" << usage;
             return 1;
         }
     }
@@ -377,7 +458,7 @@ int runMain(int argc, char** argv) {
     std::unique_ptr<FrameDriver> driver;
     if (headless) {
         if (script.empty()) {
-            std::cerr << "tambrel: --headless needs --script FILE\n" << usageText;
+            std::cerr << "tambrel: --headless needs --script FILE\n" << usage;
             return 1;
         }
         driver = std::make_unique<HeadlessDriver>(frameStep, screen);

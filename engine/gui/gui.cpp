@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <imgui.h>
 #include <string>
@@ -26,6 +27,8 @@ struct State {
     float dt = 1.0f / 60;
     Vec2 pointer{};
     bool held = false;
+    // Pointer events not yet shown to ImGui: each pass takes them up to and with the next press or release.
+    std::deque<std::pair<Vec2, bool>> pending;
     Skin skin;
     Color tint{1, 1, 1, 1};
     std::vector<DrawnItem> drawn, last;
@@ -191,14 +194,38 @@ void beginPass(Vec2 screenSize, float deltaSeconds, Vec2 pointer, bool pointerHe
     State& s = st();
     s.screen = screenSize;
     s.dt = deltaSeconds;
-    s.pointer = pointer;
-    s.held = pointerHeld;
+    // ImGui reads one button state per frame: a press and a release in the same frame would cancel out.
+    // The events go in order, and the pass stops after the first one that changes the button; the rest
+    // waits for the next pass. Nothing queued: the pointer's state after the frame.
+    if (s.pending.empty()) {
+        s.pointer = pointer;
+        s.held = pointerHeld;
+    }
+    while (!s.pending.empty()) {
+        auto [position, held] = s.pending.front();
+        s.pending.pop_front();
+        const bool change = held != s.held;
+        s.pointer = position;
+        s.held = held;
+        if (change) {
+            break;
+        }
+    }
     s.tint = {1, 1, 1, 1};
     s.modalThisPass = false;
     s.drawn.clear();
     if (s.widgetDrawer) {
         openFrame();
     }
+}
+
+void queuePointer(Vec2 position, bool held) {
+    State& s = st();
+    // A pointer that nothing reads (no window for many frames) must not pile up events.
+    if (s.pending.size() >= 256) {
+        s.pending.pop_front();
+    }
+    s.pending.emplace_back(position, held);
 }
 
 void endPass() {

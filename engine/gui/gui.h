@@ -63,6 +63,12 @@ void label(Rect rect, std::string_view text);
 bool button(Rect rect, std::string_view text);
 
 // Engine internals, driven by the App.
+// Every pointer event of a frame, in order (where the pointer is and whether it is held after it). A press
+// and its release can come within one frame; the GUI then sees the press in one pass and the release in
+// the next, so that no click on a window's button is lost however short it was.
+void queuePointer(Vec2 position, bool held);
+// `pointer` and `pointerHeld` are the pointer's state after the frame's events; the queued events come
+// first, one press or release a pass.
 void beginPass(Vec2 screenSize, float deltaSeconds, Vec2 pointer, bool pointerHeld);
 void endPass();
 // A modal window was drawn in the last pass.

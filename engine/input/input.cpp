@@ -38,9 +38,24 @@ std::vector<InputEvent> Input::takeQueued() {
 void Input::beginFrame() {
     down_.fill(false);
     up_.fill(false);
+    path_.clear();
+    if (pointerPresent_) {
+        path_.push_back(pointer_);
+    }
 }
 
 void Input::apply(const InputEvent& e) {
+    const bool pointer = e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerUp ||
+                         e.type == InputEvent::Type::PointerMove;
+    if (pointer) {
+        // A finger that lands was nowhere before: its path begins where it touches.
+        if (!pointerPresent_ || (e.touch && e.type == InputEvent::Type::PointerDown && !pointerHeld_)) {
+            path_.clear();
+        }
+        if (path_.empty() || !(path_.back() == e.position)) {
+            path_.push_back(e.position);
+        }
+    }
     switch (e.type) {
     case InputEvent::Type::PointerDown:
         pointer_ = e.position;

@@ -66,6 +66,14 @@ public:
     bool pointerHeld() const { return pointerHeld_; }
     // The pointer has been seen (a mouse is always somewhere once moved; a touch only while down).
     bool pointerPresent() const { return pointerPresent_; }
+    // The points the pointer went through during this frame's events, in order, starting from where it was
+    // at the end of the last frame when it was present then. A new touch starts its own path. A fast swipe
+    // crosses what lies between two of them, so hover follows the segments, not only the last point.
+    const std::vector<Vec2>& pointerPath() const { return path_; }
+    // Screen pixels per second over this frame's path (zero for a pointer at rest); set by the App, which
+    // knows the frame's time.
+    Vec2 pointerVelocity() const { return velocity_; }
+    void setPointerVelocity(Vec2 v) { velocity_ = v; }
 
     // Engine internals: the App takes this frame's events and updates the state event by event.
     std::vector<InputEvent> takeQueued();
@@ -78,6 +86,8 @@ private:
     std::vector<InputEvent> queue_;
     std::array<bool, static_cast<std::size_t>(Key::Count)> held_{}, down_{}, up_{};
     Vec2 pointer_{};
+    std::vector<Vec2> path_;
+    Vec2 velocity_{};
     bool pointerHeld_ = false;
     bool pointerPresent_ = false;
 };

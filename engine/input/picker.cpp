@@ -1,12 +1,22 @@
 #include "engine/input/picker.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "engine/core/component_settings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace engine {
+
+void TapArea::configure(ComponentSettings& s) {
+    s.read("size", size);
+}
+
+float pixelsPerDp(Vec2 screenSize) {
+    return std::max(1.0f, std::min(screenSize.x, screenSize.y) / 360.0f);
+}
 
 float rayBoxDistance(const Ray& ray, Vec3 centre, Quat rotation, Vec3 halfExtents) {
     // In the box's own frame the box is axis aligned: the slab test.

@@ -10,8 +10,8 @@ namespace engine {
 // How textures are sampled when they shrink on screen. A software renderer pays for every texel read:
 // trilinear reads eight per pixel, the others four.
 enum class TextureFilter {
-    Bilinear,  // no mipmaps: cheapest, shimmers where the felt recedes
-    Mipmapped, // bilinear in the nearest mipmap level
+    Bilinear,  // no mipmaps: the wood grain of the rail shimmers; no level uses it
+    Mipmapped, // bilinear in the nearest mipmap level: as cheap as Bilinear, and steady
     Trilinear, // bilinear in the two nearest levels, blended
 };
 
@@ -24,7 +24,7 @@ struct QualityLevel {
 };
 
 inline constexpr std::array<QualityLevel, 7> kQualityLevels{{
-    {"Fastest", 0, 0, TextureFilter::Bilinear, 1},
+    {"Fastest", 0, 0, TextureFilter::Mipmapped, 1},
     {"Fast", 0, 0, TextureFilter::Mipmapped, 2},
     {"Simple", 2, 0, TextureFilter::Mipmapped, 3},
     {"Good", 2, 1024, TextureFilter::Mipmapped, 3},

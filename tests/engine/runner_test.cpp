@@ -4,6 +4,7 @@
 #include "engine/core/runner.h"
 #include "tests/engine/probe.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -56,7 +57,6 @@ TEST(Runner, TheFirstBadLineStopsTheScriptWithItsNumber) {
         {"scene basic\nfly away\nprint txtCas\n", "script line 2: unknown command \"fly\""},
         {"scene basic\ntap nikto\n", "script line 2: no active object \"nikto\""},
         {"scene basic\n\ntap txtSkryty\n", "script line 3: no active object \"txtSkryty\""},
-        {"scene basic\nprint kocka1\n", "script line 2: object \"kocka1\" has no text label"},
         {"scene nowhere\n", "script line 1: scene \"nowhere\" not found"},
         {"frames x\n", "script line 1: usage: frames N"},
         {"key warp\n", "script line 1: unknown key \"warp\""},
@@ -72,6 +72,27 @@ TEST(Runner, TheFirstBadLineStopsTheScriptWithItsNumber) {
         EXPECT_NE(log.lines().back().text.find(c.error), std::string::npos) << log.lines().back().text;
         EXPECT_EQ(out, "") << c.script;
     }
+    Resources::setRoots({});
+}
+
+TEST(Runner, PrintOfA3DObjectGivesItsScreenPointAndSize) {
+    enginetest::useFixtures();
+    Runner runner;
+    ASSERT_TRUE(runner.loadScene("basic"));
+    std::string out;
+    ASSERT_EQ(run(runner, "print kocka1\n", out), 0);
+    // The point is the one a tap goes to; the size is the unit box's extent on the screen.
+    auto at = runner.tapPoint("kocka1");
+    ASSERT_TRUE(at);
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "kocka1 x=%d y=%d w=%d h=%d", &x, &y, &w, &h), 4) << out;
+    EXPECT_NEAR(x, at->x, 0.5f);
+    EXPECT_NEAR(y, at->y, 0.5f);
+    // One unit at about 14 units from a 60 degree camera on a 720 pixel screen: some 50 pixels across.
+    EXPECT_GT(w, 30);
+    EXPECT_LT(w, 120);
+    EXPECT_GT(h, 30);
+    EXPECT_LT(h, 120);
     Resources::setRoots({});
 }
 
