@@ -140,8 +140,12 @@ ReadResult readStateFile(const std::filesystem::path& file) {
     bytes.resize(done);
     auto state = decodeState(bytes);
     if (!state) {
-        result.error =
-            file.string() + ": offset " + std::to_string(state.error().offset) + ": " + state.error().reason;
+        // The reason may quote names from the file; control characters in them must not break the line.
+        std::string reason = state.error().reason;
+        for (char& c : reason) {
+            c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+        }
+        result.error = file.string() + ": offset " + std::to_string(state.error().offset) + ": " + reason;
         return result;
     }
     result.state = std::move(state.value());

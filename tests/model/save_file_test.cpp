@@ -511,8 +511,11 @@ TEST(SaveFileOnDisk, AnUnreadableFileIsReportedOnceKeptAsideAndReplacedByDefault
         std::string bytes;
         const char* reason;
     };
+    std::string newlineRoot = good;
+    newlineRoot.replace(newlineRoot.find("stavHry"), 7, "stav\nHr");
     std::vector<Case> cases = {
         {"truncated", good.substr(0, good.size() / 2), "exceeds the 9 bytes that remain"},
+        {"a line break in a class name", newlineRoot, "of class \"stav?Hr\", not \"stavHry\""},
         {"flipped byte", flipped, "offset 17: unknown record type 243"},
         {"another root class", wrongRoot, "of class \"stavHrz\", not \"stavHry\""},
         {"not NRBF at all", "PK\x03\x04 zip", "does not start with a serialization header"},
