@@ -141,6 +141,11 @@ void TextSkript::vyplnZoznamHracov() {
     nastavText("txtBodyHracov", bodyText);
 }
 
+bool TextSkript::poNulovomHode() const {
+    const std::string info = citajText("txtMaloStaci");
+    return info == hlaskaNic || info == hlaskaBANKROT;
+}
+
 void TextSkript::onGui() {
     if (!zobrazDialogUkoncenia) {
         return;
@@ -179,8 +184,7 @@ void TextSkript::ukoncovacieOkno(int windowID) {
     engine::gui::setColor(zlta);
     if (engine::gui::button({0.5f * sirka - 350 * s, 390 * s, 300 * s, 160 * s}, LMan.getString("Ano"))) {
         // A throw that has just scored nothing would be replayed after a return; the dice pass first.
-        const std::string info = citajText("txtMaloStaci");
-        if (info == hlaskaNic || info == hlaskaBANKROT) {
+        if (poNulovomHode()) {
             dalsiHrac();
         }
         DestroyBannerAd();

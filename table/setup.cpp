@@ -351,8 +351,17 @@ void TextSkript::update() {
         timer += engine::time().deltaTime;
     }
 
-    if (engine::hasApp() && engine::app().input().key(engine::Key::Escape) &&
-        !(clona && clona->activeSelf())) {
+    // The back key answers the leave-the-table window as "Nie" when pressed while it is up; held on, it
+    // does not open the window again until it is let go.
+    const bool spat = engine::hasApp() && engine::app().input().key(engine::Key::Escape);
+    const bool spatStlacene = engine::hasApp() && engine::app().input().keyDown(engine::Key::Escape);
+    if (!spat && !spatStlacene) {
+        spatZatvorilo_ = false;
+    }
+    if (zobrazDialogUkoncenia && spatStlacene) {
+        zobrazDialogUkoncenia = false;
+        spatZatvorilo_ = true;
+    } else if ((spat || spatStlacene) && !spatZatvorilo_ && !(clona && clona->activeSelf())) {
         if (s.hraci.aktualHrac == 0 && s.koniecHry) {
             DestroyBannerAd();
             DestroyInterstAd();
@@ -373,6 +382,11 @@ void TextSkript::update() {
 }
 
 void TextSkript::onApplicationQuit() {
+    // As the leave-the-table window does: a turn that has just scored nothing is passed before the save,
+    // or the same player would start the turn afresh at the next start.
+    if (poNulovomHode()) {
+        dalsiHrac();
+    }
     pridajDoLogu("------- STOP -------\r\n");
     nastavenia::ulozStavHry();
 }

@@ -273,6 +273,11 @@ private:
     void vyplnStatistiku();
     void vyplnZoznamHracov();
     void ukoncovacieOkno(int windowID);
+    // The info line shows that the current player's throw has just scored nothing: the turn is lost, and
+    // leaving now must pass the dice first, or the same player would throw again at the return.
+    bool poNulovomHode() const;
+    // The back key that closed the leave-the-table window is still held; it opens nothing until released.
+    bool spatZatvorilo_ = false;
 
     // --- Achievements and advertising at the points of the turn that drive them ---
 
