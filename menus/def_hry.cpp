@@ -19,6 +19,8 @@ namespace {
 const engine::ComponentRegistrar<defHry> registrar("defHry");
 constexpr const char* scena = "novaHra";
 constexpr int typClovek = 0, typPocitac = 1;
+// The add-me button's colour when it can be used, and grey when not, as on the table.
+constexpr engine::Color modraPovolena{0.15f, 0.35f, 0.6f, 1}, sedaNepovolena{0.5f, 0.5f, 0.5f, 1};
 
 struct Popis {
     const char* objekt;
@@ -119,6 +121,7 @@ void defHry::nastavTlPridajMa() {
     menu::nastavText(scena, "tlPridajMa", prihlaseny ? LMan.getString("addMe") : std::string("Offline"));
     if (b) {
         b->interactable = prihlaseny && roster().mojIndex < 0;
+        b->setImageColor(b->interactable ? modraPovolena : sedaNepovolena);
     }
 }
 
@@ -164,6 +167,7 @@ void defHry::pridajMna() {
     if (engine::GameObject* o = menu::najdi(scena, "tlPridajMa")) {
         if (auto* b = o->getComponent<engine::Selectable>()) {
             b->interactable = false;
+            b->setImageColor(sedaNepovolena);
         }
     }
 }
