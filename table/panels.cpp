@@ -18,7 +18,14 @@ engine::Sequence TextSkript::MoveObject(engine::Transform& thisTransform, engine
     if (time <= 0) {
         thisTransform.setPosition(endPos);
     }
+    // A panel's glide between places of an earlier screen size stops where the new layout put the panel.
+    const bool panel = (panelHracov && &thisTransform == &panelHracov->transform()) ||
+                       (panelLogu && &thisTransform == &panelLogu->transform());
+    const int rozlozenie = rozlozenie_;
     while (i < 1.0f) {
+        if (panel && rozlozenie != rozlozenie_) {
+            break;
+        }
         i += engine::time().deltaTime * rate;
         const float t = std::clamp(i, 0.0f, 1.0f);
         thisTransform.setPosition(startPos + (endPos - startPos) * t);
@@ -48,7 +55,8 @@ engine::Sequence TextSkript::ZoomObject(engine::Transform& thisTransform) {
     // cos(2 × angle) from 90° down to 0°: fast growth first, a gentle arrival at full size.
     double angle = 45;
     while (angle >= 0) {
-        const float c = std::cos(static_cast<float>(DegreeToRadian(2 * angle)));
+        // The full size is the panel's scale for this screen: 1 unless the screen is too small for it.
+        const float c = std::cos(static_cast<float>(DegreeToRadian(2 * angle))) * plnaMierka(thisTransform);
         thisTransform.setLocalScale({c, c, c});
         co_await engine::waitSeconds(0.01f);
         angle -= 1;
@@ -60,6 +68,7 @@ double TextSkript::DegreeToRadian(double angle) { return angle * 3.14159265359 /
 void TextSkript::openPanelHracov() {
     if (panelHracov) {
         startSequence(MoveObject(panelHracov->transform(), startPolohaPaneluHracov, endPolohaPaneluHracov, 0.3f));
+        navrch(panelHracov);
     }
     panelHracovIsOpen = true;
     // The open panel covers the pause control.
@@ -86,8 +95,11 @@ void TextSkript::uchoPaneluHracov() {
 void TextSkript::openPanelLogu() {
     if (panelLogu) {
         startSequence(MoveObject(panelLogu->transform(), startPolohaLogu, endPolohaLogu, 0.3f));
+        navrch(panelLogu);
     }
     panelLoguIsOpen = true;
+    // The new-game button would stand over the open log.
+    ukazNovuHru();
 }
 
 void TextSkript::closePanelLogu() {
@@ -95,6 +107,7 @@ void TextSkript::closePanelLogu() {
         startSequence(MoveObject(panelLogu->transform(), endPolohaLogu, startPolohaLogu, 0.3f));
     }
     panelLoguIsOpen = false;
+    ukazNovuHru();
 }
 
 void TextSkript::uchoLogu() {

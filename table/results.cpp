@@ -75,7 +75,9 @@ void TextSkript::openVyhodnotenie() {
     engine::GameObject* panel = najdi("PanelVyhodnotenie");
     if (panel) {
         panel->transform().setPosition(polohaVyhodnotenia);
+        navrch(panel);
     }
+    vyhodnotenieOtvorene_ = true;
     prehrajZvuk(zvPotlesk);
     if (panel) {
         startSequence(ZoomObject(panel->transform()));
@@ -86,9 +88,9 @@ void TextSkript::closeVyhodnotenie() {
     if (engine::GameObject* panel = najdi("PanelVyhodnotenie")) {
         panel->transform().setPosition(newPolohaVyhodnotenia);
     }
-    if (tlNovaHra) {
-        tlNovaHra->setActive(true);
-    }
+    vyhodnotenieOtvorene_ = false;
+    novaHraPonuknuta_ = true;
+    ukazNovuHru();
     zobrazInterstitial();
     zobrazClonu();
 }
@@ -96,6 +98,7 @@ void TextSkript::closeVyhodnotenie() {
 void TextSkript::openStat() {
     if (engine::GameObject* panel = najdi("PanelStatistika")) {
         panel->transform().setPosition(polohaStatistiky);
+        navrch(panel);
     }
     statIsOpen = true;
 }

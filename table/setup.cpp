@@ -164,6 +164,7 @@ void TextSkript::start() {
         return;
     }
     stavHry& s = stav();
+    zapamatajNavrh();
 
     nazovHry = "Tambrel - Wixlow Ads";
     inicializujReklamy();
@@ -286,6 +287,9 @@ void TextSkript::start() {
 
     KontrolaKociek::pridaj(*this);
 
+    // The same places worked out from the scene's design, which every later change of the screen repeats.
+    rozlozStol();
+
     RequestBanner();
     RequestInterstitial();
 
@@ -333,6 +337,7 @@ void TextSkript::nastavNovuHru() {
 
 void TextSkript::novaHra() {
     R = 1;
+    novaHraPonuknuta_ = false;
     stav().novaHra();
     if (tlNovaHra) {
         tlNovaHra->setActive(false);
@@ -369,6 +374,12 @@ void TextSkript::update() {
         } else {
             zobrazDialogUkoncenia = true;
         }
+    }
+
+    // A window resized or turned, or a new canvas scale: every panel gets its places for the new screen,
+    // open or closed as it is.
+    if (canvas && (!(engine::screenSize() == rozlozeneNa_) || canvas->scaleFactor() != rozlozenaMierka_)) {
+        rozlozStol();
     }
 
     if (panelHracovIsOpen) {

@@ -300,6 +300,41 @@ private:
     // Counts the interstitial loads, so that only the latest one's interstitial is kept.
     int poslednaZiadostInterstitial = 0;
 
+    // --- Layout at every screen size (layout.cpp) ---
+
+    // An object the layout places, with its anchored position (canvas units) as the scene designed it.
+    struct Navrh {
+        engine::GameObject* objekt = nullptr;
+        engine::Vec2 poloha{};
+    };
+    // Reads the designed places of the panels, buttons and the turn's strip, and the camera's, before the
+    // scene start moves anything.
+    void zapamatajNavrh();
+    // Places the panels (their open and closed or shown and hidden positions, each at the one its state
+    // asks for), the buttons, the turn's strip and the camera for the screen and canvas scale of now.
+    // Called at the scene start and whenever either changes.
+    void rozlozStol();
+    // Moves the camera back along its view, from the scene's place, just as far as the felt's whole width
+    // needs at this aspect; a wide screen keeps the scene's framing of the felt's height.
+    void zarovnajKameru();
+    // The scale a panel is drawn at: 1, or less where the screen is too small for it.
+    float plnaMierka(const engine::Transform& t) const;
+    // The side panel opened last is drawn above the other; the statistics and results above all else.
+    void navrch(engine::GameObject* panel);
+    // The new-game button shows while it is offered, except under the open log panel.
+    void ukazNovuHru();
+    Navrh navrhHracov_, navrhLogu_, navrhStatistiky_, navrhVyhodnotenia_, navrhInfo_, navrhMaloStaci_,
+        navrhPChlaska_;
+    std::vector<Navrh> navrhTlacidiel_; // tlHod, tlDalsi, tlPauza, tlNovaHra
+    engine::Vec3 navrhKamery_{};
+    bool mamNavrhKamery_ = false;
+    float mierkaHracov_ = 1, mierkaStatistiky_ = 1, mierkaVyhodnotenia_ = 1;
+    engine::Vec2 rozlozeneNa_{}; // the screen size of the last layout
+    float rozlozenaMierka_ = 0;  // and its canvas scale
+    int rozlozenie_ = 0;         // counts the layouts: a panel glide started before the latest one ends
+    bool vyhodnotenieOtvorene_ = false;
+    bool novaHraPonuknuta_ = false;
+
     // --- T1 additions ---
     // --- T3 additions ---
 };

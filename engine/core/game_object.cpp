@@ -2,6 +2,8 @@
 
 #include "engine/core/scene.h"
 
+#include <algorithm>
+
 namespace engine {
 
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
@@ -47,6 +49,39 @@ GameObject* GameObject::findInChildren(std::string_view name) const {
         }
     }
     return nullptr;
+}
+
+std::vector<std::unique_ptr<GameObject>>* GameObject::siblings() const {
+    if (parent_) {
+        return &parent_->children_;
+    }
+    return scene_ ? &scene_->roots_ : nullptr;
+}
+
+std::size_t GameObject::siblingIndex() const {
+    if (auto* list = siblings()) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if ((*list)[i].get() == this) {
+                return i;
+            }
+        }
+    }
+    return 0;
+}
+
+void GameObject::setSiblingIndex(std::size_t index) {
+    auto* list = siblings();
+    if (!list || list->empty()) {
+        return;
+    }
+    const std::size_t from = siblingIndex();
+    index = std::min(index, list->size() - 1);
+    if (from == index) {
+        return;
+    }
+    std::unique_ptr<GameObject> self = std::move((*list)[from]);
+    list->erase(list->begin() + static_cast<std::ptrdiff_t>(from));
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
 }
 
 GameObject* GameObject::addChild(std::string name) {

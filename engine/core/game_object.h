@@ -46,6 +46,11 @@ public:
     GameObject* childNamed(std::string_view name) const;
     // A descendant by name (depth first), active or not.
     GameObject* findInChildren(std::string_view name) const;
+    // This object's place among its parent's children (or the scene's roots). Later siblings are drawn
+    // above earlier ones and take the presses first; moving one changes only that order.
+    std::size_t siblingIndex() const;
+    void setSiblingIndex(std::size_t index); // clamped to the last place
+    void setAsLastSibling() { setSiblingIndex(static_cast<std::size_t>(-1)); }
     // Appends a new child (the scene it belongs to learns of it).
     GameObject* addChild(std::string name);
     Scene* scene() const { return scene_; }
@@ -105,6 +110,8 @@ public:
 
 private:
     friend class Scene;
+    // The list that holds this object: its parent's children, the scene's roots, or none.
+    std::vector<std::unique_ptr<GameObject>>* siblings() const;
     std::string name_;
     bool active_ = true;
     Transform transform_;

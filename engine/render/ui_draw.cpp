@@ -33,10 +33,33 @@ struct Line {
     const char* begin;
     const char* end;
     float width;
+    bool ellipsis = false; // "…" follows the line (its width included)
 };
 
+// The start of the character after `p` (UTF-8), never past `end`.
+const char* nextChar(const char* p, const char* end) {
+    if (p >= end)
+        return end;
+    ++p;
+    while (p < end && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
+        ++p;
+    return p;
+}
+
+// The start of the character before `p` (UTF-8), never before `begin`.
+const char* previousChar(const char* begin, const char* p) {
+    while (p > begin) {
+        --p;
+        if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80)
+            break;
+    }
+    return p;
+}
+
+constexpr const char* kEllipsis = "\xE2\x80\xA6"; // …
+
 // Wrapped lines of `text` at `size` pixels within `wrapWidth` (0: no wrapping); "\r\n" breaks like "\n".
-std::vector<Line> layout(ImFont* font, float size, float wrapWidth, const std::string& text) {
+std::vector<Line> layout(ImFont* font, float size, float wrapWidth, std::string_view text) {
     std::vector<Line> lines;
     const char* p = text.data();
     const char* end = p + text.size();
@@ -51,7 +74,11 @@ std::vector<Line> layout(ImFont* font, float size, float wrapWidth, const std::s
             const char* e = lineEnd;
             if (wrapWidth > 0) {
                 e = font->CalcWordWrapPositionA(scale, s, lineEnd, wrapWidth);
-                if (e == s) e = std::min(lineEnd, s + 1);
+                // A line always takes at least one whole character, however narrow the rectangle.
+                if (e == s)
+                    e = nextChar(s, lineEnd);
+                while (e < lineEnd && (static_cast<unsigned char>(*e) & 0xC0) == 0x80)
+                    ++e;
             }
             const char* trimmed = e;
             while (trimmed > s && trimmed[-1] == ' ') --trimmed;
@@ -65,40 +92,170 @@ std::vector<Line> layout(ImFont* font, float size, float wrapWidth, const std::s
     return lines;
 }
 
+// Shortens the line at a character boundary until it and "…" take at most `width` pixels.
+void cutWithEllipsis(ImFont* font, float size, float width, Line& l) {
+    const float dots = font->CalcTextSizeA(size, FLT_MAX, 0, kEllipsis, kEllipsis + 3).x;
+    const char* e = l.end;
+    float w = l.width;
+    while (e > l.begin && w + dots > width) {
+        e = previousChar(l.begin, e);
+        w = font->CalcTextSizeA(size, FLT_MAX, 0, l.begin, e).x;
+    }
+    while (e > l.begin && e[-1] == ' ')
+        --e;
+    l.end = e;
+    l.width = font->CalcTextSizeA(size, FLT_MAX, 0, l.begin, e).x + dots;
+    l.ellipsis = true;
+}
+
+std::vector<DrawnLabel>& drawnLabelList() {
+    static std::vector<DrawnLabel> list;
+    return list;
+}
+
+struct Fitted {
+    float size = 0;
+    std::vector<Line> lines;
+};
+
+// The size and lines of a label's text in its rectangle: the font size when all fits, else the largest size
+// down to the label's smallest at which it fits, else the smallest with the lines that still do not fit cut
+// with "…". A column of unwrapped lines (rows level with a neighbouring column) keeps its size and only cuts.
+Fitted fitText(ImFont* font, const Label& label, std::string_view text, Rect r, float scale, float pad,
+               float outline) {
+    Fitted f;
+    f.size = std::max(1.0f, label.fontSize * scale);
+    const bool wrap = label.wordWrap;
+    const float width = std::max(1.0f, r.width - 2 * pad);
+    auto laid = [&](float size) { return layout(font, size, wrap ? width : 0, text); };
+    auto fits = [&](float size, const std::vector<Line>& lines) {
+        if (size * 1.15f * static_cast<float>(lines.size()) + 2 * outline > r.height + 0.5f)
+            return false;
+        return std::all_of(lines.begin(), lines.end(),
+                           [&](const Line& l) { return l.width <= width + 0.5f; });
+    };
+    f.lines = laid(f.size);
+    if (!label.shrinkToFit || fits(f.size, f.lines))
+        return f;
+    const bool column = !wrap && f.lines.size() > 1;
+    if (!column) {
+        // Integer pixel sizes from the smallest up: the largest that fits, found by halving.
+        int lo = static_cast<int>(std::max(1.0f, std::floor(label.smallestFontSize() * scale)));
+        int hi = static_cast<int>(std::floor(f.size)) - 1;
+        int best = 0;
+        std::vector<Line> bestLines;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            std::vector<Line> lines = laid(static_cast<float>(mid));
+            if (fits(static_cast<float>(mid), lines)) {
+                best = mid;
+                bestLines = std::move(lines);
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+        if (best > 0) {
+            f.size = static_cast<float>(best);
+            f.lines = std::move(bestLines);
+            return f;
+        }
+        f.size = std::max(1.0f, std::floor(label.smallestFontSize() * scale));
+        f.lines = laid(f.size);
+    }
+    // What is left over is cut: the lines under the rectangle go, the last one kept ends with "…", and
+    // every line too wide ends with "…" where it still fits.
+    const auto keep =
+        static_cast<std::size_t>(std::max(1.0f, std::floor((r.height - 2 * outline) / (f.size * 1.15f))));
+    if (f.lines.size() > keep) {
+        f.lines.resize(keep);
+        cutWithEllipsis(font, f.size, std::min(width, f.lines.back().width), f.lines.back());
+    }
+    for (Line& l : f.lines) {
+        if (l.width > width + 0.5f)
+            cutWithEllipsis(font, f.size, width, l);
+    }
+    return f;
+}
+
 // `caret`: the label shows a focused input field's text; a caret stands after its last character.
 void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale, bool caret = false) {
     if (label.text.empty() && !caret) return;
     ImFont* font = textFont();
-    const float size = std::max(1.0f, label.fontSize * scale);
-    const float lineHeight = size * 1.15f;
-    std::vector<Line> lines;
+    const float base = std::max(1.0f, label.fontSize * scale);
+    const float outline = label.outline.a > 0 ? std::max(1.0f, label.outlineWidth * scale) : 0.0f;
+    Fitted fitted;
     std::string visible; // holds the text the lines point into
+    float pad = 0;
     if (const auto* view = dynamic_cast<const TextView*>(&label)) {
         // Only the stretch that can show is laid out; wrapped lines beyond the rectangle drop off the top.
-        const int fit = std::max(1, static_cast<int>(r.height / lineHeight));
+        const float lh = base * 1.15f;
+        const int fit = std::max(1, static_cast<int>(r.height / lh));
         std::string_view slice = view->visibleSlice(fit);
         // The break that ends the last line starts no empty line under it.
         if (!slice.empty() && slice.back() == '\n') slice.remove_suffix(1);
         if (!slice.empty() && slice.back() == '\r') slice.remove_suffix(1);
         visible.assign(slice);
-        lines = layout(font, size, label.wordWrap ? r.width : 0, visible);
-        if (lines.size() > static_cast<std::size_t>(fit)) lines.erase(lines.begin(), lines.end() - fit);
+        fitted.size = base;
+        fitted.lines = layout(font, base, label.wordWrap ? r.width : 0, visible);
+        if (fitted.lines.size() > static_cast<std::size_t>(fit))
+            fitted.lines.erase(fitted.lines.begin(), fitted.lines.end() - fit);
     } else {
-        lines = layout(font, size, label.wordWrap ? r.width : 0, label.text);
+        // A little room at the sides keeps neighbouring labels' texts a space apart.
+        pad = base * 0.15f;
+        fitted = fitText(font, label, label.text, r, scale, pad, outline);
     }
+    const float size = fitted.size;
+    const std::vector<Line>& lines = fitted.lines;
+    const float lineHeight = size * 1.15f;
+    const float inner = r.width - 2 * pad;
     // Unwrapped lines may be wider than the rectangle: they are cut at its edges.
     if (!label.wordWrap) list->PushClipRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), true);
     const float height = lineHeight * static_cast<float>(lines.size());
     const int column = static_cast<int>(label.align) % 3, row = static_cast<int>(label.align) / 3;
-    float y = r.y + (row == 0 ? 0 : row == 1 ? (r.height - height) * 0.5f : r.height - height);
-    const ImU32 col = u32(label.drawnColor());
-    ImVec2 caretAt(r.x + (column == 0 ? 0 : column == 1 ? r.width * 0.5f : r.width), y);
+    float y = r.y + (row == 0   ? outline
+                     : row == 1 ? (r.height - height) * 0.5f
+                                : r.height - height - outline);
+    const Color drawn = label.drawnColor();
+    const ImU32 col = u32(drawn);
+    const ImU32 ring = u32({label.outline.r, label.outline.g, label.outline.b, label.outline.a * drawn.a});
+    ImVec2 caretAt(r.x + (column == 0 ? pad : column == 1 ? r.width * 0.5f : r.width - pad), y);
+    DrawnLabel record{&label, r, {}, size, {}};
+    float left = FLT_MAX, right = -FLT_MAX;
+    const float dotsWidth = font->CalcTextSizeA(size, FLT_MAX, 0, kEllipsis, kEllipsis + 3).x;
+    auto text = [&](ImVec2 at, ImU32 c, const Line& l) {
+        list->AddText(font, size, at, c, l.begin, l.end);
+        if (l.ellipsis)
+            list->AddText(font, size, ImVec2(at.x + l.width - dotsWidth, at.y), c, kEllipsis, kEllipsis + 3);
+    };
     for (const Line& l : lines) {
-        float x = r.x + (column == 0 ? 0 : column == 1 ? (r.width - l.width) * 0.5f : r.width - l.width);
-        list->AddText(font, size, ImVec2(x, y + (lineHeight - size) * 0.5f), col, l.begin, l.end);
+        float x = r.x + pad + (column == 0 ? 0 : column == 1 ? (inner - l.width) * 0.5f : inner - l.width);
+        const ImVec2 at(x, y + (lineHeight - size) * 0.5f);
+        if (outline > 0) {
+            const float d = outline * 0.7071f;
+            const ImVec2 around[8] = {{outline, 0}, {-outline, 0}, {0, outline}, {0, -outline},
+                                      {d, d},       {-d, d},       {d, -d},      {-d, -d}};
+            for (ImVec2 o : around)
+                text(ImVec2(at.x + o.x, at.y + o.y), ring, l);
+        }
+        text(at, col, l);
         caretAt = ImVec2(x + l.width, y);
+        left = std::min(left, x - outline);
+        right = std::max(right, x + l.width + outline);
+        if (!record.shown.empty())
+            record.shown += '\n';
+        record.shown.append(l.begin, l.end);
+        if (l.ellipsis)
+            record.shown += kEllipsis;
         y += lineHeight;
     }
+    if (!lines.empty()) {
+        const float top = r.y + (row == 0   ? outline
+                                 : row == 1 ? (r.height - height) * 0.5f
+                                            : r.height - height - outline);
+        record.textRect = {left, top - outline, right - left, height + 2 * outline};
+    }
+    drawnLabelList().push_back(std::move(record));
     if (caret) {
         const float w = std::max(2.0f, size * 0.08f);
         const float x = std::min(caretAt.x + w, r.x + r.width - w);
@@ -230,7 +387,12 @@ void signature(Hash& h, GameObject& o) {
 
 } // namespace
 
+const std::vector<DrawnLabel>& drawnLabels() {
+    return drawnLabelList();
+}
+
 void drawUiWidgets(Scene& scene, const TextureLookup& textures) {
+    drawnLabelList().clear();
     Drawer d{ImGui::GetWindowDrawList(), textures, {}};
     d.list->PushClipRectFullScreen();
     for (const auto& root : scene.roots()) d.object(*root);

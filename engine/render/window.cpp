@@ -24,6 +24,9 @@ std::unique_ptr<Window> Window::open(const WindowDesc& desc, std::string* error)
     if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // SDL turns the screen saver off for its windows; the screen-awake service decides instead.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A phone holds the table sideways: the platform is asked for either landscape orientation. Desktop
+    // windows ignore the hint and take any size.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
     platform::applySleepTimeout();
 
@@ -66,6 +69,10 @@ Window::~Window() {
         SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+}
+
+void Window::setSize(int width, int height) {
+    SDL_SetWindowSize(static_cast<SDL_Window*>(window_), width, height);
 }
 
 int Window::width() const {

@@ -32,6 +32,8 @@ public:
     bool gles() const { return gles_; }
     void swap();
     void setFullscreen(bool on);
+    // Asks for a new window size in points (a person dragging its border does the same).
+    void setSize(int width, int height);
 
     // For the engine's own glue (ImGui's SDL backend, the event pump): the SDL_Window* and SDL_GLContext.
     void* sdlWindow() const { return window_; }

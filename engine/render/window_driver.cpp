@@ -369,6 +369,10 @@ bool WindowDriver::pollEvents(Input& input) {
     return keepRunning;
 }
 
+void WindowDriver::resize(Vec2 size) {
+    impl_->window->setSize(static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
 Vec2 WindowDriver::screenSize() const {
     return {static_cast<float>(impl_->window->width()), static_cast<float>(impl_->window->height())};
 }

@@ -43,6 +43,8 @@ public:
     // Frames drawn and frames skipped as still, since the start.
     long long framesDrawn() const;
     long long framesSkipped() const;
+    // Resizes the window, as dragging its border does; the next frame sees the new size.
+    void resize(Vec2 size);
     void setQualityLevel(int level, bool applyExpensiveChanges);
     int qualityLevel() const;
 

@@ -73,6 +73,10 @@ void Label::configure(ComponentSettings& s) {
     s.read("text", text);
     s.read("fontSize", fontSize);
     s.read("wordWrap", wordWrap);
+    s.read("shrinkToFit", shrinkToFit);
+    s.read("minFontSize", minFontSize);
+    s.read("outline", outline);
+    s.read("outlineWidth", outlineWidth);
     std::string a;
     if (s.read("align", a) && !textAlignFromName(a, align)) {
         s.fail("align", "\"" + a + "\" is not an alignment");

@@ -1,11 +1,12 @@
 #pragma once
 // Things drawn on a UI rectangle: text labels and images (an image with no texture is a plain panel).
 
-#include <string>
-
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/resources.h"
+
+#include <algorithm>
+#include <string>
 
 namespace engine {
 
@@ -54,7 +55,21 @@ public:
     // Lines longer than the rectangle break at word boundaries; off, they stay one line each, cut at the
     // rectangle's edges (columns of a table whose rows must stay level with the next column).
     bool wordWrap = true;
-    // Settings: text, color, fontSize, align, wordWrap, alpha (the starting fade value), raycastTarget, enabled.
+    // A text too big for the rectangle is drawn at the largest size down to minFontSize at which it fits
+    // (0: half of fontSize); what still does not fit is cut at a character and ends with "…". A column of
+    // unwrapped lines keeps its size, so that its rows stay level with the next column, and only cuts.
+    bool shrinkToFit = true;
+    float minFontSize = 0; // canvas units
+    // Drawn around every letter (alpha 0: none), outlineWidth canvas units wide: a coloured text keeps its
+    // contrast over whatever lies behind it.
+    Color outline{0, 0, 0, 0};
+    float outlineWidth = 3;
+    // The smallest size shrinking may reach, in canvas units.
+    float smallestFontSize() const {
+        return minFontSize > 0 ? std::min(minFontSize, fontSize) : fontSize * 0.5f;
+    }
+    // Settings: text, color, fontSize, align, wordWrap, shrinkToFit, minFontSize, outline, outlineWidth,
+    // alpha (the starting fade value), raycastTarget, enabled.
     void configure(ComponentSettings& s) override;
 };
 

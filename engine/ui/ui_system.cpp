@@ -56,16 +56,28 @@ void unfocus(Selectable* except) {
 }
 } // namespace
 
-GameObject* hitTest(Scene& scene, Vec2 p) {
-    const auto& objects = scene.objects();
-    for (std::size_t i = objects.size(); i-- > 0;) {
-        GameObject* o = objects[i];
-        const RectTransform* r = o->rectTransform();
-        if (!r || !o->activeInHierarchy() || !isTarget(*o)) {
-            continue;
+namespace {
+// Draw order backwards: an object's children (last first) are above it, and it above earlier siblings.
+GameObject* hitIn(GameObject& o, Vec2 p) {
+    if (!o.activeSelf()) {
+        return nullptr;
+    }
+    const auto& children = o.children();
+    for (std::size_t i = children.size(); i-- > 0;) {
+        if (GameObject* hit = hitIn(*children[i], p)) {
+            return hit;
         }
-        if (r->screenRect().contains(p)) {
-            return o;
+    }
+    const RectTransform* r = o.rectTransform();
+    return r && isTarget(o) && r->screenRect().contains(p) ? &o : nullptr;
+}
+} // namespace
+
+GameObject* hitTest(Scene& scene, Vec2 p) {
+    const auto& roots = scene.roots();
+    for (std::size_t i = roots.size(); i-- > 0;) {
+        if (GameObject* hit = hitIn(*roots[i], p)) {
+            return hit;
         }
     }
     return nullptr;

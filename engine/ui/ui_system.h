@@ -14,8 +14,9 @@ struct InputEvent;
 
 namespace ui {
 
-// The topmost raycast target under a screen point: the last one drawn (latest in depth-first order) that
-// is active, enabled and contains the point; nullptr when none.
+// The topmost raycast target under a screen point: the last one drawn (latest in depth-first order of the
+// tree as it stands, sibling moves included) that is active, enabled and contains the point; nullptr when
+// none.
 GameObject* hitTest(Scene& scene, Vec2 screenPoint);
 // True when a press at the point is taken by the UI.
 bool overUi(Scene& scene, Vec2 screenPoint);
