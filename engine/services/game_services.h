@@ -27,6 +27,7 @@ struct ScoreQuery {
     int rows = 1;
     ScoreCollection collection = ScoreCollection::Public;
     ScoreTimeSpan span = ScoreTimeSpan::AllTime;
+    bool operator==(const ScoreQuery&) const = default;
 };
 
 // What a score load brings back: whether it succeeded, and the local user's own score when the user has one
