@@ -1,6 +1,7 @@
 // The settings screen: the controls shown from the game state, the value labels, the language that
 // relabels this screen at once, and the confirm that stores everything.
 
+#include "dice/counts/hints.h"
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -27,7 +28,7 @@ struct Popis {
 constexpr Popis popisy[] = {
     {"TextLista", "setLista"}, {"TextJazyk", "setJazyk"},       {"TextBody", "setBody"},
     {"TextZvuky", "setZvuky"}, {"TextRychlost", "setRychlost"}, {"TextBankrot", "setBankrot"},
-    {"TextPomTxt", "PomTxt"},  {"TextKvalita", "setGrafika"},
+    {"TextPomTxt", "PomTxt"},  {"TextKvalita", "setGrafika"},   {"TextRady", "setRady"},
 };
 
 template <class T> T* ovladac(const char* meno) {
@@ -122,6 +123,10 @@ void nastavenia::start() {
     if (auto* k = ovladac<engine::Slider>("SliderKvalita")) {
         k->setValueWithoutNotify(s.Grafika);
     }
+    // The hints are kept apart from the game state, in a file of their own.
+    if (auto* t = ovladac<engine::Toggle>("ToggleRady")) {
+        t->setIsOnWithoutNotify(hints::on(priecinokDat));
+    }
     nastavJazyk();
 }
 
@@ -202,6 +207,9 @@ void nastavenia::potvrdNastavenia() {
     }
     if (auto* q = ovladac<engine::Slider>("SliderKvalita")) {
         s.Grafika = q->value();
+    }
+    if (auto* t = ovladac<engine::Toggle>("ToggleRady")) {
+        hints::set(priecinokDat, t->isOn());
     }
     engine::app().loadScene("hlMenu");
 }

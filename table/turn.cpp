@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
+#include "table/rada.h"
 #include "table/text_skript.h"
 
 #include <charconv>
@@ -156,6 +157,7 @@ void TextSkript::dokoncHodKockami() {
     }
 
     counts::recordThrow(nastavenia::priecinokDat, c, hraci());
+    Rada::poHode(*this);
     c.fill(0);
     povolenieDalsieho(true);
     povolenieHodu(false);

@@ -196,12 +196,16 @@ Decoded readFile(const std::filesystem::path& file) {
 }
 
 std::optional<std::string> writeFile(const std::filesystem::path& file, const Record& record) {
-    const std::string text = encode(record);
+    return writeAtomically(file, encode(record), "the dice counts");
+}
+
+std::optional<std::string> writeAtomically(const std::filesystem::path& file, const std::string& text,
+                                           const std::string& what) {
     std::filesystem::path temp = file;
     temp += ".tmp";
-    auto fail = [&](const std::string& what, int fd) -> std::optional<std::string> {
+    auto fail = [&](const std::string& step, int fd) -> std::optional<std::string> {
         std::string message =
-            "cannot write the dice counts " + file.string() + ": " + what + ": " + std::strerror(errno);
+            "cannot write " + what + " " + file.string() + ": " + step + ": " + std::strerror(errno);
         if (fd >= 0) {
             ::close(fd);
         }

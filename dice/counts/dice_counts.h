@@ -58,6 +58,9 @@ Decoded readFile(const std::filesystem::path& file);
 // Replaces the file without ever leaving it half written: the text goes to a new temporary file beside it
 // (created exclusively, never through a symbolic link), is flushed to the disk and renamed over the file.
 std::optional<std::string> writeFile(const std::filesystem::path& file, const Record& record);
+// The same for any text; `what` names the file's content in the error.
+std::optional<std::string> writeAtomically(const std::filesystem::path& file, const std::string& text,
+                                           const std::string& what);
 
 // The record of a data folder: empty when there is no file; a file that cannot be read is renamed aside
 // (fileName + ".bad", or ".bad.1" and up) and counting starts again, with the one line to log in `error`.

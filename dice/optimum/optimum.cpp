@@ -324,6 +324,7 @@ Advice advise(const Solver& solver, const Counts& throwFaces, int points) {
         if (allowsThrow(s, n)) {
             const int next = nextDice(n, taken);
             const double on = solver.value(points + v, next);
+            a.throwOnExpected = std::max(a.throwOnExpected, on);
             if (on > a.expected + tie) {
                 a.expected = on;
                 a.selection = s;

@@ -79,12 +79,13 @@ private:
 // The best play for one settled throw.
 struct Advice {
     bool zeroThrow = false;
-    Counts selection{};     // the best selection (face counts)
-    bool throwOn = false;   // throw the dice that are left after it, instead of banking
-    int diceAfter = 0;      // dice thrown next when throwing on (6 after hot dice)
-    double expected = 0;    // expected banked points of the best choice
-    Counts bankSelection{}; // the selection that banks the most now
-    double bankNow = 0;     // banked points when banking after this throw
+    Counts selection{};         // the best selection (face counts)
+    bool throwOn = false;       // throw the dice that are left after it, instead of banking
+    int diceAfter = 0;          // dice thrown next when throwing on (6 after hot dice)
+    double expected = 0;        // expected banked points of the best choice
+    Counts bankSelection{};     // the selection that banks the most now
+    double bankNow = 0;         // banked points when banking after this throw
+    double throwOnExpected = 0; // of the best way to throw on (0 when no selection allows it)
 };
 // `throwFaces` are the thrown dice (their count is the number thrown); `points` the turn points before this
 // throw's selection. The solver's residue must be points % 50.

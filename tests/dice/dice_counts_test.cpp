@@ -1,4 +1,5 @@
 #include "dice/counts/dice_counts.h"
+#include "dice/counts/hints.h"
 #include "engine/core/log.h"
 #include "model/jhraci.h"
 
@@ -127,6 +128,20 @@ TEST_F(CountsFolder, TheTemporaryFileIsNeverWrittenThroughALink) {
     EXPECT_FALSE(counts::writeFile(file(), r));
     EXPECT_EQ(read(victim), "keep me");
     EXPECT_EQ(counts::readFile(file()).record, r);
+}
+
+TEST_F(CountsFolder, TheHintsSettingIsOffUntilTurnedOnAndSurvivesARun) {
+    hints::forget();
+    EXPECT_FALSE(hints::on(folder));
+    hints::set(folder, true);
+    hints::forget();
+    EXPECT_TRUE(hints::on(folder));
+    write(folder / hints::fileName, "{\"hints\": 1");
+    hints::forget();
+    engine::LogCapture log;
+    EXPECT_FALSE(hints::on(folder)) << "an unreadable file leaves hints off";
+    EXPECT_EQ(log.errorCount(), 1);
+    hints::forget();
 }
 
 TEST(CountsCheck, VerdictOnFairAndUnfairDice) {

@@ -2,7 +2,9 @@
 // folder; the save file is not touched.
 
 #include "dice/counts/dice_counts.h"
+#include "dice/counts/hints.h"
 #include "table/kontrola_kociek.h"
+#include "table/rada.h"
 #include "tests/support/dice_control.h"
 #include "tests/table/stol.h"
 
@@ -18,6 +20,7 @@ protected:
     void SetUp() override {
         Stol::SetUp();
         counts::forget();
+        hints::forget();
     }
     void TearDown() override {
         counts::forget();
@@ -97,6 +100,44 @@ TEST_F(PoctyKociek, TheDiceCheckShowsTheCountsOfThisGameAndAllGames) {
 
     klikni("tlKontrolaZavri");
     EXPECT_FALSE(k->jeOtvorena());
+}
+
+} // namespace
+
+namespace {
+
+// Hints: with them on, the dice of the best selection are marked after a person's throw and the info line
+// says what to do; the marks go with the next throw. With them off the table is as it always was.
+TEST_F(PoctyKociek, HintsMarkTheBestSelectionOnlyWhenTurnedOn) {
+    for (bool zapnute : {true, false}) {
+        SCOPED_TRACE(zapnute ? "on" : "off");
+        hints::set(priecinok, zapnute);
+        stavHry& st = pripravStav(osoby({"Ada"}));
+        st.povolenyBankrot = false;
+        otvor();
+        DiceControl dice(runner());
+        klikni("tlHod");
+        dice.waitForGlides();
+        dice.throwFaces({0, 4, 1, 1, 2, 5}); // 1 5 2 2 3 6: keep the one, throw five dice on
+        Rada* rada = ctrl->gameObject()->getComponent<Rada>();
+        const std::string info = text("txtMaloStaci");
+        if (!zapnute) {
+            EXPECT_EQ(rada, nullptr);
+            EXPECT_EQ(info, ctrl->LMan.getString("Oznacte"));
+            continue;
+        }
+        ASSERT_NE(rada, nullptr);
+        EXPECT_EQ(rada->oznacene(), (std::array<bool, 6>{true, false, false, false, false, false}));
+        EXPECT_EQ(info.rfind(ctrl->LMan.getString("RadaHadz"), 0), 0u) << info;
+        EXPECT_NE(info.find(ctrl->LMan.getString("RadaTeraz") + " 0)"), std::string::npos) << info;
+        klikni(DiceControl::name(0));
+        runner().frames(1);
+        EXPECT_TRUE(rada->oznacene()[0]) << "the mark stays while the player selects";
+        klikni("tlHod");
+        runner().frames(1);
+        EXPECT_EQ(rada->oznacene(), (std::array<bool, 6>{})) << "a new throw takes the marks away";
+    }
+    hints::forget();
 }
 
 } // namespace

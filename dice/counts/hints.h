@@ -1,0 +1,20 @@
+#pragma once
+// Whether a person sees hints at the table: the dice of the best selection marked after each throw and the
+// advice on the info line. Off until the player turns it on in the settings. Kept in a small JSON file of
+// its own in the data folder (the save file is not touched), read the first time it is asked for.
+
+#include <filesystem>
+
+namespace hints {
+
+inline constexpr const char* fileName = "hints.json";
+
+// The choice for this data folder: read once, then kept in memory; off when there is no file, no folder,
+// or a file that cannot be read (one error line).
+bool on(const std::filesystem::path& folder);
+// Stores the choice in memory and in the file (atomically); a failure to write is logged.
+void set(const std::filesystem::path& folder, bool on);
+// Forgets the choice in memory, so the next call reads the folder again (tests).
+void forget();
+
+} // namespace hints

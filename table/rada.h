@@ -1,0 +1,35 @@
+#pragma once
+// Hints at the table, for a person who turned them on in the settings: after a throw of theirs settles and
+// scores, a mark hovers over each die of the best selection (by the exact solve of a turn, dice/optimum)
+// and the info line says whether to throw on or bank, with the expected points of both choices. The marks
+// go away by themselves as soon as the dice are thrown again or handed to the next player. With hints off
+// nothing of this runs.
+
+#include "engine/core/component.h"
+
+#include <array>
+
+class TextSkript;
+
+namespace engine {
+class GameObject;
+}
+
+class Rada : public engine::Component {
+public:
+    // The table's call after every settled throw (person or computer).
+    static void poHode(TextSkript& stol);
+
+    // The dice marked now, by index; for tests.
+    std::array<bool, 6> oznacene() const;
+
+    // Hides the marks once their throw is over: a die without a settled face (a new throw) or the dice no
+    // longer accepting selection (a zero throw, the next player).
+    void update() override;
+
+private:
+    static Rada* pre(TextSkript& stol);
+
+    TextSkript* stol_ = nullptr;
+    std::array<engine::GameObject*, 6> znacky_{};
+};
