@@ -44,8 +44,11 @@ int main(int argc, char** argv) {
     auto start = std::chrono::steady_clock::now();
     optimum::Solver first;
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("first solve (with the outcome tables): %.2f ms, %zu + %zu bytes; expected best %.2f\n", ms,
-                first.tableBytes(), optimum::sharedTableBytes(), first.throwing(0, 6));
+    std::printf(
+        "first solve (with the outcome tables): %.2f ms, %zu + %zu bytes, %d levels of turn points up to "
+        "%d; expected best %.2f\n",
+        ms, first.tableBytes(), optimum::sharedTableBytes(), first.bound() / 50, first.bound(),
+        first.throwing(0, 6));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
