@@ -113,14 +113,17 @@ const std::array<std::string_view, 74>& Lang::keys() {
     return all;
 }
 
-const std::array<std::string_view, 18>& Lang::addedKeys() {
-    static const std::array<std::string_view, 18> all = {
+const std::array<std::string_view, 22>& Lang::addedKeys() {
+    static const std::array<std::string_view, 22> all = {
         // The dice check, opened from the statistics panel
         "tlKontrola", "KontrolaNadpis", "KontrolaTatoHra", "KontrolaVsetky", "KontrolaSteny", "KontrolaNulove",
         "KontrolaKocky", "KontrolaNamerane", "KontrolaPresne", "KontrolaOK", "KontrolaZvlastne", "KontrolaMalo",
         "KontrolaPHodnota",
         // The hints: their toggle in the settings and the info line at the table
-        "setRady", "RadaHadz", "RadaZapis", "RadaDalej", "RadaTeraz"};
+        "setRady", "RadaHadz", "RadaZapis", "RadaDalej", "RadaTeraz",
+        // What the table explains on its info lines: hot dice, the last round, a pass that loses the turn's
+        // points, and why "Throw" is grey
+        "HorucieKocky", "PosledneKolo", "PodLimitom", "Neboduje"};
     return all;
 }
 

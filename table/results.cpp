@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/gui/gui.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
 
@@ -142,6 +143,28 @@ void TextSkript::vyplnZoznamHracov() {
     }
     nastavText("txtMenaHracov", mena);
     nastavText("txtBodyHracov", bodyText);
+    zvyrazniHraca();
+}
+
+void TextSkript::zvyrazniHraca() {
+    engine::GameObject* pas = panelHracov ? panelHracov->findInChildren("ZvyraznenieHraca") : nullptr;
+    engine::GameObject* mena = panelHracov ? panelHracov->findInChildren("txtMenaHracov") : nullptr;
+    if (!pas || !pas->rectTransform() || !mena || !mena->rectTransform()) {
+        return;
+    }
+    const jHraci* r = roster();
+    const bool je = r && r->aktualHrac >= 0 && r->aktualHrac < r->pocHracov;
+    pas->setActive(je);
+    if (!je) {
+        return;
+    }
+    // One row of the names column: its lines are as high as the renderer spaces them.
+    const auto* label = mena->getComponent<engine::Label>();
+    const float riadok = label ? label->fontSize * 1.15f : 0;
+    const engine::Vec2 hore = mena->rectTransform()->anchoredPosition();
+    engine::RectTransform* p = pas->rectTransform();
+    p->setSizeDelta({p->sizeDelta().x, riadok});
+    p->setAnchoredPosition({p->anchoredPosition().x, hore.y - riadok * static_cast<float>(r->aktualHrac)});
 }
 
 bool TextSkript::poNulovomHode() const {

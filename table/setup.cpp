@@ -293,6 +293,9 @@ void TextSkript::start() {
     RequestBanner();
     RequestInterstitial();
 
+    // The log panel shows the saved log from the start, not only after the next line is added.
+    nastavText("txtLog", s.logAutomatu);
+
     nastavNovuHru();
 }
 
@@ -333,6 +336,8 @@ void TextSkript::nastavNovuHru() {
         startSequence(algoritmus());
         txtPChlaska(LMan.getString("Hadzem"), zelena);
     }
+    // A game resumed in its last round says so at once.
+    ukazPosledneKolo();
 }
 
 void TextSkript::novaHra() {

@@ -335,6 +335,18 @@ private:
     bool vyhodnotenieOtvorene_ = false;
     bool novaHraPonuknuta_ = false;
 
+    // --- What the table explains on its info lines (turn.cpp, results.cpp) ---
+
+    // Shows an added explanation on the speech line, after what the turn shows there (a person's turn shows
+    // nothing there); zrusDodatok takes it away again while it is still the one shown.
+    void dodatok(const std::string& text, engine::Color farba);
+    void zrusDodatok();
+    // In the last round: names the players whose turns remain, the current one first.
+    void ukazPosledneKolo();
+    // Moves the players list's highlight to the current player's row.
+    void zvyrazniHraca();
+    std::string dodatokZaklad_, dodatokText_;
+
     // --- T1 additions ---
     // --- T3 additions ---
 };

@@ -109,6 +109,13 @@ void TextSkript::hodKockami() {
     } else {
         txtInfo(LMan.getString("Oznacte"), zelena);
     }
+    // Whatever was explained before this throw is over; hot dice are explained as they come back.
+    zrusDodatok();
+    if (vybrate == 6) {
+        dodatok(LMan.getString("HorucieKocky"), zelena);
+    } else {
+        ukazPosledneKolo();
+    }
     zobrazBannerPriHode();
 }
 
@@ -140,6 +147,8 @@ void TextSkript::dokoncHodKockami() {
             prehrajZvuk(zvBankrot);
             hraci().setBody(0);
             hrac.priratajPocetBankrotov();
+            // The header shows the bank that is gone.
+            nastavText("txtSumar", std::to_string(hraci().getBody()));
         } else {
             txtInfo(hlaskaNic, cervena);
             prehrajZvuk(zvNic);
@@ -175,6 +184,18 @@ void TextSkript::SpracujSelekt(int poradie) {
     }
     kocky.SpracujSelekt(poradie);
     povolenieHodu(kocky.jePovolenyHod);
+    // A person whose selection holds a die that scores nothing on its own learns why "Throw" is grey.
+    bool neboduje = false;
+    for (int f : {1, 2, 3, 5}) {
+        const int n = kocky.pocVybratychHodnot[static_cast<std::size_t>(f)];
+        neboduje = neboduje || n == 1 || n == 2;
+    }
+    if (PCaleboClovek == CLOVEK && !kocky.jePovolenyHod && neboduje) {
+        dodatok(LMan.getString("Neboduje"), cervena);
+    } else if (dodatokText_.ends_with(LMan.getString("Neboduje"))) {
+        zrusDodatok();
+        ukazPosledneKolo();
+    }
     nastavText("txtHod", std::to_string(kocky.bodyAktualHodu));
     if (kocky.bodyAktualHodu < minimumNaZapis) {
         txtInfo(LMan.getString("Malo"), cervena);
@@ -209,6 +230,9 @@ void TextSkript::dalsiHrac() {
     pripravaPredDalsimHracom();
     txtInfo(" ", zelena);
 
+    // Points of a turn that stops short of the minimum are thrown away; the pass says so (a zero throw has
+    // said it already).
+    const bool prepadli = kocky.bodyAktualHodu > 0 && kocky.bodyAktualHodu < minimumNaZapis;
     if (kocky.bodyAktualHodu < minimumNaZapis) {
         kocky.bodyAktualHodu = 0;
     }
@@ -220,6 +244,8 @@ void TextSkript::dalsiHrac() {
         hrac.setMaxPlatnyHod(kocky.bodyAktualHodu);
     }
     roster.addBody(kocky.bodyAktualHodu);
+    // The header shows the new bank, also when this pass ends the game and no next turn rewrites it.
+    nastavText("txtSumar", std::to_string(roster.getBody()));
 
     if (roster.getBody() >= s.bodovaHranica) {
         // The round is played to its end; the game ends when the dice come back to the first player.
@@ -234,8 +260,12 @@ void TextSkript::dalsiHrac() {
     if (roster.aktualHrac == 0 && s.koniecHry) {
         povolenieHodu(false);
         povolenieDalsieho(false);
+        dodatokText_.clear();
         vyhodnotenie();
         return;
+    }
+    if (prepadli) {
+        txtInfo(LMan.getString("PodLimitom"), cervena);
     }
     if (roster.aktualHrac == 0) {
         s.dalsieKolo();
@@ -254,6 +284,11 @@ void TextSkript::dalsiHrac() {
         txtPChlaska(LMan.getString("Hadzem"), zelena);
     } else {
         txtPChlaska(" ", zelena);
+    }
+    dodatokText_.clear();
+    ukazPosledneKolo();
+    if (panelHracovIsOpen) {
+        vyplnZoznamHracov();
     }
 
     prepniBanner();
@@ -314,6 +349,36 @@ void TextSkript::txtInfo(const std::string& hlasenie, engine::Color farba) {
 
 void TextSkript::txtPChlaska(const std::string& hlasenie, engine::Color farba) {
     nastavRiadok(najdi("txtPChlaska"), hlasenie, farba);
+}
+
+void TextSkript::dodatok(const std::string& text, engine::Color farba) {
+    zrusDodatok();
+    const std::string zaklad = citajText("txtPChlaska");
+    const bool prazdny = zaklad.find_first_not_of(' ') == std::string::npos;
+    dodatokZaklad_ = zaklad;
+    dodatokText_ = prazdny ? text : zaklad + " " + text;
+    txtPChlaska(dodatokText_, farba);
+}
+
+void TextSkript::zrusDodatok() {
+    if (!dodatokText_.empty() && citajText("txtPChlaska") == dodatokText_) {
+        txtPChlaska(dodatokZaklad_.empty() ? " " : dodatokZaklad_, zelena);
+    }
+    dodatokText_.clear();
+}
+
+void TextSkript::ukazPosledneKolo() {
+    const stavHry& s = stav();
+    const jHraci& r = s.hraci;
+    if (!s.koniecHry || r.aktualHrac <= 0 || r.aktualHrac >= r.pocHracov) {
+        return;
+    }
+    // The round ends when the dice come back to the first player: the rest of the roster still throws.
+    std::string mena;
+    for (int i = r.aktualHrac; i < r.pocHracov; ++i) {
+        mena += (mena.empty() ? "" : ", ") + r.getHrac(i).meno;
+    }
+    dodatok(LMan.getString("PosledneKolo") + " " + mena, zelena);
 }
 
 void TextSkript::prehrajZvuk(int cZvuku) {

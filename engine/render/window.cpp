@@ -1,11 +1,11 @@
 #include "engine/render/window.h"
 
-#include <SDL.h>
-
-#include <cstdlib>
-
 #include "engine/core/log.h"
 #include "engine/platform/services.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdlib>
 
 namespace engine {
 
@@ -47,8 +47,12 @@ std::unique_ptr<Window> Window::open(const WindowDesc& desc, std::string* error)
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (desc.hidden) flags |= SDL_WINDOW_HIDDEN;
-    SDL_Window* sw = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
-                                      desc.height, flags);
+    // Offscreen, the drawing surface keeps the size the window had when it was made; made at the room asked
+    // for and the window then set to its size, a later resize within that room still draws whole frames.
+    const int surfaceW = offscreen ? std::max(desc.width, desc.roomWidth) : desc.width;
+    const int surfaceH = offscreen ? std::max(desc.height, desc.roomHeight) : desc.height;
+    SDL_Window* sw = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      surfaceW, surfaceH, flags);
     if (!sw) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("cannot open a window");
@@ -58,6 +62,8 @@ std::unique_ptr<Window> Window::open(const WindowDesc& desc, std::string* error)
     if (!ctx) return fail(desc.gles ? "cannot create a GLES 3.0 context" : "cannot create a GL 3.3 core context");
     w->context_ = ctx;
     SDL_GL_MakeCurrent(sw, ctx);
+    if (surfaceW != desc.width || surfaceH != desc.height)
+        SDL_SetWindowSize(sw, desc.width, desc.height);
     // Virtual displays refuse swap intervals; that only costs vsync.
     if (SDL_GL_SetSwapInterval(1) != 0) SDL_ClearError();
     return w;

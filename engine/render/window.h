@@ -15,6 +15,9 @@ struct WindowDesc {
     bool offscreen = false;
     bool hidden = false;
     bool gles = false;  // a GLES 3.0 context instead of GL 3.3 core (checks the mobile dialect of the shaders)
+    // Offscreen: the largest size a later resize may take (its surface cannot grow); 0: the opening size.
+    int roomWidth = 0;
+    int roomHeight = 0;
 };
 
 class Window {

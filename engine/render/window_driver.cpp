@@ -272,6 +272,8 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     }
     engine::setQualityLevel(options.qualityLevel);
     m.renderer = Renderer::create({.resourceRoots = Resources::roots(), .qualityLevel = engine::qualityLevel()}, &error);
+    wd.roomWidth = static_cast<int>(options.offscreenRoom.x);
+    wd.roomHeight = static_cast<int>(options.offscreenRoom.y);
     if (!m.renderer) {
         logError("window: " + error);
         return nullptr;

@@ -17,6 +17,7 @@ struct WindowDriverOptions {
     std::string title = "Tambrel";
     bool fullscreen = false;
     bool offscreen = false;       // forced when there is no display
+    Vec2 offscreenRoom{}; // offscreen: the largest size a later resize() may take (0: the opening size)
     std::string screenshotPath{}; // written at frame screenshotFrames, when set
     int screenshotFrames = 0;     // quit after this frame (0: run until closed)
     int qualityLevel = 2;

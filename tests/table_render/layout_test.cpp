@@ -159,6 +159,7 @@ TEST_F(Rozlozenie, PanelsFollowTheScreenThroughResizesOpenOrClosed) {
     engine::WindowDriverOptions o;
     o.size = {1280, 720};
     o.offscreen = true;
+    o.offscreenRoom = {1920, 1080};
     o.audio = false;
     o.idleWait = false;
     auto driver = engine::WindowDriver::create(o);
@@ -199,9 +200,9 @@ TEST_F(Rozlozenie, PanelsFollowTheScreenThroughResizesOpenOrClosed) {
         } else if (pred == "stat") {
             ctrl->statIsOpen ? ctrl->closeStat() : ctrl->openStat();
         }
-        runner.frames(k.uprostredKlzania ? 3 : 30);
+        runner.frames(k.uprostredKlzania ? 3 : 20);
         d->resize(k.obrazovka);
-        runner.frames(30);
+        runner.frames(3);
         ASSERT_EQ(runner.app().screenSize().x, k.obrazovka.x) << "the window took the new size";
         ASSERT_EQ(runner.app().screenSize().y, k.obrazovka.y);
         skontroluj(runner, *ctrl, k.obrazovka);
