@@ -24,8 +24,9 @@
 // one, since every throw has a chance of at least z(6) > 0 of scoring nothing) the expected banked points of
 // any way of playing on are at most Y(0) = t. Banking at once gets exactly t, so it is best.
 //
-// With these rules g(6) / z(6) is the largest of the six quotients and B comes to a little over 20000, so the
-// solve has about 400 levels of turn points per residue.
+// With these rules the quotients for one to six dice are about 37, 112, 312, 912, 2926 and 18492 (six dice
+// score 428 on average and nothing one time in 43), so B rounds up to 18500 and the solve has 370 levels of
+// turn points per residue.
 //
 // Two further facts keep the solve small. Every selection that allows another throw is worth at least 50
 // (each of its dice is a one, a five, in a group of three or more, or part of a combination), so a state's
