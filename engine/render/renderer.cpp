@@ -314,6 +314,8 @@ struct Renderer::Impl {
     GLuint white = 0;
     int quality = kDefaultQualityLevel;
     bool pendingQuality = true;
+    bool flatFrame = false; // this frame goes to the window directly
+    int frameWidth = 0, frameHeight = 0; // the window's drawable size this frame
     Framebuffers fb;
     ShadowMap shadow;
     FrameStats stats;
@@ -521,9 +523,20 @@ int Renderer::qualityLevel() const { return impl_->quality; }
 int Renderer::msaaSamples() const { return impl_->fb.samples; }
 const FrameStats& Renderer::stats() const { return impl_->stats; }
 
-void Renderer::beginFrame(int width, int height, Color clear) {
+void Renderer::beginFrame(int width, int height, Color clear, FrameKind kind) {
     Impl& d = *impl_;
     d.stats = {};
+    d.flatFrame = kind == FrameKind::Flat;
+    d.frameWidth = std::max(width, 1);
+    d.frameHeight = std::max(height, 1);
+    if (d.flatFrame) {
+        // The scene framebuffers wait for the first frame that draws in 3D.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, d.frameWidth, d.frameHeight);
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
     d.applyQuality(std::max(width, 1), std::max(height, 1));
     glBindFramebuffer(GL_FRAMEBUFFER, d.fb.sceneFbo());
     glViewport(0, 0, d.fb.width, d.fb.height);
@@ -534,6 +547,7 @@ void Renderer::beginFrame(int width, int height, Color clear) {
 
 void Renderer::drawScene(const SceneView& view) {
     Impl& d = *impl_;
+    if (d.flatFrame) return;
     const Mat4 viewProj = view.projection * view.view;
     const Mat4 lightVP = d.lightViewProj(view.light);
 
@@ -641,6 +655,7 @@ void Renderer::drawScene(const SceneView& view) {
 
 void Renderer::endFrame() {
     Impl& d = *impl_;
+    if (d.flatFrame) return; // already in the window
     const int w = d.fb.width, h = d.fb.height;
     GLuint resolve = d.fb.colorTexture ? d.resolveProgram(d.fb.actualSamples) : 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -669,7 +684,7 @@ void Renderer::endFrame() {
 
 std::vector<std::uint8_t> Renderer::readPixels(int* width, int* height) const {
     const Impl& d = *impl_;
-    const int w = d.fb.width, h = d.fb.height;
+    const int w = d.frameWidth, h = d.frameHeight;
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     if (w > 0 && h > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -67,8 +67,14 @@ public:
     int qualityLevel() const;
     int msaaSamples() const; // in effect for the current frame
 
-    // Starts a frame of the given drawable size: binds the scene framebuffer and clears it.
-    void beginFrame(int width, int height, Color clear);
+    // What a frame holds. A flat frame has nothing in 3D (a menu: only the clear colour and the UI), so it goes
+    // straight to the window: no scene framebuffer, no multisampling, no resolve, which at start-up saves
+    // building them before the first frame can show.
+    enum class FrameKind { Scene, Flat };
+    // Starts a frame of the given drawable size: binds the scene framebuffer (the window's for a flat frame)
+    // and clears it.
+    void beginFrame(int width, int height, Color clear, FrameKind kind = FrameKind::Scene);
+    // Draws nothing in a flat frame.
     void drawScene(const SceneView& view);
     // Resolves a multisampled frame into the window's back buffer.
     void endFrame();

@@ -101,7 +101,16 @@ static long long processMilliseconds() {
 // With TAMBREL_STARTUP_TRACE set, logs how far into the process each step of opening the window came.
 static void startupMark(const char* step) {
     static const bool on = std::getenv("TAMBREL_STARTUP_TRACE") != nullptr;
-    if (on) logInfo(std::string("startup: ") + step + " at " + std::to_string(processMilliseconds()) + " ms");
+    if (!on) return;
+    // The process's age comes in the kernel's clock ticks (10 ms); the steps between marks are timed finely.
+    static Uint64 last = 0;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    char step_ms[32] = "";
+    if (last != 0)
+        std::snprintf(step_ms, sizeof step_ms, " (+%.1f ms)",
+                      static_cast<double>(now - last) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()));
+    last = now;
+    logInfo(std::string("startup: ") + step + " at " + std::to_string(processMilliseconds()) + " ms" + step_ms);
 }
 
 // One ImGui GL backend for the process: it belongs to the GL context of the driver that set it up last.
@@ -408,7 +417,8 @@ void WindowDriver::present(App& app) {
         malloc_trim(0);
     }
     SceneView v = m.view(app);
-    m.renderer->beginFrame(m.window->width(), m.window->height(), v.clear);
+    m.renderer->beginFrame(m.window->width(), m.window->height(), v.clear,
+                           v.items.empty() ? Renderer::FrameKind::Flat : Renderer::FrameKind::Scene);
     m.renderer->drawScene(v);
     if (m.firstFrame) startupMark("scene drawn");
     if (gui::frameRendered()) {
