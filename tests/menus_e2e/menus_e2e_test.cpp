@@ -150,14 +150,15 @@ TEST(MenusEndToEndX, NewGameFromTheMenuThrowCloseTheWindowStartAgainAndContinue)
         EXPECT_GT(setup.count(px(-780), py(-70), px(-410), py(-170), white), 150) << "Add";
         EXPECT_GT(setup.count(px(-400), py(-210), px(-30), py(-310), white), 300) << "Play";
 
-        // Play; at the table "Throw" sits at the top right, the lifted dice hover across the felt.
+        // Play; at the table "Throw" sits at the top right and the lifted dice hover in a row across the
+        // felt: the pointer sweeps over the middle of the view, row by row, as a finger sliding over the
+        // dice.
         ASSERT_TRUE(game.click(px(-220), py(-260)));
         sleepMs(1200);
         ASSERT_TRUE(game.click(1066, 140));
         sleepMs(900);
-        for (int i = 0; i < 6; ++i) {
-            EXPECT_TRUE(game.click(355 + 102 * i, 335));
-            sleepMs(40);
+        for (int y = 300; y <= 480; y += 30) {
+            EXPECT_TRUE(game.sweep(200, 1100, y, 30));
         }
         sleepMs(4500);
         Image table = shoot(game, dir, "3-table.png");
