@@ -124,7 +124,7 @@ TEST(DieTextures, FaceColourIsWarmIvoryAndTheMarginStaysPlain) {
             EXPECT_GT(face.r, face.b + 0.02f * die.faceShade) << "ivory, not a cold white";
             // The mesh's rounded edges sample the outer part of each cell: nothing but the face colour (or the
             // rim band, of even colour and dark against the face) may be drawn there.
-            constexpr int kMargin = 40, kBand = 26;
+            constexpr int kMargin = 40, kBand = 24;
             const Pixel rim = png.mean(cellX + kCell / 2, cellY + 12, 4);
             if (die.rim) {
                 EXPECT_LT(luminance(rim), 0.5f * luminance(face)) << "the rim stands out in grey too";

@@ -99,7 +99,8 @@ protected:
         for (float a = -0.41f; a <= 0.41f; a += 0.01f) {
             for (float b = -0.41f; b <= 0.41f; b += 0.01f) {
                 const float out = std::max(std::abs(a), std::abs(b));
-                const bool inMiddle = out<0.3f, inEdge = out> 0.385f;
+                const bool inMiddle = out < 0.3f;
+                const bool inEdge = out > 0.40f;
                 if (!inMiddle && !inEdge) {
                     continue;
                 }

@@ -23,7 +23,7 @@ struct DieLook {
     float faceShade = 1.0f; // multiplies the ivory of the face
     bool rim = false; // a band of rimColour round every face, over the rounded edges and a little beyond
     Rgb rimColour{};
-    float rimWidth = 0.13f; // fraction of the cell; the mesh's rounded edge takes the outer 0.08
+    float rimWidth = 0.11f; // fraction of the cell; the mesh's rounded edge takes the outer 0.08
 };
 
 // Renders the six faces with pips of the given colour on the ivory face colour, in the given look.
