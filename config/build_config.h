@@ -56,7 +56,7 @@ inline constexpr Achievement achievements[] = {
     {GPGSIds::achievement_double_straight, "Double straight: two straights", 0},
     {GPGSIds::achievement_2x3, "2 x 3: two triples", 0},
     {GPGSIds::achievement_good_job, "Good job: all six again, twice", 0},
-    {GPGSIds::achievement_lucky_man, "Lucky man: all six again, three times", 0},
+    {GPGSIds::achievement_lucky_man, "Lucky man: all six again, thrice", 0},
     {GPGSIds::achievement_rallye, "Rallye: five wins in a row", 0},
     {GPGSIds::achievement_king_of_tambrel, "King of Tambrel: ten wins", 10},
     {GPGSIds::achievement_best_of_5, "Best of 5: five wins among five", 10},
