@@ -9,6 +9,8 @@
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
 
+#include <string>
+
 namespace {
 
 engine::ads::Ads& sdk() {
@@ -47,21 +49,21 @@ void TextSkript::RequestBanner() {
 
 void TextSkript::RequestInterstitial() {
     DestroyInterstAd();
-    // A load that an older one overtakes would leave its interstitial with nobody to destroy it: only the
-    // latest load's is kept.
+    // A load that a later one overtakes, or one that completes after the table is gone, would leave its
+    // interstitial with nobody to destroy it: only the latest load's is kept, and the others are destroyed
+    // as they arrive. Nothing reaches a controller that is gone.
     const int ziadost = ++poslednaZiadostInterstitial;
     sdk().loadInterstitial(
         build_config::interstitialUnitId, createAdRequest(),
-        engine::whileAlive<engine::ads::Interstitial, const std::string&>(
-            lifetime(), [this, ziadost](engine::ads::Interstitial dodana, const std::string&) {
-                if (ziadost != poslednaZiadostInterstitial) {
-                    if (dodana != 0) {
-                        sdk().destroyInterstitial(dodana);
-                    }
-                    return;
+        [this, zivy = lifetime().token(), ziadost](engine::ads::Interstitial dodana, const std::string&) {
+            if (!*zivy || ziadost != poslednaZiadostInterstitial) {
+                if (dodana != 0) {
+                    sdk().destroyInterstitial(dodana);
                 }
-                interstitial.id = dodana;
-            }));
+                return;
+            }
+            interstitial.id = dodana;
+        });
 }
 
 void TextSkript::DestroyBannerAd() {

@@ -420,7 +420,7 @@ TEST_F(Sluzby, AnswersAfterTheTableWasLeftAreDropped) {
     ASSERT_TRUE(ads->completeInit());
     gs->completeReports(true);
     runner().frames(2);
-    EXPECT_EQ(ads->liveInterstitials(), 1) << "delivered to nobody";
+    EXPECT_EQ(ads->liveInterstitials(), 0) << "delivered to nobody, and destroyed";
 }
 
 } // namespace
