@@ -100,7 +100,9 @@ protected:
 TEST_F(Sluzby, SixOfAKindReportsOnlyItsOwnAchievementAndOnlyForTheOwnPlayer) {
     stavHry& st = pripravStav(osoby({"Ada", "Bob"}));
     st.hraci.mojIndex = 0;
+    st.bodovaHranica = 100000; // no game ends here
     otvorStol();
+    ctrl->R = 1000; // the thousands of points of six ones would raise the advertising's curtain
     hod({0, 0, 0, 0, 0, 0});
     vyberVsetky();
     pass();
@@ -117,8 +119,42 @@ TEST_F(Sluzby, SixOfAKindReportsOnlyItsOwnAchievementAndOnlyForTheOwnPlayer) {
     hod({0, 1, 2, 3, 4, 5});
     vyberVsetky();
     pass();
+    EXPECT_EQ(stav().hraci.getHrac(1).pocHodov, 3) << "Bob threw on twice";
     EXPECT_TRUE(reportyOd(pred).empty()) << describe(reportyOd(pred));
     EXPECT_FALSE(kocky().rovnake6) << "the groups are cleared whoever kept them";
+}
+
+// The computer's six of a kind and its hot dice report nothing: it is never the signed-in user's player.
+TEST_F(Sluzby, AComputersCombinationsReportNothing) {
+    std::vector<Hrac> hraci{Hrac("Robo", TextSkript::POCITAC), Hrac("Ada", TextSkript::CLOVEK)};
+    stavHry& st = pripravStav(hraci);
+    st.hraci.mojIndex = 1;
+    st.rychlostAutomatuSec = 0;
+    otvorStol();
+    ctrl->R = 1000;
+    auto pusteneVsetky = [&] {
+        return runner().runUntil(
+            [&] {
+                for (int i = 0; i < 6; ++i) {
+                    if (kocka(i).isEnabled && !dice->falling(i)) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            50 * 10);
+    };
+    ASSERT_TRUE(pusteneVsetky());
+    dice->land({0, 0, 0, 0, 0, 0}); // six ones: it keeps them all and throws the six again
+    ASSERT_TRUE(runner().runUntil(
+        [&] { return st.hraci.getHrac(0).pocHodov == 2 || st.hraci.aktualHrac != 0; }, 50 * 30));
+    if (st.hraci.aktualHrac == 0) {
+        ASSERT_TRUE(pusteneVsetky());
+        dice->land({1, 2, 3, 5, 1, 2}); // nothing: the turn is over
+    }
+    ASSERT_TRUE(runner().runUntil([&] { return st.hraci.aktualHrac == 1; }, 50 * 30));
+    EXPECT_EQ(st.hraci.getHrac(0).pocHodov, 2) << "the six ones were thrown on";
+    EXPECT_TRUE(gs->reports().empty()) << describe(gs->reports());
 }
 
 // All six thrown again a second time in one turn is "good job", a third time "lucky man"; a straight
