@@ -25,7 +25,10 @@
 namespace {
 
 struct Run {
-    double firstFrameMs = -1;
+    double firstFrameMs =
+        -1; // the program's own figure, from its process start (in the kernel's 10 ms ticks)
+    double firstFrameSeenMs =
+        -1;                // from the fork to the first-frame line arriving here, to a fraction of a ms
     double processMs = -1; // from the fork to the exit
     double peakRssMb = 0;
     bool ok = false;
@@ -66,8 +69,11 @@ Run runProgram(const char* exe, std::vector<std::string> args) {
     close(fds[1]);
     std::string out;
     char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) {
         out.append(buf, static_cast<std::size_t>(n));
+        if (r.firstFrameSeenMs < 0 && out.find("first frame after ") != std::string::npos)
+            r.firstFrameSeenMs = nowMs() - start;
+    }
     close(fds[0]);
     int status = 0;
     rusage usage{};
@@ -128,12 +134,12 @@ void BM_MenuOverBareWindow(benchmark::State& state) {
         for (int i = 0; i < 7; ++i) {
             Run bare = runProgram(BARE_WINDOW_EXE, {});
             Run menu = runGame(1);
-            if (!bare.ok || !menu.ok || bare.firstFrameMs < 0 || menu.firstFrameMs < 0) {
+            if (!bare.ok || !menu.ok || bare.firstFrameSeenMs < 0 || menu.firstFrameSeenMs < 0) {
                 state.SkipWithError("a program did not start");
                 return;
             }
-            bareFrame.push_back(bare.firstFrameMs);
-            menuFrame.push_back(menu.firstFrameMs);
+            bareFrame.push_back(bare.firstFrameSeenMs);
+            menuFrame.push_back(menu.firstFrameSeenMs);
             bareProcess.push_back(bare.processMs);
             menuProcess.push_back(menu.processMs);
         }

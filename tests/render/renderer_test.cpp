@@ -142,6 +142,32 @@ TEST_F(RendererTest, MultisampledLevelsBlendEdgesAndLevelZeroCopiesPixelsAsDrawn
     }
 }
 
+// A flat frame (nothing in 3D) is the clear colour straight in the window and reads back at the window's size;
+// the first scene frame after it builds the scene framebuffers then and draws as usual.
+TEST_F(RendererTest, AFlatFrameIsTheClearColourAndAScenePassFollowsIt) {
+    renderer_->beginFrame(640, 360, {0.2f, 0.4f, 0.6f, 1}, Renderer::FrameKind::Flat);
+    renderer_->drawScene(tableView()); // a flat frame draws nothing even when given something
+    renderer_->endFrame();
+    int w = 0, h = 0;
+    auto flat = renderer_->readPixels(&w, &h);
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 360);
+    for (Vec2 p : {Vec2{5, 5}, Vec2{320, 180}, Vec2{634, 354}}) {
+        Pixel c = at(flat, 640, p);
+        EXPECT_NEAR(c.r, 51, 2);
+        EXPECT_NEAR(c.g, 102, 2);
+        EXPECT_NEAR(c.b, 153, 2);
+    }
+    EXPECT_EQ(renderer_->stats().drawCalls, 0);
+
+    SceneView v = tableView();
+    auto px = render(v, 2);
+    EXPECT_EQ(renderer_->msaaSamples(), 2);
+    EXPECT_GT(renderer_->stats().drawCalls, 0);
+    Pixel felt = at(px, 640, project(v, {34, -1.5f, 11.5f}));
+    EXPECT_GT(felt.g, felt.r + 20) << "the felt, after the flat frame";
+}
+
 TEST_F(RendererTest, AMissingTextureDrawsWhiteAndIsReportedOnce) {
     LogCapture log;
     SceneView v = tableView();
