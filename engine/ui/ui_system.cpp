@@ -14,6 +14,7 @@ struct State {
     Ref<Selectable> pressed;
     Ref<InputField> focused;
     Ref<Dropdown> open;
+    Ref<Selectable> selected; // the slider or toggle used last, which the arrow keys and Space then drive
 };
 State& state() {
     static State s;
@@ -140,6 +141,9 @@ bool handleEvent(Scene& scene, const InputEvent& e) {
         if (auto* f = dynamic_cast<InputField*>(p); f && f->focused()) {
             s.focused = Ref<InputField>(f);
         }
+        if (dynamic_cast<Slider*>(p) || dynamic_cast<Toggle*>(p)) {
+            s.selected = Ref<Selectable>(p);
+        }
         return true;
     }
     case InputEvent::Type::Text:
@@ -168,6 +172,20 @@ bool handleEvent(Scene& scene, const InputEvent& e) {
             if (e.key == Key::Enter) {
                 d->close();
                 s.open = {};
+                return true;
+            }
+        }
+        if (Selectable* c = s.selected.get(); c && c->interactable && c->isActiveAndEnabled()) {
+            if (auto* slider = dynamic_cast<Slider*>(c)) {
+                const bool down = e.key == Key::Left || e.key == Key::Down;
+                if (down || e.key == Key::Right || e.key == Key::Up) {
+                    const float step =
+                        slider->wholeNumbers() ? 1.0f : (slider->maxValue() - slider->minValue()) / 10.0f;
+                    slider->setValue(slider->value() + (down ? -step : step));
+                    return true;
+                }
+            } else if (auto* toggle = dynamic_cast<Toggle*>(c); toggle && e.key == Key::Space) {
+                toggle->setIsOn(!toggle->isOn());
                 return true;
             }
         }

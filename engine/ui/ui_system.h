@@ -21,7 +21,9 @@ GameObject* hitTest(Scene& scene, Vec2 screenPoint);
 // True when a press at the point is taken by the UI.
 bool overUi(Scene& scene, Vec2 screenPoint);
 
-// Handles one pointer or key event for the UI. Returns true when the UI took it.
+// Handles one pointer or key event for the UI. Returns true when the UI took it. Keys go to the focused input
+// field, then to an open dropdown (Up, Down, Enter), then to the slider or toggle used last (the arrow keys
+// step a slider, Space flips a toggle).
 bool handleEvent(Scene& scene, const InputEvent& event);
 // Forgets the control holding the pointer and the focus (a scene is going).
 void reset();

@@ -162,6 +162,34 @@ TEST_F(UiTest, TogglesSlidersAndDropdownsChangeAndNotify) {
     EXPECT_TRUE(toggle->isOn());
 }
 
+TEST_F(UiTest, TheSliderOrToggleUsedLastTakesTheArrowKeysAndSpace) {
+    auto* slider = widget<Slider>("SliderKvalita");
+    auto* toggle = widget<Toggle>("ToggleAutomat");
+    runner.pressKey(Key::Right); // nothing used yet: the keys go past the UI
+    EXPECT_EQ(slider->value(), 1.0f);
+
+    ASSERT_TRUE(runner.tap("SliderKvalita")); // the middle: 1 of 0..2
+    runner.pressKey(Key::Right);
+    EXPECT_EQ(slider->value(), 2.0f);
+    runner.pressKey(Key::Up); // held at the maximum
+    EXPECT_EQ(slider->value(), 2.0f);
+    runner.pressKey(Key::Left);
+    runner.pressKey(Key::Down);
+    EXPECT_EQ(slider->value(), 0.0f);
+    runner.pressKey(Key::Space);
+    EXPECT_FALSE(toggle->isOn()) << "Space is the toggle's, not the slider's";
+
+    ASSERT_TRUE(runner.tap("ToggleAutomat"));
+    ASSERT_TRUE(toggle->isOn());
+    runner.pressKey(Key::Space);
+    EXPECT_FALSE(toggle->isOn());
+    runner.pressKey(Key::Right);
+    EXPECT_EQ(slider->value(), 0.0f) << "the slider is no longer the one used last";
+    toggle->interactable = false;
+    runner.pressKey(Key::Space);
+    EXPECT_FALSE(toggle->isOn());
+}
+
 TEST_F(UiTest, AnOpenDropdownFollowsTheArrowKeysAndOpensUpwardNearTheBottom) {
     auto* dropdown = widget<Dropdown>("DropdownLang");
     ASSERT_TRUE(runner.tap("DropdownLang"));
