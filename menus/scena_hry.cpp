@@ -189,11 +189,17 @@ void ScenaHry::uchoPaneluGP() {
     }
 }
 
+// The ear's arrow points the way the panel will move.
+void ScenaHry::sipkaUcha(bool otvoreny) {
+    menu::nastavText(scena, "tlUcho", otvoreny ? "›" : "‹");
+}
+
 void ScenaHry::openPanelGP() {
     if (panelGP) {
         startSequence(MoveObject(*panelGP, startPolohaGPtabla, endPolohaGPtabla, casPosunuGP));
     }
     panelGPIsOpen = true;
+    sipkaUcha(true);
 }
 
 void ScenaHry::closePanelGP() {
@@ -201,6 +207,7 @@ void ScenaHry::closePanelGP() {
         startSequence(MoveObject(*panelGP, endPolohaGPtabla, startPolohaGPtabla, casPosunuGP));
     }
     panelGPIsOpen = false;
+    sipkaUcha(false);
 }
 
 engine::Sequence ScenaHry::MoveObject(engine::GameObject& objekt, engine::Vec3 startPos, engine::Vec3 endPos,

@@ -63,6 +63,7 @@ public:
     static int urovenKvality(float grafika);
 
 private:
+    void sipkaUcha(bool otvoreny);
     engine::Sequence MoveObject(engine::GameObject& objekt, engine::Vec3 startPos, engine::Vec3 endPos,
                                 float time);
     // Step 8 of the scene start: the sign-in state's look, and the automatic sign-in.

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runner.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/scripted_world.h"
@@ -186,14 +187,46 @@ TEST_F(Menu, TheGameServicesPanelGlidesByItsWidthOnItsEar) {
     const float sirka = panel->rectTransform()->rect().width * (720.0f / 1080.0f); // the canvas scale here
     EXPECT_NEAR(menu->endPolohaGPtabla.x, doma.x - sirka, 1.0f);
 
+    EXPECT_EQ(text("tlUcho"), "‹");
     klikni("tlUcho");
     EXPECT_TRUE(menu->panelGPIsOpen);
+    EXPECT_EQ(text("tlUcho"), "›");
     ASSERT_TRUE(runner().waitSeconds(0.35f));
     EXPECT_NEAR(panel->transform().position().x, menu->endPolohaGPtabla.x, 0.01f);
     klikni("tlUcho");
     EXPECT_FALSE(menu->panelGPIsOpen);
     ASSERT_TRUE(runner().waitSeconds(0.35f));
     EXPECT_NEAR(panel->transform().position().x, doma.x, 0.01f);
+}
+
+// A main menu whose scene lost objects names each of them and stays idle: no state is loaded and its
+// buttons do nothing.
+TEST_F(Menu, AMenuSceneMissingItsObjectsNamesThemAndStaysIdle) {
+    beh = std::make_unique<engine::Runner>(1.0f / 50, engine::Vec2{1280, 720});
+    auto scene = engine::parseScene(R"(<scene>
+      <object name="ovladanie"><ScenaHry/></object>
+      <object name="Canvas">
+        <rect anchorMin="0 0" anchorMax="1 1" size="0 0"/><Canvas referenceResolution="1920 1080"/>
+        <object name="tlKoniec">
+          <rect size="300 100"/><Image/><Button onClick="ovladanie.appQuit"/>
+          <object name="Text"><rect anchorMin="0 0" anchorMax="1 1" size="0 0"/><Label/></object>
+        </object>
+      </object>
+    </scene>)",
+                                    "hlMenu.scene", "hlMenu", runner().app().screenSize());
+    ASSERT_TRUE(scene) << scene.error();
+    engine::LogCapture log;
+    runner().app().setScene(std::move(*scene));
+    runner().frames(1);
+    bool bublina = false, gp = false;
+    for (const auto& l : log.lines()) {
+        bublina = bublina || l.text.find("\"PanelBublina\"") != std::string::npos;
+        gp = gp || l.text.find("\"PanelGP\"") != std::string::npos;
+    }
+    EXPECT_TRUE(bublina && gp) << log.lines().size() << " lines";
+    EXPECT_FALSE(nastavenia::varStavHry) << "an idle menu loads nothing";
+    klikni("tlKoniec");
+    EXPECT_FALSE(runner().app().quitRequested());
 }
 
 TEST_F(Menu, TheLinksOpenTheLanguagesPagesAmongTheResources) {
