@@ -3,11 +3,13 @@
 #include "dice/kolizia.h"
 #include "dice/tuning.h"
 #include "engine/core/app.h"
+#include "engine/core/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/input/picker.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
@@ -79,6 +81,12 @@ void Die::start() {
         body->mass = kockyLadenie::hmotnostKocky;
         body->drag = kockyLadenie::tlmenieKocky;
         body->angularDrag = kockyLadenie::uhloveTlmenieKocky;
+    }
+    object->transform().setLocalScale(
+        {kockyLadenie::mierkaKocky, kockyLadenie::mierkaKocky, kockyLadenie::mierkaKocky});
+    // A die is a small target for a finger; its tap area reaches beyond its faces.
+    if (!object->getComponent<engine::TapArea>()) {
+        object->addComponent<engine::TapArea>()->size = kockyLadenie::plochaDotyku;
     }
     if (auto* collider = object->getComponent<engine::BoxCollider>()) {
         float a = kockyLadenie::velkostKocky;
@@ -231,7 +239,12 @@ void Die::update() {
         GetValue();
         kockaPada = true;
     }
-    if (!pohyb && kockaPada && localHit()) {
+    // A die lifted for the throw is still (a glide carries it), but it is not at rest on the felt: the
+    // reading it had when it was picked up must not settle it in the air.
+    engine::GameObject* objekt = gameObject();
+    auto* telo = objekt ? objekt->getComponent<engine::RigidBody>() : nullptr;
+    const bool cakajuca = telo && !telo->useGravity();
+    if (!pohyb && kockaPada && !cakajuca && localHit()) {
         ustalenaHodnotaKocky = value;
         // The die that completes the six settled values hands the throw on; dice settle one after another
         // within a frame, so exactly one of them sees all six. A settled die that is moving again (knocked
@@ -248,11 +261,19 @@ void Die::update() {
     engine::GameObject* object = gameObject();
     auto* body = object ? object->getComponent<engine::RigidBody>() : nullptr;
     if (body && !body->useGravity()) {
-        float najviac = engine::time().deltaTime * kockyLadenie::rotaciaCakajucej;
+        const float dt = engine::time().deltaTime;
+        float najviac = dt * kockyLadenie::rotaciaCakajucej;
         float x = nahodne01() * najviac;
         float y = nahodne01() * najviac;
         float z = nahodne01() * najviac;
         transform().rotate({x, y, z});
+        if (dt > 0) {
+            // The frame's turn as an angular velocity: the three turns about the die's own axes over the
+            // frame's time, in world axes. Taken axis by axis, it favours none of them, so no pair of
+            // faces comes up more often after the throw.
+            constexpr float kRad = 3.14159265f / 180.0f;
+            rotacia_ = transform().rotation() * engine::Vec3{x * kRad / dt, y * kRad / dt, z * kRad / dt};
+        }
     }
 
     skontrolujPolohu();
@@ -289,11 +310,11 @@ void Die::skontrolujPolohu() {
     ovl->vyhodKocku(poradie);
 }
 
-void Die::mysPonadKocku() {
+void Die::mysPonadKocku(engine::Vec3 svih) {
     engine::GameObject* object = gameObject();
     auto* body = object ? object->getComponent<engine::RigidBody>() : nullptr;
     if (body && !body->useGravity()) {
-        oznacKocku();
+        oznacKockuSvihom(svih);
     }
 }
 
@@ -305,15 +326,82 @@ void Die::oznacKocku() {
     engine::GameObject* object = gameObject();
     auto* body = object ? object->getComponent<engine::RigidBody>() : nullptr;
     if (body && !body->useGravity()) {
-        // The throw of this die: it drops from where it hovers.
-        body->setIsKinematic(false);
-        body->setUseGravity(true);
+        uvolni(*body, std::nullopt);
     } else if (isEnabled && !kockaPada) {
         int poradie = oznacenaKocka();
         if (poradie >= 0) {
             ovl->SpracujSelekt(poradie);
         }
     }
+}
+
+void Die::oznacKockuSvihom(engine::Vec3 svih) {
+    TextSkript* ovl = ovladac(app);
+    engine::GameObject* object = gameObject();
+    auto* body = object ? object->getComponent<engine::RigidBody>() : nullptr;
+    // A finger that barely moves taps; so does anything but a waiting die.
+    if (!ovl || !ovl->allK || !ovl->allK->jePovolenySelect || !body || body->useGravity() ||
+        (svih * kockyLadenie::podielSvihu).magnitude() < kockyLadenie::drobnyStrcMin) {
+        oznacKocku();
+        return;
+    }
+    uvolni(*body, svih);
+}
+
+void Die::uvolni(engine::RigidBody& body, std::optional<engine::Vec3> svih) {
+    // The throw of this die: it drops from where it hovers, still spinning, pushed across the felt.
+    engine::Vec3 strc;
+    if (svih) {
+        strc = engine::Vec3{svih->x, 0, svih->z} * kockyLadenie::podielSvihu;
+        const float v = strc.magnitude();
+        if (v > kockyLadenie::najvacsiSvih) {
+            strc = strc * (kockyLadenie::najvacsiSvih / v);
+        }
+    } else {
+        const float uhol = nahodne01() * 6.28318531f;
+        const float v = kockyLadenie::drobnyStrcMin +
+                        nahodne01() * (kockyLadenie::drobnyStrcMax - kockyLadenie::drobnyStrcMin);
+        strc = {std::cos(uhol) * v, 0, std::sin(uhol) * v};
+    }
+    engine::Vec3 rotacia = rotacia_;
+    if (const float w = rotacia.magnitude(); w > kockyLadenie::najvacsiaRotacia) {
+        rotacia = rotacia * (kockyLadenie::najvacsiaRotacia / w);
+    }
+    body.setIsKinematic(false);
+    body.setUseGravity(true);
+    body.setVelocity(strc);
+    body.setAngularVelocity(rotacia);
+}
+
+engine::Vec3 Die::svihUkazovatela() const {
+    engine::GameObject* object = gameObject();
+    engine::Scene* scene = object ? object->scene() : nullptr;
+    engine::Camera* camera = scene ? engine::Camera::main(*scene) : nullptr;
+    if (!engine::hasApp() || !camera) {
+        return {0, 0, 0};
+    }
+    const engine::Vec2 v = engine::app().input().pointerVelocity();
+    if (v.magnitude() < 1e-3f) {
+        return {0, 0, 0};
+    }
+    // Where the finger would be a short moment on, on the plane of the die: the distance over that moment.
+    constexpr float kChvila = 0.05f;
+    const engine::Vec2 obrazovka = engine::app().screenSize();
+    const engine::Vec3 p = object->transform().position();
+    const engine::Vec3 s = camera->worldToScreenPoint(p, obrazovka);
+    if (s.z <= 0) {
+        return {0, 0, 0};
+    }
+    const engine::Ray ray = camera->screenPointToRay({s.x + v.x * kChvila, s.y + v.y * kChvila}, obrazovka);
+    if (std::abs(ray.direction.y) < 1e-4f) {
+        return {0, 0, 0};
+    }
+    const float t = (p.y - ray.origin.y) / ray.direction.y;
+    if (t <= 0) {
+        return {0, 0, 0};
+    }
+    const engine::Vec3 kam = ray.at(t);
+    return {(kam.x - p.x) / kChvila, 0, (kam.z - p.z) / kChvila};
 }
 
 namespace {
@@ -325,12 +413,35 @@ bool osobaHra(TextSkript* ovl) {
 
 void Die::onPointerHover() {
     if (osobaHra(ovladac(app))) {
-        mysPonadKocku();
+        mysPonadKocku(svihUkazovatela());
     }
 }
 
 void Die::onPointerDown() {
     if (osobaHra(ovladac(app))) {
-        oznacKocku();
+        oznacKockuSvihom(svihUkazovatela());
     }
+}
+
+std::string Die::describe() const {
+    engine::GameObject* object = gameObject();
+    auto* body = object ? object->getComponent<engine::RigidBody>() : nullptr;
+    const char* stav = "unread";
+    if (!isEnabled) {
+        stav = "set-aside";
+    } else if (body && !body->useGravity()) {
+        stav = "waiting";
+    } else if (isSelected) {
+        stav = "selected";
+    } else if (kockaPada || rolling()) {
+        stav = "rolling";
+    } else if (ustalenaHodnotaKocky >= 0) {
+        stav = "settled";
+    }
+    std::string text = std::string("state=") + stav;
+    const bool lezi = stav != std::string_view("waiting") && stav != std::string_view("rolling");
+    if (lezi && ustalenaHodnotaKocky >= 0 && ustalenaHodnotaKocky <= 5) {
+        text += " face=" + std::to_string(ustalenaHodnotaKocky + 1);
+    }
+    return text;
 }

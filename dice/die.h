@@ -6,10 +6,15 @@
 #include "engine/core/math.h"
 #include "engine/core/resources.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 class Dieces;
 class TextSkript;
+namespace engine {
+class RigidBody;
+}
 
 class Die : public engine::Component {
 public:
@@ -40,6 +45,10 @@ public:
     // waiting die drops from where it is; a lying free die that has finished moving goes to the controller's
     // selection.
     void oznacKocku();
+    // The same for a swipe over the die: a waiting die is released with the finger's velocity `svih`
+    // across the felt (units/s, as the finger moves over the table at the die's height), scaled down and
+    // bounded; a swipe that hardly moves is a tap.
+    void oznacKockuSvihom(engine::Vec3 svih);
 
     // Finds the controller on "ovladanie" and gives the die's body and collider the physical tuning.
     void start() override;
@@ -48,6 +57,9 @@ public:
     // Hover releases a waiting die; a press taps it. Both only while the game runs on a person's turn.
     void onPointerHover() override;
     void onPointerDown() override;
+    // For a script's print: "state=" waiting, rolling, settled, unread, selected or set-aside, and the face
+    // value ("face=3") of a die that has one.
+    std::string describe() const override;
 
     // The spin of waiting dice is random; a fixed seed makes a headless run repeat exactly.
     static void nastavNahodu(unsigned seed);
@@ -69,7 +81,12 @@ private:
     void GetValue();
     // The die's index in the set, from the digit of its object's name (kocka1 → 0).
     int oznacenaKocka() const;
-    void mysPonadKocku();
+    void mysPonadKocku(engine::Vec3 svih);
+    // The release of a waiting die: it drops with the spin it had while waiting and the push of `svih`
+    // (nothing for a tap: a small push in a random direction).
+    void uvolni(engine::RigidBody& body, std::optional<engine::Vec3> svih);
+    // The pointer's velocity this frame carried onto the felt at the die's height (units/s).
+    engine::Vec3 svihUkazovatela() const;
     // Clears the settled value of every other free die of `kocky` that moves again; whether there was one.
     bool zastavOtrasene(Dieces& kocky) const;
     // A free die that ended outside the box of the table (it tunnelled through a wall, say) would never
@@ -94,4 +111,6 @@ private:
     float stolMinX_ = 0, stolMaxX_ = 0, stolMinZ_ = 0, stolMaxZ_ = 0, stolPodlaha_ = 0, stolStrop_ = 0;
     // The die was sent back from outside and has not yet been seen inside again.
     bool vraciaSa_ = false;
+    // The spin of the waiting die in its latest frame (world axes, rad/s): a released die keeps it.
+    engine::Vec3 rotacia_{0, 0, 0};
 };

@@ -411,10 +411,77 @@ RealThrow throwForReal(unsigned seed) {
         engine::Vec3 p = dice.die(i)->transform().position();
         r.inside = r.inside && p.x > kockyLadenie::stolMinX && p.x < kockyLadenie::stolMaxX &&
                    p.z > kockyLadenie::stolMinZ && p.z < kockyLadenie::stolMaxZ &&
-                   std::abs(p.y - (kockyLadenie::stolPodlaha + 0.5f)) < 0.2f;
+                   std::abs(p.y - (kockyLadenie::stolPodlaha + 0.5f * kockyLadenie::mierkaKocky)) < 0.2f;
     }
     nastavenia::varStavHry.reset();
     return r;
+}
+
+// The table with Bullet and the dice lifted for a throw; the test then releases them.
+struct LiftedDice {
+    engine::Runner runner;
+    DiceControl dice{runner};
+    explicit LiftedDice(unsigned seed) {
+        nastavenia::priecinokDat.clear();
+        nastavenia::varStavHry = std::make_unique<stavHry>();
+        nastavenia::varStavHry->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
+        nastavenia::varStavHry->prehravatZvuky = false;
+        Die::nastavNahodu(seed);
+        engine::PhysicsSystem::install(runner.app(), engine::makeBulletWorld());
+        EXPECT_TRUE(runner.loadScene("hlScena"));
+        runner.frames(1);
+        EXPECT_TRUE(runner.tap("tlHod"));
+        dice.waitForGlides(0.55f);
+    }
+    ~LiftedDice() { nastavenia::varStavHry.reset(); }
+    int released() {
+        int n = 0;
+        for (int i = 0; i < 6; ++i) {
+            n += dice.body(i)->useGravity() ? 1 : 0;
+        }
+        return n;
+    }
+    engine::Vec2 at(const char* die) {
+        auto p = runner.tapPoint(die);
+        EXPECT_TRUE(p) << die;
+        return p ? *p : engine::Vec2{};
+    }
+};
+
+float across(engine::Vec3 v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+TEST(DieRealPhysicsTest, OneQuickSwipeAcrossTheRowReleasesAllSixTheWayItWent) {
+    // A quarter of a second from left of the row to right of it, some 80 pixels a frame; and a flick of
+    // a tenth, some 200 pixels a frame, more than the gap between two dice.
+    for (float seconds : {0.25f, 0.1f}) {
+        LiftedDice t(5);
+        const engine::Vec2 first = t.at("kocka1"), last = t.at("kocka6");
+        t.runner.drag({first.x - 100, first.y}, {last.x + 100, last.y}, seconds);
+        ASSERT_EQ(t.released(), 6) << "every die the finger crossed drops, in " << seconds << " s";
+        float towardsRight = 0;
+        for (int i = 0; i < 6; ++i) {
+            engine::Vec3 v = t.dice.body(i)->velocity();
+            towardsRight += v.x;
+            EXPECT_LE(across(v), kockyLadenie::najvacsiSvih + 0.01f) << "the push is bounded";
+        }
+        EXPECT_GT(towardsRight / 6, 0.5f * kockyLadenie::najvacsiSvih) << "a swipe to the right throws right";
+    }
+}
+
+TEST(DieRealPhysicsTest, ATapReleasesWithASmallPushAndTheSpinOfTheWait) {
+    LiftedDice t(9);
+    engine::RigidBody* body = t.dice.body(2);
+    ASSERT_TRUE(t.runner.tap("kocka3"));
+    ASSERT_TRUE(body->useGravity());
+    EXPECT_EQ(t.released(), 1) << "a tap is one die";
+    // The frame after the release: still in the air, pushed sideways and spinning.
+    const engine::Vec3 v = body->velocity();
+    EXPECT_GE(across(v), 0.9f * kockyLadenie::drobnyStrcMin);
+    EXPECT_LE(across(v), kockyLadenie::drobnyStrcMax + 0.01f);
+    EXPECT_GT(body->angularVelocity().magnitude(), 3.0f);
+    EXPECT_LE(body->angularVelocity().magnitude(), kockyLadenie::najvacsiaRotacia + 0.01f);
 }
 
 TEST(DieRealPhysicsTest, ASeededThrowLandsOnTheFeltAndRepeatsExactly) {

@@ -216,6 +216,59 @@ TEST_F(Vysledky, YesRightAfterAZeroThrowPassesTheDiceFirst) {
     EXPECT_EQ(stav().hraci.getHrac(0).pocNulovychHodov, 1);
 }
 
+TEST_F(Vysledky, ABackKeyPressAnswersNoAndAHeldKeyDoesNotOpenTheWindowAgain) {
+    pripravStav({hrac("Ana", 0), hrac("Bo", 0)});
+    otvor();
+    runner().pressKey(engine::Key::Escape);
+    ASSERT_TRUE(ctrl->zobrazDialogUkoncenia);
+    runner().pressKey(engine::Key::Escape, 0.3f);
+    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia) << "held for 0.3 s, it stays closed";
+    EXPECT_EQ(runner().app().scene()->name(), "hlScena");
+    EXPECT_EQ(stav().logAutomatu, "");
+    runner().pressKey(engine::Key::Escape);
+    EXPECT_TRUE(ctrl->zobrazDialogUkoncenia) << "let go, the key opens it again";
+}
+
+TEST_F(Vysledky, AClickOnYesPressedAndReleasedWithinOneFrameLeaves) {
+    pripravStav({hrac("Ana", 0), hrac("Bo", 0)});
+    otvor();
+    runner().pressKey(engine::Key::Escape);
+    runner().frames(1);
+    auto ano = runner().tapPoint("Yes");
+    ASSERT_TRUE(ano);
+    // A mouse click quicker than a frame: the press and the release arrive together.
+    engine::Input& in = runner().app().input();
+    in.push(engine::InputEvent::pointerMove(*ano));
+    in.push(engine::InputEvent::pointerDown(*ano));
+    in.push(engine::InputEvent::pointerUp(*ano));
+    runner().frames(3);
+    EXPECT_EQ(runner().app().scene()->name(), "hlMenu");
+    EXPECT_EQ(stav().logAutomatu, "------- STOP -------\r\n");
+}
+
+TEST_F(Vysledky, QuittingRightAfterAZeroThrowPassesTheDiceBeforeTheSave) {
+    pripravStav({hrac("Ana", 800), hrac("Bo", 0)}).povolenyBankrot = false;
+    otvor();
+    tambrel_test::DiceControl kocky(runner());
+    klikni("tlHod");
+    kocky.waitForGlides();
+    kocky.throwFaces({1, 1, 2, 2, 3, 5}); // nothing scores
+    ASSERT_EQ(text("txtMaloStaci"), ctrl->hlaskaNic);
+    runner().app().quit();
+    runner().frames(1);
+    EXPECT_EQ(stav().hraci.aktualHrac, 1) << "the next start is Bo's turn";
+    EXPECT_EQ(stav().hraci.getHrac(0).body, 800);
+    EXPECT_EQ(stav().logAutomatu, "------- STOP -------\r\n");
+}
+
+TEST_F(Vysledky, QuittingInANormalTurnKeepsTheTurn) {
+    pripravStav({hrac("Ana", 800), hrac("Bo", 0)});
+    otvor();
+    runner().app().quit();
+    runner().frames(1);
+    EXPECT_EQ(stav().hraci.aktualHrac, 0);
+}
+
 TEST_F(Vysledky, YesWhileACurtainIsUpLeavesWithTimeRunning) {
     pripravStav({hrac("Ana", 0)});
     otvor();

@@ -71,7 +71,7 @@ TEST(TableEndToEndX, APersonPlaysAgainstTheComputer) {
         // "Pass" under "Throw" once they lie.
         ASSERT_TRUE(game.click(1066, 136)) << "xdotool reached the window";
         sleepMs(900);
-        EXPECT_TRUE(game.sweep(300, 980, 335, 24));
+        EXPECT_TRUE(game.sweep(200, 1100, 364, 24));
         game.xdotool("mousemove --window %1 --sync 640 700");
         sleepMs(4500);
         EXPECT_TRUE(game.click(1066, 263));

@@ -141,11 +141,11 @@ TEST(TableEndToEndX, MidTurnScreenshotShowsTheDiceOnTheFeltAndTheTurnLabels) {
     sleepMs(300);
 
     // At 1280 × 720 "Throw" sits at the top right, under the banner band; the lifted dice hover in a row
-    // across the middle of the felt, about 102 pixels apart.
+    // across the middle of the felt, about 149 pixels apart.
     ASSERT_TRUE(game.click(1066, 140)) << "xdotool reached the window";
     sleepMs(900); // the 0.5 s lift
     for (int i = 0; i < 6; ++i) {
-        EXPECT_TRUE(game.click(355 + 102 * i, 335));
+        EXPECT_TRUE(game.click(276 + 149 * i, 364));
         sleepMs(40);
     }
     sleepMs(4500); // the dice fall, roll and settle

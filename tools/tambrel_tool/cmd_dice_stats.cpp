@@ -4,9 +4,12 @@
 //
 // Each throw: the dice set is reset for a fresh turn (pripravaPredDalsimHracom), hodKockami lifts all six
 // dice, and after the lift each die is tapped (oznacKocku, the path of a person's tap) at its own moment
-// within the next 0.4 s, as a finger sweeping over them would. The throw has settled at the first frame
-// after the last release in which no die moves; a die lying then without a face counts as unread, and a die
-// whose top face then differs from the face it settled on counts as misread.
+// within the next 0.4 s, as a finger sweeping over them would: a plain tap (the computer's release, a small
+// random push), or with --swipe a swipe of random direction and speed. The throw has settled at the first
+// frame after the last release in which no die moves; a die lying then without a face counts as unread, and
+// a die whose top face then differs from the face it settled on counts as misread. From its release to the
+// settle, each die's upper face (the nearest to straight up) is followed frame by frame: the number of
+// times it changes tells whether a throw tumbles or merely drops.
 
 #include "dice/die.h"
 #include "dice/dieces.h"
@@ -45,6 +48,7 @@ struct Options {
     long long throws = 0;
     std::uint64_t seed = 1;
     bool json = false;
+    bool swipe = false;
 };
 
 template <class T> bool parseNumber(const std::string& text, T& out) {
@@ -58,6 +62,8 @@ std::optional<std::string> parseOptions(const tool::Args& args, Options& o) {
         const std::string& a = args[i];
         if (a == "--json") {
             o.json = true;
+        } else if (a == "--swipe") {
+            o.swipe = true;
         } else if (a == "--throws" || a == "--seed") {
             if (i + 1 >= args.size()) {
                 return "dice-stats: " + a + " needs a value";
@@ -148,6 +154,19 @@ int stenaHore(engine::Quat rotation) {
     return -1;
 }
 
+// The face index nearest to straight up, whatever the die's tilt.
+int najblizsiaHore(engine::Quat rotation) {
+    const engine::Vec3 steny[6] = {{0, 0, 1}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
+    engine::Vec3 hore = rotation.inverse() * engine::Vec3{0, 1, 0};
+    int best = 0;
+    for (int f = 1; f < 6; ++f) {
+        if (engine::dot(hore, steny[f]) > engine::dot(hore, steny[best])) {
+            best = f;
+        }
+    }
+    return best;
+}
+
 engine::RigidBody* telo(Die& d) {
     return d.gameObject()->getComponent<engine::RigidBody>();
 }
@@ -196,7 +215,9 @@ int run(const tool::Args& args) {
     long long unread = 0;
     long long escaped = 0;
     long long unsettled = 0;
-    long long misread = 0; // settled on one face, showing another after the throw
+    long long misread = 0;       // settled on one face, showing another after the throw
+    std::vector<double> changes; // face changes of each die from its release to the settle
+    changes.reserve(static_cast<std::size_t>(o.throws) * 6);
 
     for (long long t = 0; t < o.throws; ++t) {
         app->pripravaPredDalsimHracom();
@@ -208,18 +229,37 @@ int run(const tool::Args& args) {
             k = static_cast<int>(nahoda() % (kRozptylUvolnenia + 1));
         }
         std::array<bool, 6> vonku{};
+        std::array<int, 6> stena{};
+        std::array<int, 6> zmeny{};
+        std::array<bool, 6> pusteny{};
         auto sleduj = [&] {
             for (std::size_t i = 0; i < 6; ++i) {
                 if (!vonku[i] && !stol.inside(kocky.k[i]->transform().position())) {
                     vonku[i] = true;
                     ++escaped;
                 }
+                if (pusteny[i]) {
+                    int teraz = najblizsiaHore(kocky.k[i]->transform().rotation());
+                    zmeny[i] += teraz != stena[i];
+                    stena[i] = teraz;
+                }
             }
         };
         for (int f = 0; f <= kRozptylUvolnenia; ++f) {
             for (std::size_t i = 0; i < 6; ++i) {
                 if (kedy[i] == f) {
-                    kocky.k[i]->oznacKocku();
+                    if (o.swipe) {
+                        // A finger's sweep: any direction over the felt, from a slow drag to a flick
+                        // beyond the die's bound.
+                        std::uniform_real_distribution<float> uhol(0, 6.2831853f);
+                        std::uniform_real_distribution<float> rychlost(0, 40);
+                        float a = uhol(nahoda), v = rychlost(nahoda);
+                        kocky.k[i]->oznacKockuSvihom({std::cos(a) * v, 0, std::sin(a) * v});
+                    } else {
+                        kocky.k[i]->oznacKocku();
+                    }
+                    pusteny[i] = true;
+                    stena[i] = najblizsiaHore(kocky.k[i]->transform().rotation());
                 }
             }
             runner.frames(1);
@@ -244,6 +284,9 @@ int run(const tool::Args& args) {
         }
         if (!done) {
             ++unsettled;
+        }
+        for (int z : zmeny) {
+            changes.push_back(z);
         }
         settle.push_back(static_cast<double>(frames) * kKrok);
         for (std::size_t i = 0; i < 6; ++i) {
@@ -272,6 +315,8 @@ int run(const tool::Args& args) {
     double median = quantile(settle, 0.5);
     double p95 = quantile(settle, 0.95);
     double unreadShare = static_cast<double>(unread) / static_cast<double>(o.throws * 6);
+    double changesMedian = quantile(changes, 0.5);
+    double changesP10 = quantile(changes, 0.1);
 
     if (o.json) {
         nlohmann::json j;
@@ -291,11 +336,15 @@ int run(const tool::Args& args) {
         j["unreadShare"] = unreadShare;
         j["escaped"] = escaped;
         j["misread"] = misread;
+        j["faceChangesMedian"] = changesMedian;
+        j["faceChangesP10"] = changesP10;
+        j["release"] = o.swipe ? "swipe" : "tap";
         std::cout << j.dump() << "\n";
         return 0;
     }
 
-    std::cout << "throws " << o.throws << " (seed " << o.seed << ")\n";
+    std::cout << "throws " << o.throws << " (seed " << o.seed << ", released by "
+              << (o.swipe ? "swipes" : "taps") << ")\n";
     std::cout << "faces       1      2      3      4      5      6    chi2       p\n";
     auto line = [](const std::string& name, const std::array<long long, 6>& counts, const ChiSquare& c) {
         char buf[160];
@@ -317,14 +366,19 @@ int run(const tool::Args& args) {
         "in 30 s %lld\n",
         unreadShare * 100, escaped, misread, unsettled);
     std::cout << buf;
+    std::snprintf(buf, sizeof buf,
+                  "face changes of a die from its release to the settle: median %.0f, 10th percentile %.0f\n",
+                  changesMedian, changesP10);
+    std::cout << buf;
     return 0;
 }
 
 const tool::CommandRegistrar registrar({
     "dice-stats",
-    "dice-stats --throws N [--seed S] [--json]\n"
-    "        throws the six dice of the table N times with real physics and reports the faces per die and\n"
-    "        pooled (chi-square, p), the settle time after the last release, unread dice and escapes",
+    "dice-stats --throws N [--seed S] [--swipe] [--json]\n"
+    "        throws the six dice of the table N times with real physics, each die released by a tap (or by\n"
+    "        a swipe of random direction and speed), and reports the faces per die and pooled (chi-square,\n"
+    "        p), the settle time after the last release, unread dice, escapes and the face changes per fall",
     run,
 });
 
