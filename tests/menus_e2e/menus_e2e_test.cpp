@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -109,7 +110,8 @@ TEST(MenusEndToEndX, NewGameFromTheMenuThrowCloseTheWindowStartAgainAndContinue)
     if (std::system("command -v xdotool >/dev/null") != 0)
         GTEST_SKIP() << "xdotool is not installed";
 
-    const fs::path dir = fs::temp_directory_path() / "tambrel-e2e-menus";
+    // Its own folder per run: two builds testing on one machine must not share the pid file or the save.
+    const fs::path dir = fs::temp_directory_path() / ("tambrel-e2e-menus-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     {
@@ -203,6 +205,9 @@ TEST(MenusEndToEndX, NewGameFromTheMenuThrowCloseTheWindowStartAgainAndContinue)
         EXPECT_GT(again.count(310, 80, 650, 133, ink), 300) << "the player's name";
         EXPECT_TRUE(game.stop());
     }
+    // The screenshots are in the output folder; the run's own folder stays only for a failure's look.
+    if (!::testing::Test::HasFailure())
+        fs::remove_all(dir);
 }
 
 } // namespace
