@@ -19,6 +19,7 @@
 #include "tests/support/die_access.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -316,6 +317,45 @@ TEST_F(TableDice, TapsOnTheDiceFollowTheTurn) {
     // The computer player taps through oznacKocku directly.
     first.oznacKocku();
     EXPECT_TRUE(first.isSelected);
+}
+
+TEST_F(TableDice, PrintTellsWhereADieIsOnTheScreenHowBigAndItsState) {
+    auto stav = [this](const char* meno) {
+        auto text = runner_.describeObject(meno);
+        return text && text->find("state=") != std::string::npos ? text->substr(text->find("state="))
+                                                                   : std::string("?");
+    };
+    throwAndLift();
+    EXPECT_EQ(stav("kocka1"), "state=waiting");
+    dice_.releaseAll();
+    dice_.body(0)->setVelocity({0, -0.5f, 0});
+    runner_.frames(1);
+    EXPECT_EQ(stav("kocka1"), "state=rolling");
+    dice_.land({0, 4, 1, 1, 2, 5});
+    EXPECT_EQ(stav("kocka1"), "state=settled face=1");
+    EXPECT_EQ(stav("kocka6"), "state=settled face=6");
+    ASSERT_TRUE(runner_.tap("kocka1"));
+    EXPECT_EQ(stav("kocka1"), "state=selected face=1");
+    ASSERT_TRUE(runner_.tap("tlHod"));
+    EXPECT_EQ(stav("kocka1"), "state=set-aside face=1");
+    EXPECT_EQ(stav("kocka2"), "state=waiting");
+    dice_.die(2)->ustalenaHodnotaKocky = -1;
+    dice_.body(2)->setUseGravity(true);
+    EXPECT_EQ(stav("kocka3"), "state=unread");
+
+    // Where a tap goes, and a die lying flat in the middle of the felt is a finger's width or more on a
+    // screen 720 pixels high.
+    dice_.pose(3, {33.15f, -1.0f, 11.339f}, faceUp(0));
+    auto text = runner_.describeObject("kocka4");
+    ASSERT_TRUE(text);
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(text->c_str(), "kocka4 x=%d y=%d w=%d h=%d", &x, &y, &w, &h), 4) << *text;
+    auto bod = runner_.tapPoint("kocka4");
+    ASSERT_TRUE(bod);
+    EXPECT_NEAR(x, bod->x, 0.5f);
+    EXPECT_NEAR(y, bod->y, 0.5f);
+    EXPECT_GE(w, 64) << *text;
+    EXPECT_GE(h, 64) << *text;
 }
 
 TEST_F(TableDice, AWaitingDieSpinsOnlyWhileGameTimeRuns) {
