@@ -323,7 +323,7 @@ TEST_F(TableDice, PrintTellsWhereADieIsOnTheScreenHowBigAndItsState) {
     auto stav = [this](const char* meno) {
         auto text = runner_.describeObject(meno);
         return text && text->find("state=") != std::string::npos ? text->substr(text->find("state="))
-                                                                   : std::string("?");
+                                                                 : std::string("?");
     };
     throwAndLift();
     EXPECT_EQ(stav("kocka1"), "state=waiting");
