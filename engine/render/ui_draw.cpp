@@ -183,7 +183,9 @@ void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale, bool c
     if (label.text.empty() && !caret) return;
     ImFont* font = textFont();
     const float base = std::max(1.0f, label.fontSize * scale);
-    const float outline = label.outline.a > 0 ? std::max(1.0f, label.outlineWidth * scale) : 0.0f;
+    // A large text's soft edge is wider, and so is its outline: a fifteenth of its size at the least.
+    const float outline =
+        label.outline.a > 0 ? std::max(1.0f, std::max(label.outlineWidth, label.fontSize / 15) * scale) : 0.0f;
     Fitted fitted;
     std::string visible; // holds the text the lines point into
     float pad = 0;
@@ -218,7 +220,9 @@ void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale, bool c
                                 : r.height - height - outline);
     const Color drawn = label.drawnColor();
     const ImU32 col = u32(drawn);
-    const ImU32 ring = u32({label.outline.r, label.outline.g, label.outline.b, label.outline.a * drawn.a});
+    // The ring stays as dark as asked under a translucent text colour; only a fade takes it along.
+    const ImU32 ring = u32({label.outline.r, label.outline.g, label.outline.b,
+                            label.outline.a * std::clamp(label.fadeAlpha(), 0.0f, 1.0f)});
     ImVec2 caretAt(r.x + (column == 0 ? pad : column == 1 ? r.width * 0.5f : r.width - pad), y);
     DrawnLabel record{&label, r, {}, size, {}};
     float left = FLT_MAX, right = -FLT_MAX;
@@ -232,11 +236,13 @@ void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale, bool c
         float x = r.x + pad + (column == 0 ? 0 : column == 1 ? (inner - l.width) * 0.5f : inner - l.width);
         const ImVec2 at(x, y + (lineHeight - size) * 0.5f);
         if (outline > 0) {
-            const float d = outline * 0.7071f;
-            const ImVec2 around[8] = {{outline, 0}, {-outline, 0}, {0, outline}, {0, -outline},
-                                      {d, d},       {-d, d},       {d, -d},      {-d, -d}};
-            for (ImVec2 o : around)
-                text(ImVec2(at.x + o.x, at.y + o.y), ring, l);
+            // Copies at half and at the full width in eight directions: the ring has no gaps beside thin
+            // strokes.
+            for (float w : {outline * 0.5f, outline}) {
+                const float d = w * 0.7071f;
+                const ImVec2 around[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+                for (ImVec2 o : around) text(ImVec2(at.x + o.x, at.y + o.y), ring, l);
+            }
         }
         text(at, col, l);
         caretAt = ImVec2(x + l.width, y);

@@ -380,6 +380,10 @@ bool WindowDriver::pollEvents(Input& input) {
     return keepRunning;
 }
 
+std::vector<unsigned char> WindowDriver::pixels(int* width, int* height) const {
+    return impl_->renderer->readPixels(width, height);
+}
+
 void WindowDriver::resize(Vec2 size) {
     impl_->window->setSize(static_cast<int>(size.x), static_cast<int>(size.y));
 }

@@ -44,6 +44,8 @@ public:
     // Frames drawn and frames skipped as still, since the start.
     long long framesDrawn() const;
     long long framesSkipped() const;
+    // The pixels of the last frame drawn, RGBA rows from the top (what screenshot() writes, without a file).
+    std::vector<unsigned char> pixels(int* width, int* height) const;
     // Resizes the window, as dragging its border does; the next frame sees the new size.
     void resize(Vec2 size);
     void setQualityLevel(int level, bool applyExpensiveChanges);

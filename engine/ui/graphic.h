@@ -63,7 +63,7 @@ public:
     // Drawn around every letter (alpha 0: none), outlineWidth canvas units wide: a coloured text keeps its
     // contrast over whatever lies behind it.
     Color outline{0, 0, 0, 0};
-    float outlineWidth = 3;
+    float outlineWidth = 4;
     // The smallest size shrinking may reach, in canvas units.
     float smallestFontSize() const {
         return minFontSize > 0 ? std::min(minFontSize, fontSize) : fontSize * 0.5f;
