@@ -350,9 +350,11 @@ bool WindowDriver::pollEvents(Input& input) {
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 input.push(InputEvent::pointerMove({static_cast<float>(e.motion.x) * kx, static_cast<float>(e.motion.y) * ky}));
             break;
-        case SDL_FINGERDOWN: input.push(InputEvent::pointerDown({e.tfinger.x * sx, e.tfinger.y * sy})); break;
-        case SDL_FINGERUP: input.push(InputEvent::pointerUp({e.tfinger.x * sx, e.tfinger.y * sy})); break;
-        case SDL_FINGERMOTION: input.push(InputEvent::pointerMove({e.tfinger.x * sx, e.tfinger.y * sy})); break;
+        // A finger is nowhere between two touches: its events say so, or the hover along the pointer's path
+        // would join the last lift to the next touch.
+        case SDL_FINGERDOWN: input.push(InputEvent::pointerDown({e.tfinger.x * sx, e.tfinger.y * sy}, true)); break;
+        case SDL_FINGERUP: input.push(InputEvent::pointerUp({e.tfinger.x * sx, e.tfinger.y * sy}, true)); break;
+        case SDL_FINGERMOTION: input.push(InputEvent::pointerMove({e.tfinger.x * sx, e.tfinger.y * sy}, true)); break;
         case SDL_KEYDOWN:
             if ((e.key.keysym.mod & KMOD_CTRL) && e.key.keysym.sym == SDLK_q) {
                 keepRunning = false; // Ctrl+Q quits as the window's close button does
