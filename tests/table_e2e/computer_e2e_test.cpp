@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +26,8 @@ TEST(TableEndToEndX, APersonPlaysAgainstTheComputer) {
     if (std::system("command -v xdotool >/dev/null") != 0)
         GTEST_SKIP() << "xdotool is not installed";
 
-    const fs::path dir = fs::temp_directory_path() / "tambrel-e2e-computer";
+    // A folder of this run's own: two runs at once must not share a pid file or a save.
+    const fs::path dir = fs::temp_directory_path() / ("tambrel-e2e-computer-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
 
@@ -106,6 +108,9 @@ TEST(TableEndToEndX, APersonPlaysAgainstTheComputer) {
         ++hlaviciek;
     }
     EXPECT_EQ(hlaviciek, 2) << log;
+    if (!::testing::Test::HasFailure()) {
+        fs::remove_all(dir);
+    }
 }
 
 } // namespace
