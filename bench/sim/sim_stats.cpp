@@ -9,6 +9,7 @@
 // games are shared among the J worker processes (the game state is one per process, so workers are
 // processes, not threads).
 
+#include "dice/optimum/optimum.h"
 #include "tools/sim/sim.h"
 
 #include <algorithm>
@@ -127,6 +128,10 @@ int main(int argc, char** argv) {
     std::printf("points per turn: %.1f over %.0f turns\n", spolu.bodov / spolu.tahov, spolu.tahov);
     std::printf("points per turn begun far from the limit (six fresh dice): %.1f over %.0f turns\n",
                 spolu.bodovDaleko / spolu.tahovDaleko, spolu.tahovDaleko);
+    // The same figure worked out exactly, for the computer's rules and for the best play of a turn.
+    const double najlepsie = optimum::Solver().throwing(0, 6);
+    std::printf("  exact for these rules: computer player %.1f, best play %.1f (computer / best %.1f %%)\n",
+                optimum::computerExpected(), najlepsie, 100 * optimum::computerExpected() / najlepsie);
     std::printf("wins by seat: first %.1f %%, second %.1f %%\n", 100 * spolu.vyhry[0] / spolu.hier,
                 100 * spolu.vyhry[1] / spolu.hier);
     return spolu.chyb == 0 ? 0 : 1;
