@@ -286,6 +286,10 @@ void recordThrow(const std::filesystem::path& folder, const optimum::Counts& thr
     }
 }
 
+Tally thisGame(const Record& record, const jHraci& players) {
+    return markOf(players) < record.gameMark ? Tally{} : record.game;
+}
+
 const Record& current(const std::filesystem::path& folder) {
     return loadedFor(folder).record;
 }

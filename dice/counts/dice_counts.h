@@ -74,6 +74,9 @@ Loaded loadFromFolder(const std::filesystem::path& folder);
 // call, and again when the folder changes) and writes the file. An empty folder keeps the counts in memory
 // only. Problems are logged as error lines; the game goes on.
 void recordThrow(const std::filesystem::path& folder, const optimum::Counts& thrown, const jHraci& players);
+// The counts of the game the players are in: the record's game, or nothing yet when their throw counters
+// have fallen below the record's mark (a new game that has not settled a throw).
+Tally thisGame(const Record& record, const jHraci& players);
 // The counts as recordThrow keeps them (read from the folder if they were not yet).
 const Record& current(const std::filesystem::path& folder);
 // Forgets the record in memory, so the next call reads the folder again (tests, a quit).

@@ -75,6 +75,9 @@ TEST_F(CountsFolder, CountsSurviveAQuitAndANewGameStartsItsOwn) {
 
     counts::recordThrow(folder, {0, 2, 0, 0, 0, 0}, players({2, 1})); // the same game goes on
     EXPECT_EQ(counts::current(folder).game.dice(), 11);
+    EXPECT_EQ(counts::thisGame(counts::current(folder), players({0, 0})).dice(), 0)
+        << "a new game, no throw yet";
+    EXPECT_EQ(counts::thisGame(counts::current(folder), players({2, 1})).dice(), 11);
     counts::recordThrow(folder, {0, 0, 0, 1, 0, 0}, players({1, 0})); // counters back at the start: new game
     r = counts::current(folder);
     EXPECT_EQ(r.game.dice(), 1);
