@@ -323,6 +323,38 @@ void skontrolujObrazovku(engine::Runner& r, engine::WindowDriver& d, const std::
                                           << "\" overlap in " << spolocne.size() << " pixels";
         }
     }
+
+    // Texts side by side on one row (columns, headers) stay at least a space (0.3 of their size) apart, so
+    // that they do not read as one.
+    struct Box {
+        int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    };
+    std::vector<Box> boxy(vysledky.size());
+    for (std::size_t i = 0; i < vysledky.size(); ++i) {
+        for (std::uint32_t p : vysledky[i].pixely) {
+            const int x = static_cast<int>(p % static_cast<std::uint32_t>(zaklad.w));
+            const int y = static_cast<int>(p / static_cast<std::uint32_t>(zaklad.w));
+            boxy[i] = {std::min(boxy[i].x0, x), std::min(boxy[i].y0, y), std::max(boxy[i].x1, x),
+                       std::max(boxy[i].y1, y)};
+        }
+    }
+    for (std::size_t i = 0; i < boxy.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxy.size(); ++j) {
+            const Box& a = boxy[i];
+            const Box& b = boxy[j];
+            if (a.x1 < 0 || b.x1 < 0) {
+                continue;
+            }
+            const int spolu = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+            if (spolu * 2 < std::min(a.y1 - a.y0, b.y1 - b.y0)) {
+                continue; // not one row
+            }
+            const int medzera = std::max(a.x0, b.x0) - std::min(a.x1, b.x1);
+            const float velkost = std::min(nakreslene[i].fontSize, nakreslene[j].fontSize);
+            EXPECT_GE(static_cast<float>(medzera), velkost * 0.3f)
+                << "\"" << nakreslene[i].shown << "\" and \"" << nakreslene[j].shown << "\" run together";
+        }
+    }
 }
 
 TEST_F(TextyStola, EveryScreenInEveryLanguageKeepsItsTextsInsideTheirRectanglesApartAndReadable) {
