@@ -216,6 +216,7 @@ void TextSkript::zarovnajKameru() {
     const engine::Transform& t = o->transform();
     const engine::Vec3 vpred = t.forward();
     const engine::Vec3 vpravo = t.right();
+    const engine::Vec3 hore = t.up();
     const float tanV = std::tan(kamera->fieldOfView * 3.14159265f / 360.0f);
     const float tanH = tanV * obrazovka.x / obrazovka.y;
     // The felt's corners, a little beyond the walls so that the rail's inner edge shows too.
@@ -226,7 +227,8 @@ void TextSkript::zarovnajKameru() {
             const engine::Vec3 d = engine::Vec3{x, stol.floorY, z} - navrhKamery_;
             const float hlbka = d.x * vpred.x + d.y * vpred.y + d.z * vpred.z;
             const float bok = std::abs(d.x * vpravo.x + d.y * vpravo.y + d.z * vpravo.z);
-            spat = std::max(spat, bok / tanH - hlbka);
+            const float vyska = std::abs(d.x * hore.x + d.y * hore.y + d.z * hore.z);
+            spat = std::max({spat, bok / tanH - hlbka, vyska / tanV - hlbka});
         }
     }
     o->transform().setPosition(navrhKamery_ - vpred * spat);

@@ -315,7 +315,8 @@ private:
     // Called at the scene start and whenever either changes.
     void rozlozStol();
     // Moves the camera back along its view, from the scene's place, just as far as the felt's whole width
-    // needs at this aspect; a wide screen keeps the scene's framing of the felt's height.
+    // and height need at this aspect (on a narrow screen its width decides); where the scene's camera
+    // frames the felt already, it stays.
     void zarovnajKameru();
     // The scale a panel is drawn at: 1, or less where the screen is too small for it.
     float plnaMierka(const engine::Transform& t) const;

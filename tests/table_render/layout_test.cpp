@@ -132,7 +132,20 @@ void skontroluj(engine::Runner& r, TextSkript& ctrl, engine::Vec2 obr) {
         }
     }
 
-    // The six dice, lying and lifted, are on the screen.
+    // The felt's four corners and the six dice, lying and lifted, are on the screen.
+    if (engine::GameObject* stol = r.app().scene()->findAny("stol")) {
+        if (auto* plocha = stol->getComponent<engine::PlayArea>()) {
+            const engine::TableDesc& t = plocha->table;
+            for (float x : {t.minX, t.maxX}) {
+                for (float z : {t.minZ, t.maxZ}) {
+                    const engine::Vec3 s =
+                        engine::Camera::main(*r.app().scene())->worldToScreenPoint({x, t.floorY, z}, obr);
+                    EXPECT_TRUE(s.x >= 0 && s.x <= W && s.y >= 0 && s.y <= H)
+                        << "felt corner " << x << ", " << z << " at " << s.x << ", " << s.y;
+                }
+            }
+        }
+    }
     engine::Camera* kamera = engine::Camera::main(*r.app().scene());
     ASSERT_NE(kamera, nullptr);
     for (int i = 1; i <= 6; ++i) {
