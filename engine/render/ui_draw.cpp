@@ -169,7 +169,7 @@ Fitted fitText(ImFont* font, const Label& label, std::string_view text, Rect r, 
         static_cast<std::size_t>(std::max(1.0f, std::floor((r.height - 2 * outline) / (f.size * 1.15f))));
     if (f.lines.size() > keep) {
         f.lines.resize(keep);
-        cutWithEllipsis(font, f.size, std::min(width, f.lines.back().width), f.lines.back());
+        cutWithEllipsis(font, f.size, width, f.lines.back());
     }
     for (Line& l : f.lines) {
         if (l.width > width + 0.5f)
