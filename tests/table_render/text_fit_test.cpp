@@ -399,16 +399,12 @@ TEST_F(TextyStola, EveryScreenInEveryLanguageKeepsItsTextsInsideTheirRectanglesA
         ustal(1);
         skontrolujObrazovku(runner, *d, "table", kontrasty);
 
-        pohni();
-        ctrl->uchoPaneluHracov();
-        ustal(30);
-        skontrolujObrazovku(runner, *d, "players", kontrasty, false);
-
+        // Both side panels open (at this size they lie apart).
         pohni();
         ctrl->uchoPaneluHracov();
         ctrl->uchoLogu();
         ustal(30);
-        skontrolujObrazovku(runner, *d, "log", kontrasty, false);
+        skontrolujObrazovku(runner, *d, "side panels", kontrasty, false);
 
         pohni();
         ctrl->uchoLogu();
