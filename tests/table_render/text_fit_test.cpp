@@ -1,6 +1,7 @@
 // Every text of the table's screens as drawn at 1280 x 720, in all four languages: no label's letters leave
 // its rectangle, none overlap another label's, a text too long for its rectangle ends with "…" at a whole
-// character, and the outlined texts keep a contrast of 4.5:1 at their edges whatever lies behind them.
+// character, texts side by side stay a space apart, and every text keeps a contrast of 4.5:1 at its edges
+// against what lies behind it (the outline where it has one).
 //
 // Which pixels belong to which label: the screen is drawn once with every label off, then with groups of
 // labels whose rectangles lie apart; what changes against the first drawing are that group's letters.
@@ -126,9 +127,9 @@ struct Vysledok {
     std::vector<std::uint32_t> pixely; // lit pixels, y * w + x
 };
 
-// Checks one screen as it stands now. Returns the outlined labels' edge contrasts by label name.
+// Checks one screen as it stands now; adds each label's edge contrast under its name to `kontrasty`.
 // With `sTabulou` false the 3D table is not drawn (a panel's texts lie on the panel; the table's own were
-// measured on the table's screen) and the contrasts are not taken: the drawing costs a third.
+// measured on the table's screen), which makes the drawings cheaper.
 void skontrolujObrazovku(engine::Runner& r, engine::WindowDriver& d, const std::string& obrazovka,
                          std::map<std::string, double>& kontrasty, bool sTabulou = true) {
     SCOPED_TRACE(obrazovka);
@@ -221,13 +222,10 @@ void skontrolujObrazovku(engine::Runner& r, engine::WindowDriver& d, const std::
                 vysledky[vlastnik].pixely.push_back(static_cast<std::uint32_t>(y * s.w + x));
             }
         }
-        // Edge contrast of the outlined labels of this group: from a pixel of the letter's own colour across
-        // its edge, two pixels on, whatever is there must stand 4.5:1 apart from it.
+        // Edge contrast of the labels of this group: from a pixel of the letter's own colour out across
+        // its edge, what lies there (its outline, or the panel or table behind it) stands 4.5:1 apart.
         for (std::size_t j : g) {
             const engine::Label& l = *nakreslene[j].label;
-            if (l.outline.a <= 0 || !sTabulou) {
-                continue;
-            }
             const engine::Color c = l.drawnColor();
             std::vector<double> hodnoty;
             // The letter's colour as drawn over what lies behind it.
@@ -429,9 +427,8 @@ TEST_F(TextyStola, EveryScreenInEveryLanguageKeepsItsTextsInsideTheirRectanglesA
         figures += "  " + meno + " " + std::to_string(k).substr(0, 4) + ":1\n";
     }
     std::printf("%d drawings\n", snimok);
-    std::printf(
-        "edge contrast of the outlined texts (5th percentile, lowest over screens and languages):\n%s",
-        figures.c_str());
+    std::printf("edge contrast of every text (5th percentile, lowest over screens and languages):\n%s",
+                figures.c_str());
 }
 
 } // namespace
