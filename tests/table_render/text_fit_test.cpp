@@ -403,6 +403,35 @@ TEST_F(TextyStola, EveryScreenInEveryLanguageKeepsItsTextsInsideTheirRectanglesA
         ctrl->uchoLogu();
         ustal(30);
         skontrolujObrazovku(runner, *d, "side panels", kontrasty, false);
+        // The long names in the narrow names column: cut at a whole character and ended with "…".
+        runner.frames(1);
+        for (const engine::DrawnLabel& l : engine::drawnLabels()) {
+            if (l.label->gameObject()->name() != "txtMenaHracov") {
+                continue;
+            }
+            const std::string dots = "\xE2\x80\xA6";
+            std::vector<std::string> riadky;
+            for (std::size_t a = 0, b; a <= l.shown.size(); a = b + 1) {
+                b = std::min(l.shown.find('\n', a), l.shown.size());
+                riadky.push_back(l.shown.substr(a, b - a));
+            }
+            if (!riadky.empty() && riadky.back().empty()) {
+                riadky.pop_back(); // after the last line's break
+            }
+            ASSERT_EQ(riadky.size(), 4u) << l.shown;
+            for (int i = 0; i < 4; ++i) {
+                const std::string& meno = st.hraci.getHrac(i).meno;
+                const std::string& r = riadky[static_cast<std::size_t>(i)];
+                if (r == meno) {
+                    continue;
+                }
+                ASSERT_GT(r.size(), dots.size()) << r;
+                EXPECT_EQ(r.substr(r.size() - dots.size()), dots) << r;
+                EXPECT_EQ(meno.rfind(r.substr(0, r.size() - dots.size()), 0), 0u)
+                    << r << " is how " << meno << " begins";
+            }
+            EXPECT_NE(riadky[0], st.hraci.getHrac(0).meno) << "the longest name does not fit whole";
+        }
 
         pohni();
         ctrl->uchoLogu();
