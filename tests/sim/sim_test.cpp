@@ -101,7 +101,8 @@ std::map<std::string, int> prehraj(const std::string& log) {
 TEST(Sim, ThreeComputersPlayAWholeGameThatTheLogAccountsFor) {
     sim::Nastavenia n;
     n.mena = {"Ľubo", "Jürgen", "Čeněk"};
-    n.hranica = 3000;
+    // Past 3000 points the advertising cadence lowers the pause curtain, which the sim must lift.
+    n.hranica = 6000;
     n.rychlost = 0;
     n.seed = 3;
     sim::Simulacia s(n);
@@ -110,7 +111,7 @@ TEST(Sim, ThreeComputersPlayAWholeGameThatTheLogAccountsFor) {
 
     ASSERT_EQ(hra->results.size(), 3u);
     EXPECT_EQ(hra->results[0].rank, 1);
-    EXPECT_GE(hra->results[0].points, 3000);
+    EXPECT_GE(hra->results[0].points, 6000);
     for (std::size_t i = 1; i < 3; ++i) {
         EXPECT_GE(hra->results[i - 1].points, hra->results[i].points);
         EXPECT_EQ(hra->results[i].rank,

@@ -31,6 +31,7 @@ namespace {
 constexpr float kKrok = 1.0f / 50; // one physics step per frame
 constexpr int kNajviacTahov = 10000;
 constexpr int kNajviacOpakovani = 100;
+constexpr int kNajviacStojacichSnimkov = 10000;
 // The computer re-throws a die that has not settled 1.5 s after its releases, and again every 2 s; a throw
 // that has lasted longer than its releases and 100 such re-throws has a die that will never settle.
 constexpr double kNajdlhsiHod = 1.0 + 6 * 0.4 + 1.5 + kNajviacOpakovani * 2.0 + 2.0;
@@ -234,10 +235,17 @@ engine::Result<Hra> Simulacia::hraj() {
     // The scripted faces of the current throw, die by die (-1: the die is not scripted or already laid).
     std::array<int, 6> skript{};
     skript.fill(-1);
+    double predosly = -1;
+    int stojaceSnimky = 0;
 
     for (bool prvy = true;; prvy = false) {
         if (!prvy) {
             runner.frames(1);
+        }
+        // The advertising cadence lowers the pause curtain at every 3000 points and leaves it to the
+        // player to lift; nobody watches a simulated game, so it is lifted at once, as a tap would.
+        if (ctrl->clona && ctrl->clona->activeSelf()) {
+            ctrl->pauza();
         }
         const double teraz = engine::time().time;
 
@@ -287,6 +295,15 @@ engine::Result<Hra> Simulacia::hraj() {
                 return engine::Error{"the game has not ended after " + std::to_string(kNajviacTahov) +
                                      " turns"};
             }
+        }
+
+        // Nothing of a game moves while game time stands still; a run of frames without it is a game
+        // that would never end.
+        stojaceSnimky = teraz == predosly ? stojaceSnimky + 1 : 0;
+        predosly = teraz;
+        if (stojaceSnimky > kNajviacStojacichSnimkov) {
+            return engine::Error{"the game stood still for " + std::to_string(kNajviacStojacichSnimkov) +
+                                 " frames"};
         }
 
         if (teraz - zaciatokHodu > kNajdlhsiHod) {
