@@ -1,13 +1,12 @@
 #include "menus/lang.h"
 
-#include <pugixml.hpp>
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
 
 #include <algorithm>
 #include <optional>
+#include <pugixml.hpp>
 #include <set>
-
-#include "engine/core/log.h"
-#include "engine/core/resources.h"
 
 namespace {
 
@@ -23,7 +22,9 @@ std::string lineOf(std::string_view xml, std::ptrdiff_t offset) {
     return " (line " + std::to_string(1 + std::count(xml.begin(), end, '\n')) + ")";
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 // All text inside an entry, nested elements included, joined in document order.
 void appendInnerText(pugi::xml_node node, std::string& out) {
@@ -116,9 +117,9 @@ const std::array<std::string_view, 74>& Lang::keys() {
 const std::array<std::string_view, 22>& Lang::addedKeys() {
     static const std::array<std::string_view, 22> all = {
         // The dice check, opened from the statistics panel
-        "tlKontrola", "KontrolaNadpis", "KontrolaTatoHra", "KontrolaVsetky", "KontrolaSteny", "KontrolaNulove",
-        "KontrolaKocky", "KontrolaNamerane", "KontrolaPresne", "KontrolaOK", "KontrolaZvlastne", "KontrolaMalo",
-        "KontrolaPHodnota",
+        "tlKontrola", "KontrolaNadpis", "KontrolaTatoHra", "KontrolaVsetky", "KontrolaSteny",
+        "KontrolaNulove", "KontrolaKocky", "KontrolaNamerane", "KontrolaPresne", "KontrolaOK",
+        "KontrolaZvlastne", "KontrolaMalo", "KontrolaPHodnota",
         // The hints: their toggle in the settings and the info line at the table
         "setRady", "RadaHadz", "RadaZapis", "RadaDalej", "RadaTeraz",
         // What the table explains on its info lines: hot dice, the last round, a pass that loses the turn's
@@ -127,7 +128,9 @@ const std::array<std::string_view, 22>& Lang::addedKeys() {
     return all;
 }
 
-Lang::Lang(const std::string& language) { setLanguage(language); }
+Lang::Lang(const std::string& language) {
+    setLanguage(language);
+}
 
 void Lang::setLanguage(const std::string& language) {
     engine::Result<std::string> text = engine::Resources::readText(resourceName);

@@ -272,6 +272,8 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     wd.height = static_cast<int>(options.size.y);
     wd.fullscreen = options.fullscreen;
     wd.offscreen = options.offscreen;
+    wd.roomWidth = static_cast<int>(options.offscreenRoom.x);
+    wd.roomHeight = static_cast<int>(options.offscreenRoom.y);
     m.window = Window::open(wd, &error);
     if (warm.joinable()) warm.join(); // done by now: the window's own GL set-up waited for it
     startupMark("window open");
@@ -281,8 +283,6 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     }
     engine::setQualityLevel(options.qualityLevel);
     m.renderer = Renderer::create({.resourceRoots = Resources::roots(), .qualityLevel = engine::qualityLevel()}, &error);
-    wd.roomWidth = static_cast<int>(options.offscreenRoom.x);
-    wd.roomHeight = static_cast<int>(options.offscreenRoom.y);
     if (!m.renderer) {
         logError("window: " + error);
         return nullptr;
