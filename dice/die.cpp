@@ -124,9 +124,26 @@ void Die::start() {
     }
 }
 
+engine::RigidBody* Die::teleso() const {
+    if (!teleso_) {
+        if (engine::GameObject* object = gameObject()) {
+            teleso_ = object->getComponent<engine::RigidBody>();
+        }
+    }
+    return teleso_;
+}
+
+engine::BoxCollider* Die::kolider() const {
+    if (!kolider_) {
+        if (engine::GameObject* object = gameObject()) {
+            kolider_ = object->getComponent<engine::BoxCollider>();
+        }
+    }
+    return kolider_;
+}
+
 bool Die::rolling() const {
-    engine::GameObject* object = gameObject();
-    auto* body = object ? object->getComponent<engine::RigidBody>() : nullptr;
+    auto* body = teleso();
     if (!body) {
         return false;
     }
@@ -138,7 +155,7 @@ bool Die::rolling() const {
 
 bool Die::localHit() {
     engine::GameObject* object = gameObject();
-    auto* collider = object ? object->getComponent<engine::BoxCollider>() : nullptr;
+    auto* collider = kolider();
     if (!collider) {
         return false;
     }
@@ -241,8 +258,7 @@ void Die::update() {
     }
     // A die lifted for the throw is still (a glide carries it), but it is not at rest on the felt: the
     // reading it had when it was picked up must not settle it in the air.
-    engine::GameObject* objekt = gameObject();
-    auto* telo = objekt ? objekt->getComponent<engine::RigidBody>() : nullptr;
+    auto* telo = teleso();
     const bool cakajuca = telo && !telo->useGravity();
     if (!pohyb && kockaPada && !cakajuca && localHit()) {
         ustalenaHodnotaKocky = value;
@@ -258,8 +274,7 @@ void Die::update() {
         kockaPada = false;
     }
 
-    engine::GameObject* object = gameObject();
-    auto* body = object ? object->getComponent<engine::RigidBody>() : nullptr;
+    auto* body = teleso();
     if (body && !body->useGravity()) {
         const float dt = engine::time().deltaTime;
         float najviac = dt * kockyLadenie::rotaciaCakajucej;
@@ -311,8 +326,7 @@ void Die::skontrolujPolohu() {
 }
 
 void Die::mysPonadKocku(engine::Vec3 svih) {
-    engine::GameObject* object = gameObject();
-    auto* body = object ? object->getComponent<engine::RigidBody>() : nullptr;
+    auto* body = teleso();
     if (body && !body->useGravity()) {
         oznacKockuSvihom(svih);
     }
@@ -323,8 +337,7 @@ void Die::oznacKocku() {
     if (!ovl || !ovl->allK || !ovl->allK->jePovolenySelect) {
         return;
     }
-    engine::GameObject* object = gameObject();
-    auto* body = object ? object->getComponent<engine::RigidBody>() : nullptr;
+    auto* body = teleso();
     if (body && !body->useGravity()) {
         uvolni(*body, std::nullopt);
     } else if (isEnabled && !kockaPada) {
@@ -337,8 +350,7 @@ void Die::oznacKocku() {
 
 void Die::oznacKockuSvihom(engine::Vec3 svih) {
     TextSkript* ovl = ovladac(app);
-    engine::GameObject* object = gameObject();
-    auto* body = object ? object->getComponent<engine::RigidBody>() : nullptr;
+    auto* body = teleso();
     // A finger that barely moves taps; so does anything but a waiting die.
     if (!ovl || !ovl->allK || !ovl->allK->jePovolenySelect || !body || body->useGravity() ||
         (svih * kockyLadenie::podielSvihu).magnitude() < kockyLadenie::drobnyStrcMin) {
@@ -424,8 +436,7 @@ void Die::onPointerDown() {
 }
 
 std::string Die::describe() const {
-    engine::GameObject* object = gameObject();
-    auto* body = object ? object->getComponent<engine::RigidBody>() : nullptr;
+    auto* body = teleso();
     const char* stav = "unread";
     if (!isEnabled) {
         stav = "set-aside";

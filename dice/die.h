@@ -13,8 +13,9 @@
 class Dieces;
 class TextSkript;
 namespace engine {
+class BoxCollider;
 class RigidBody;
-}
+} // namespace engine
 
 class Die : public engine::Component {
 public:
@@ -106,6 +107,12 @@ protected:
 
 private:
     engine::Texture textura_{};
+    // The die's body and collider, looked up once: a die asks for them several times a frame, and a lookup
+    // by type is a dynamic cast per component.
+    engine::RigidBody* teleso() const;
+    engine::BoxCollider* kolider() const;
+    mutable engine::RigidBody* teleso_ = nullptr;
+    mutable engine::BoxCollider* kolider_ = nullptr;
     // The box of the table, when the scene has one; set at start.
     bool maStol_ = false;
     float stolMinX_ = 0, stolMaxX_ = 0, stolMinZ_ = 0, stolMaxZ_ = 0, stolPodlaha_ = 0, stolStrop_ = 0;

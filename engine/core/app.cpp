@@ -1,17 +1,17 @@
 #include "engine/core/app.h"
 
+#include "engine/core/camera.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_loader.h"
+#include "engine/gui/gui.h"
+#include "engine/ui/ui_system.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 #include <limits>
-
-#include "engine/core/camera.h"
-#include "engine/core/log.h"
-#include "engine/core/scene_loader.h"
-#include "engine/gui/gui.h"
-#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -25,8 +25,7 @@ App*& currentApp() {
 
 // Calls `f` for every component of every object of the scene that passes `objectTest`. Indices, not
 // iterators: a hook may add objects and components, which are then visited in the same pass.
-template <class ObjectTest, class F>
-void forEachComponent(Scene& scene, ObjectTest objectTest, F f) {
+template <class ObjectTest, class F> void forEachComponent(Scene& scene, ObjectTest objectTest, F f) {
     const auto& objects = scene.objects();
     for (std::size_t i = 0; i < objects.size(); ++i) {
         GameObject* o = objects[i];
@@ -40,8 +39,12 @@ void forEachComponent(Scene& scene, ObjectTest objectTest, F f) {
     }
 }
 
-bool active(const GameObject& o) { return o.activeInHierarchy(); }
-bool anyObject(const GameObject&) { return true; }
+bool active(const GameObject& o) {
+    return o.activeInHierarchy();
+}
+bool anyObject(const GameObject&) {
+    return true;
+}
 } // namespace
 
 App::App(std::unique_ptr<FrameDriver> driver) : driver_(std::move(driver)) {
@@ -65,7 +68,9 @@ App::~App() {
     currentApp() = previous_;
 }
 
-App* App::current() { return currentApp(); }
+App* App::current() {
+    return currentApp();
+}
 namespace {
 volatile std::sig_atomic_t caughtSignal = 0;
 
@@ -92,11 +97,19 @@ App& app() {
     assert(currentApp() && "no App is running");
     return *currentApp();
 }
-bool hasApp() { return currentApp() != nullptr; }
-GameObject* find(std::string_view name) { return hasApp() ? app().find(name) : nullptr; }
-Vec2 screenSize() { return hasApp() ? app().screenSize() : Vec2{1280, 720}; }
+bool hasApp() {
+    return currentApp() != nullptr;
+}
+GameObject* find(std::string_view name) {
+    return hasApp() ? app().find(name) : nullptr;
+}
+Vec2 screenSize() {
+    return hasApp() ? app().screenSize() : Vec2{1280, 720};
+}
 
-Time& App::time() { return engine::time(); }
+Time& App::time() {
+    return engine::time();
+}
 
 void App::loadScene(std::string name) {
     pendingBuilt_.reset();
@@ -123,9 +136,13 @@ void App::setScene(std::unique_ptr<Scene> scene) {
     replaceScene(std::move(scene));
 }
 
-GameObject* App::find(std::string_view name) const { return scene_ ? scene_->find(name) : nullptr; }
+GameObject* App::find(std::string_view name) const {
+    return scene_ ? scene_->find(name) : nullptr;
+}
 
-void App::quit() { quitRequested_ = true; }
+void App::quit() {
+    quitRequested_ = true;
+}
 
 void App::addSystem(System* system) {
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) {
@@ -133,14 +150,18 @@ void App::addSystem(System* system) {
     }
 }
 
-void App::removeSystem(System* system) { std::erase(systems_, system); }
+void App::removeSystem(System* system) {
+    std::erase(systems_, system);
+}
 
 void App::post(std::function<void()> f) {
     std::lock_guard lock(postedMutex_);
     posted_.push_back(std::move(f));
 }
 
-void App::post(const Component& owner, std::function<void()> f) { post(owner.guard(std::move(f))); }
+void App::post(const Component& owner, std::function<void()> f) {
+    post(owner.guard(std::move(f)));
+}
 
 bool App::frame() {
     if (finished_) {
@@ -334,8 +355,12 @@ void App::startPending() {
     if (!scene_) {
         return;
     }
+    if (startEpoch_ == detail::startEpoch && startScene_ == scene_.get()) {
+        return; // nothing was attached, enabled or activated since a pass found nothing to start
+    }
     // A start() may activate objects or add components; those start in the same pass.
     for (int round = 0; round < 8; ++round) {
+        const unsigned long long epoch = detail::startEpoch;
         bool any = false;
         forEachComponent(*scene_, active, [&](Component& c) {
             if (!c.started() && c.enabled()) {
@@ -345,6 +370,8 @@ void App::startPending() {
             }
         });
         if (!any) {
+            startEpoch_ = epoch;
+            startScene_ = scene_.get();
             break;
         }
     }

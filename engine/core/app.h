@@ -11,19 +11,19 @@
 // A component that is gone is never called back: iteration skips it and posted callbacks bound to it
 // check its lifetime.
 
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "engine/core/frame_driver.h"
 #include "engine/core/result.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/picker.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -125,6 +125,9 @@ private:
     bool finished_ = false;
     int exitStatus_ = 0;
     double fixedAccumulator_ = 0;
+    // The start epoch and scene of the last start pass that found nothing to start.
+    unsigned long long startEpoch_ = ~0ull;
+    const Scene* startScene_ = nullptr;
     Picker* picker_ = nullptr;
     std::unique_ptr<Picker> defaultPicker_;
     Ref<GameObject> hovered_;

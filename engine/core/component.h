@@ -3,6 +3,10 @@
 // sound sources) and the game's controllers. A component can also live on its own, with no object and no
 // scene, which is how the game's records are unit-tested.
 
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/sequence.h"
+
 #include <functional>
 #include <list>
 #include <memory>
@@ -11,11 +15,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/math.h"
-#include "engine/core/ref.h"
-#include "engine/core/sequence.h"
-
 namespace engine {
+
+namespace detail {
+// Counts the changes that can leave a component waiting for its start(): a component attached, a component
+// enabled, an object activated. The app loop looks for components to start only after it has changed, so
+// a frame of a scene where nothing changed does not walk every component once more.
+inline unsigned long long startEpoch = 0;
+} // namespace detail
 
 class GameObject;
 class Transform;
@@ -42,7 +49,12 @@ public:
 
     // A disabled component gets no hooks (and a disabled label or image is not drawn).
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on) { enabled_ = on; }
+    void setEnabled(bool on) {
+        if (on && !enabled_) {
+            ++detail::startEpoch;
+        }
+        enabled_ = on;
+    }
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
@@ -109,15 +121,13 @@ bool isComponentTypeRegistered(std::string_view typeName);
 // nullptr for an unknown type name.
 std::unique_ptr<Component> createComponent(std::string_view typeName);
 
-template <class T>
-void registerComponentType(std::string typeName) {
+template <class T> void registerComponentType(std::string typeName) {
     registerComponentFactory(std::move(typeName), [] { return std::make_unique<T>(); });
 }
 
 // For a static registration next to the component: `static engine::ComponentRegistrar<Die> reg("Die");`.
 // The app links the game's libraries whole so that these run.
-template <class T>
-struct ComponentRegistrar {
+template <class T> struct ComponentRegistrar {
     explicit ComponentRegistrar(const char* typeName) { registerComponentType<T>(typeName); }
 };
 

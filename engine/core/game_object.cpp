@@ -98,6 +98,7 @@ GameObject* GameObject::addChild(std::string name) {
 Component* GameObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     components_.push_back(std::move(component));
+    ++detail::startEpoch;
     return components_.back().get();
 }
 

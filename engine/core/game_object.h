@@ -1,16 +1,16 @@
 #pragma once
 // A named node of a scene: an active flag, a transform, an optional UI rectangle, components and children.
 
+#include "engine/core/component.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "engine/core/component.h"
-#include "engine/core/rect_transform.h"
-#include "engine/core/ref.h"
-#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -29,7 +29,12 @@ public:
     bool activeSelf() const { return active_; }
     // Active itself and all its parents active.
     bool activeInHierarchy() const;
-    void setActive(bool active) { active_ = active; }
+    void setActive(bool active) {
+        if (active && !active_) {
+            ++detail::startEpoch;
+        }
+        active_ = active;
+    }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -55,8 +60,7 @@ public:
     GameObject* addChild(std::string name);
     Scene* scene() const { return scene_; }
 
-    template <class T, class... Args>
-    T* addComponent(Args&&... args) {
+    template <class T, class... Args> T* addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         attach(std::move(c));
@@ -66,8 +70,7 @@ public:
     Component* attach(std::unique_ptr<Component> component);
 
     // The first component of type T on this object, or nullptr.
-    template <class T>
-    T* getComponent() const {
+    template <class T> T* getComponent() const {
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get())) {
                 return t;
@@ -76,8 +79,7 @@ public:
         return nullptr;
     }
     // Every component of type T on this object, in order.
-    template <class T>
-    std::vector<T*> getComponents() const {
+    template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (auto* t = dynamic_cast<T*>(c.get())) {
@@ -87,8 +89,7 @@ public:
         return out;
     }
     // The first component of type T on this object or its descendants (depth first, inactive ones too).
-    template <class T>
-    T* getComponentInChildren() const {
+    template <class T> T* getComponentInChildren() const {
         if (T* t = getComponent<T>()) {
             return t;
         }
