@@ -13,10 +13,16 @@ namespace {
 
 using namespace tambrel_test;
 
-// The person's turn shows a red (enabled) "Throw" at the top right.
-bool osobaNaTahu(const Image& img) {
-    return img.w == 1280 && img.count(940, 85, 1195, 190,
+// An enabled button is red. "Throw" sits at the top right, "Pass" under it.
+bool cervene(const Image& img, int y0, int y1) {
+    return img.w == 1280 && img.count(940, y0, 1195, y1,
                                       [](int r, int g, int b) { return r > 180 && g < 80 && b < 80; }) > 3000;
+}
+bool hodPovoleny(const Image& img) {
+    return cervene(img, 85, 190);
+}
+bool dalsiPovoleny(const Image& img) {
+    return cervene(img, 210, 315);
 }
 
 TEST(TableEndToEndX, APersonPlaysAgainstTheComputer) {
@@ -66,30 +72,40 @@ TEST(TableEndToEndX, APersonPlaysAgainstTheComputer) {
     ASSERT_TRUE(game.waitForFirstFrame()) << game.output();
     sleepMs(300);
 
+    // Screenshots are the test's eyes: it waits for what the table shows rather than for fixed times, so a
+    // slow machine only makes it slower.
     int snimka = 0;
+    auto pockaj = [&](auto podmienka, int pokusov) {
+        for (int i = 0; i < pokusov; ++i) {
+            if (podmienka(loadImage(game.screenshot(++snimka)))) {
+                return true;
+            }
+            sleepMs(500);
+        }
+        return false;
+    };
     bool pocitacHral = false;
     for (int kolo = 0; kolo < 2; ++kolo) {
-        // The person: "Throw" at the top right, the lifted dice swept across the middle of the felt, then
-        // "Pass" under "Throw" once they lie.
+        SCOPED_TRACE("round " + std::to_string(kolo + 1) + ", screenshots in " + dir.string());
+        // The person: "Throw", the lifted dice swept across the middle of the felt, "Pass" once they lie.
+        ASSERT_TRUE(pockaj(hodPovoleny, 20)) << game.output();
         ASSERT_TRUE(game.click(1066, 136)) << "xdotool reached the window";
         sleepMs(900);
         EXPECT_TRUE(game.sweep(200, 1100, 364, 24));
         game.xdotool("mousemove --window %1 --sync 640 700");
-        sleepMs(4500);
-        EXPECT_TRUE(game.click(1066, 263));
-        sleepMs(1500);
+        ASSERT_TRUE(pockaj(dalsiPovoleny, 40)) << "the dice came to rest";
+        for (int pokus = 0; pokus < 3; ++pokus) {
+            EXPECT_TRUE(game.click(1066, 263));
+            sleepMs(600);
+            if (!dalsiPovoleny(loadImage(game.screenshot(++snimka)))) {
+                break;
+            }
+        }
 
         // The computer plays by itself: "Throw" stays grey until the table is the person's again.
-        bool spat = false;
-        for (int i = 0; i < 30 && !spat; ++i) {
-            const Image img = loadImage(game.screenshot(++snimka));
-            pocitacHral = pocitacHral || !osobaNaTahu(img);
-            spat = osobaNaTahu(img);
-            if (!spat)
-                sleepMs(1500);
-        }
-        ASSERT_TRUE(spat) << "the computer handed the table back; screenshots in " << dir << "\n"
-                          << game.output();
+        const bool sivy = pockaj([](const Image& img) { return !hodPovoleny(img); }, 10);
+        pocitacHral = pocitacHral || sivy;
+        ASSERT_TRUE(pockaj(hodPovoleny, 60)) << "the computer handed the table back\n" << game.output();
     }
     EXPECT_TRUE(pocitacHral) << "a screenshot caught the computer's turn";
     EXPECT_TRUE(game.stop()) << "the window closes on SIGTERM";
