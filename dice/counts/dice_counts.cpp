@@ -1,16 +1,13 @@
 #include "dice/counts/dice_counts.h"
 
 #include "engine/core/log.h"
+#include "engine/services/atomic_file.h"
 #include "model/jhraci.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unistd.h>
 
 namespace counts {
 
@@ -201,46 +198,8 @@ std::optional<std::string> writeFile(const std::filesystem::path& file, const Re
 
 std::optional<std::string> writeAtomically(const std::filesystem::path& file, const std::string& text,
                                            const std::string& what) {
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    auto fail = [&](const std::string& step, int fd) -> std::optional<std::string> {
-        std::string message =
-            "cannot write " + what + " " + file.string() + ": " + step + ": " + std::strerror(errno);
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        ::unlink(temp.c_str());
-        return message;
-    };
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(temp.c_str(), flags, 0644);
-    if (fd < 0 && errno == EEXIST) {
-        // Left by a run that stopped mid-write (or planted): removing the name never follows a link.
-        ::unlink(temp.c_str());
-        fd = ::open(temp.c_str(), flags, 0644);
-    }
-    if (fd < 0) {
-        return fail("cannot create " + temp.string(), -1);
-    }
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return fail("write", fd);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        return fail("fsync", fd);
-    }
-    if (::close(fd) != 0) {
-        return fail("close", -1);
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        return fail("rename", -1);
+    if (auto e = engine::services::writeFileAtomically(file, text)) {
+        return "cannot write " + what + ": " + *e;
     }
     return std::nullopt;
 }
@@ -257,15 +216,10 @@ Loaded loadFromFolder(const std::filesystem::path& folder) {
         l.record = *d.record;
         return l;
     }
-    std::filesystem::path aside = file;
-    aside += ".bad";
-    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)) && n < 1000; ++n) {
-        aside = file;
-        aside += ".bad." + std::to_string(n);
-    }
-    std::filesystem::rename(file, aside, ec);
+    const engine::services::SetAside aside = engine::services::setAside(file);
     l.error = "cannot read the dice counts " + d.error + "; " +
-              (ec ? "it could not be renamed aside (" + ec.message() + ")" : "kept it as " + aside.string()) +
+              (aside.kept ? "kept it as " + aside.kept->string()
+                          : "it could not be renamed aside (" + aside.error + ")") +
               " and started counting again";
     return l;
 }
