@@ -14,24 +14,6 @@
 
 namespace {
 
-std::optional<std::vector<int>> parseList(const std::string& text) {
-    std::vector<int> out;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t comma = text.find(',', start);
-        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        int value = 0;
-        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (part.empty() || ec != std::errc() || end != part.data() + part.size()) {
-            return std::nullopt;
-        }
-        out.push_back(value);
-        if (comma == std::string::npos) {
-            return out;
-        }
-        start = comma + 1;
-    }
-}
 
 struct Options {
     std::vector<int> faces;
@@ -60,7 +42,7 @@ std::optional<std::string> parseOptions(const tool::Args& args, Options& o) {
             return "advise: " + a + " needs a value";
         }
         const std::string& value = args[++i];
-        auto list = parseList(value);
+        auto list = tool::parseList(value);
         if (!list) {
             return "advise: " + a + " takes whole numbers separated by commas, not \"" + value + "\"";
         }

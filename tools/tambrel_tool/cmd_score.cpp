@@ -16,25 +16,6 @@
 
 namespace {
 
-// "1,2,3" as integers; nothing when any part is not a whole decimal number.
-std::optional<std::vector<int>> parseList(const std::string& text) {
-    std::vector<int> out;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t comma = text.find(',', start);
-        std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        int value = 0;
-        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
-        if (part.empty() || ec != std::errc() || end != part.data() + part.size()) {
-            return std::nullopt;
-        }
-        out.push_back(value);
-        if (comma == std::string::npos) {
-            return out;
-        }
-        start = comma + 1;
-    }
-}
 
 struct Options {
     std::vector<int> faces;
@@ -61,7 +42,7 @@ std::optional<std::string> parseOptions(const tool::Args& args, Options& options
             return "score: " + a + " needs a value";
         }
         const std::string& value = args[++i];
-        auto list = parseList(value);
+        auto list = tool::parseList(value);
         if (!list) {
             return "score: " + a + " takes whole numbers separated by commas, not \"" + value + "\"";
         }
