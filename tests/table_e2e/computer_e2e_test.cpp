@@ -93,7 +93,17 @@ TEST(TableEndToEndX, APersonPlaysAgainstTheComputer) {
         sleepMs(900);
         EXPECT_TRUE(game.sweep(200, 1100, 364, 24));
         game.xdotool("mousemove --window %1 --sync 640 700");
-        ASSERT_TRUE(pockaj(dalsiPovoleny, 40)) << "the dice came to rest";
+        // A die may come to rest leaning on another, with no face up: as a person would, the test taps
+        // over the felt until the throw is complete (a tap throws such a die again; a tap on a lying die
+        // only selects it).
+        bool lezia = pockaj(dalsiPovoleny, 16);
+        for (int y = 340; !lezia && y <= 600; y += 52) {
+            for (int x = 250; !lezia && x <= 1150; x += 75) {
+                game.click(x, y);
+                lezia = x % 300 == 250 % 300 && dalsiPovoleny(loadImage(game.screenshot(++snimka)));
+            }
+        }
+        ASSERT_TRUE(lezia || pockaj(dalsiPovoleny, 20)) << "the dice came to rest";
         for (int pokus = 0; pokus < 3; ++pokus) {
             EXPECT_TRUE(game.click(1066, 263));
             sleepMs(600);
