@@ -7,6 +7,7 @@
 #include "tests/table/stol.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
         dice->waitForGlides();
         dice->throwFaces(steny);
     }
-    void vyber(std::initializer_list<int> kocky) {
+    void vyber(const std::vector<int>& kocky) {
         for (int i : kocky) {
             klikni(DiceControl::name(i));
         }
@@ -86,7 +87,8 @@ TEST_F(Vysvetli, TheLastRoundNamesThePlayersStillToThrowAlsoAfterAResume) {
 TEST_F(Vysvetli, APassUnder350SaysThePointsAreLostAndStillPasses) {
     struct Pripad {
         Faces steny;
-        std::initializer_list<int> vybrane;
+        // A vector, not an initializer_list: a list's array lives only as long as the braces that made it.
+        std::vector<int> vybrane;
         bool prepadli;
         const char* preco;
     };
