@@ -2,6 +2,7 @@
 
 #include "dice/die.h"
 #include "dice/dieces.h"
+#include "dice/optimum/optimum.h"
 #include "dice/tuning.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -14,6 +15,7 @@
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -359,9 +361,23 @@ std::string text(const Hra& h) {
             << p.pocNulovychHodov << ", pocBankrotov " << p.pocBankrotov << ", maxPlatnyHod "
             << p.maxPlatnyHod << ", maxNeplatnyHod " << p.maxNeplatnyHod << "\n";
     }
-    char buf[160];
+    char buf[200];
     std::snprintf(buf, sizeof buf, "rounds %d, game time %.2f s, CPU time %.3f s\n", h.rounds, h.gameSeconds,
                   h.cpuSeconds);
+    out << buf;
+    // What the turns banked, beside what the computer's rules and the best play bank on average (exact
+    // figures of a turn from six fresh dice, far from the limit and without bankruptcy).
+    double banked = 0;
+    for (const Tah& t : h.tahy) {
+        banked += std::max(0, t.bodyPo - t.bodyPred);
+    }
+    static const double computer = optimum::computerExpected();
+    static const double best = optimum::Solver().throwing(0, 6);
+    std::snprintf(
+        buf, sizeof buf,
+        "points per turn %.1f over %zu turns (exact for a turn: the computer's rules %.1f, best play "
+        "%.1f)\n",
+        h.tahy.empty() ? 0.0 : banked / static_cast<double>(h.tahy.size()), h.tahy.size(), computer, best);
     out << buf;
     return out.str();
 }
