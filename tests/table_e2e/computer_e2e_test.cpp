@@ -24,6 +24,11 @@ bool hodPovoleny(const Image& img) {
 bool dalsiPovoleny(const Image& img) {
     return cervene(img, 210, 315);
 }
+// The felt's green in the lower middle of the view; an interstitial or the pause curtain darkens it.
+bool plstenViditelna(const Image& img) {
+    return img.w == 1280 && img.count(300, 450, 980, 640,
+                                      [](int r, int g, int b) { return g > r + 40 && g > b + 20; }) > 50000;
+}
 
 TEST(TableEndToEndX, APersonPlaysAgainstTheComputer) {
     const char* display = testDisplay();
@@ -44,6 +49,8 @@ TEST(TableEndToEndX, APersonPlaysAgainstTheComputer) {
     nlohmann::json robo = hrac;
     robo["meno"] = "Robo";
     robo["typHraca"] = 1;
+    // Robo's first bank passes 3000 points, so the table shows its interstitial and lowers the curtain.
+    robo["body"] = 2900;
     nlohmann::json sloty = nlohmann::json::array({hrac, robo});
     for (int i = 2; i < 10; ++i)
         sloty.push_back(nullptr);
@@ -75,10 +82,20 @@ TEST(TableEndToEndX, APersonPlaysAgainstTheComputer) {
     // Screenshots are the test's eyes: it waits for what the table shows rather than for fixed times, so a
     // slow machine only makes it slower.
     int snimka = 0;
+    // Every 3000 points the table shows an interstitial and lowers the pause curtain; a person closes the
+    // one ("Close X" at the top right) and lifts the other (the pause control at the top left).
     auto pockaj = [&](auto podmienka, int pokusov) {
         for (int i = 0; i < pokusov; ++i) {
-            if (podmienka(loadImage(game.screenshot(++snimka)))) {
+            const Image img = loadImage(game.screenshot(++snimka));
+            if (podmienka(img)) {
                 return true;
+            }
+            if (!plstenViditelna(img)) {
+                game.click(1164, 72);
+                sleepMs(400);
+                if (!plstenViditelna(loadImage(game.screenshot(++snimka)))) {
+                    game.click(143, 129);
+                }
             }
             sleepMs(500);
         }
