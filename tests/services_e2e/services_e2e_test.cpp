@@ -6,6 +6,7 @@
 // Every screen is kept as a screenshot in the test output folder.
 
 #include "config/build_config.h"
+#include "tests/support/save_json.h"
 #include "tests/support/x_game.h"
 
 #include <cstdlib>
@@ -67,34 +68,12 @@ TEST(GameServicesEndToEndX, SignInPlayToTheEndTheScreensAndTheAds) {
 
     // Ada (a person, the signed-in user's entry) stands at the limit; Robo (the computer) has nothing. Ada's
     // pass ends the game, Robo plays the round's last turn and Ada wins with exactly 10000.
-    nlohmann::json ada = {{"meno", "Ada"},       {"body", 10000}, {"maxPlatnyHod", 0},
-                          {"maxNeplatnyHod", 0}, {"pocHodov", 0}, {"pocNulovychHodov", 0},
-                          {"pocBankrotov", 0},   {"typHraca", 0}};
-    nlohmann::json robo = ada;
-    robo["meno"] = "Robo";
-    robo["body"] = 0;
-    robo["typHraca"] = 1;
-    nlohmann::json sloty = nlohmann::json::array({ada, robo});
-    for (int i = 2; i < 10; ++i)
-        sloty.push_back(nullptr);
-    nlohmann::json stav = {
-        {"povolenyBankrot", false},
-        {"bodovaHranica", 10000},
-        {"prehravatZvuky", false},
-        {"rychlostAutomatuSec", 0.3},
-        {"hraci", {{"pocHracov", 2}, {"aktualHrac", 0}, {"hraci", sloty}, {"mojIndex", 0}}},
-        {"cisloKola", 1},
-        {"koniecHry", false},
-        {"indexJazyka", 1},
-        {"logAutomatu", ""},
-        {"pomTexty", true},
-        {"Grafika", 1.0},
-        {"nalogovany", false}};
-    std::ofstream(dir / "stav.json") << stav.dump();
-    ASSERT_EQ(std::system(("'" + std::string(TAMBREL_TOOL) + "' save write '" +
-                           (dir / "stavhry18.dat").string() + "' < '" + (dir / "stav.json").string() + "'")
-                              .c_str()),
-              0);
+    nlohmann::json stav = stavJson({hracJson("Ada", 0, 10000), hracJson("Robo", 1)});
+    stav["povolenyBankrot"] = false;
+    stav["prehravatZvuky"] = false;
+    stav["rychlostAutomatuSec"] = 0.3;
+    stav["hraci"]["mojIndex"] = 0;
+    ASSERT_TRUE(zapisStav(dir, stav));
 
     int n = 0;
     {

@@ -3,6 +3,7 @@
 // plays its turn by itself and hands the table back, twice. The game saved at the quit holds both players'
 // throws and the computer's turns in the log.
 
+#include "tests/support/save_json.h"
 #include "tests/support/x_game.h"
 
 #include <gtest/gtest.h>
@@ -42,37 +43,12 @@ TEST(TableEndToEndX, APersonPlaysAgainstTheComputer) {
     fs::remove_all(dir);
     fs::create_directories(dir);
 
-    // Ada (a person) and Robo (the computer) at a brisk computer pace.
-    nlohmann::json hrac = {{"meno", "Ada"},       {"body", 0},     {"maxPlatnyHod", 0},
-                           {"maxNeplatnyHod", 0}, {"pocHodov", 0}, {"pocNulovychHodov", 0},
-                           {"pocBankrotov", 0},   {"typHraca", 0}};
-    nlohmann::json robo = hrac;
-    robo["meno"] = "Robo";
-    robo["typHraca"] = 1;
-    // Robo's first bank passes 3000 points, so the table shows its interstitial and lowers the curtain.
-    robo["body"] = 2900;
-    nlohmann::json sloty = nlohmann::json::array({hrac, robo});
-    for (int i = 2; i < 10; ++i)
-        sloty.push_back(nullptr);
-    nlohmann::json stav = {
-        {"povolenyBankrot", true},
-        {"bodovaHranica", 10000},
-        {"prehravatZvuky", true},
-        {"rychlostAutomatuSec", 0.3},
-        {"hraci", {{"pocHracov", 2}, {"aktualHrac", 0}, {"hraci", sloty}, {"mojIndex", -1}}},
-        {"cisloKola", 1},
-        {"koniecHry", false},
-        {"indexJazyka", 1},
-        {"logAutomatu", ""},
-        {"pomTexty", true},
-        {"Grafika", 1.0},
-        {"nalogovany", false}};
-    std::ofstream(dir / "stav.json") << stav.dump();
+    // Ada (a person) and Robo (the computer) at a brisk computer pace. Robo's first bank passes 3000
+    // points, so the table shows its interstitial and lowers the curtain.
+    nlohmann::json stav = stavJson({hracJson("Ada", 0), hracJson("Robo", 1, 2900)});
+    stav["rychlostAutomatuSec"] = 0.3;
+    ASSERT_TRUE(zapisStav(dir, stav));
     const std::string save = (dir / "stavhry18.dat").string();
-    ASSERT_EQ(std::system(("'" + std::string(TAMBREL_TOOL) + "' save write '" + save + "' < '" +
-                           (dir / "stav.json").string() + "'")
-                              .c_str()),
-              0);
 
     XGame game(display, dir, "--scene hlScena");
     ASSERT_TRUE(game.started());

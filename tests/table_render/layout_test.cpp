@@ -13,6 +13,7 @@
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
+#include "tests/table_render/offscreen_table.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -54,22 +55,12 @@ bool odpoveda(engine::Runner& r, const char* meno) {
     return false;
 }
 
-class Rozlozenie : public ::testing::Test {
+class Rozlozenie : public table_render::OffscreenTable {
 protected:
     void SetUp() override {
-        priecinok = fs::temp_directory_path() / ("tambrel-rozlozenie-" + std::to_string(::getpid()));
-        fs::create_directories(priecinok);
-        nastavenia::priecinokDat = priecinok;
-        engine::ensurePhysics();
+        OffscreenTable::SetUp();
         fs::create_directories(kSnimky);
     }
-    void TearDown() override {
-        nastavenia::varStavHry.reset();
-        nastavenia::priecinokDat.clear();
-        std::error_code ec;
-        fs::remove_all(priecinok, ec);
-    }
-    fs::path priecinok;
     const fs::path kSnimky = fs::path(TAMBREL_LAYOUT_SCREENSHOTS);
 };
 
@@ -169,12 +160,8 @@ TEST_F(Rozlozenie, PanelsFollowTheScreenThroughResizesOpenOrClosed) {
     nastavenia::varStavHry->hraci.pridajHraca("Maximiliánová Alžbeta", TextSkript::CLOVEK);
     nastavenia::varStavHry->hraci.pridajHraca("Bo", TextSkript::CLOVEK);
 
-    engine::WindowDriverOptions o;
-    o.size = {1280, 720};
-    o.offscreen = true;
+    engine::WindowDriverOptions o = table_render::offscreenOptions({1280, 720});
     o.offscreenRoom = {1920, 1080};
-    o.audio = false;
-    o.idleWait = false;
     auto driver = engine::WindowDriver::create(o);
     ASSERT_TRUE(driver);
     engine::WindowDriver* d = driver.get();

@@ -8,6 +8,7 @@
 #include "engine/render/window_driver.h"
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
+#include "tests/table_render/offscreen_table.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -50,22 +51,7 @@ bool vnutri(engine::Rect r, int x, int y) {
            y >= static_cast<int>(r.y) - 1 && y <= static_cast<int>(r.y + r.height) + 1;
 }
 
-class OknoOdchodu : public ::testing::Test {
-protected:
-    void SetUp() override {
-        priecinok = fs::temp_directory_path() / ("tambrel-okno-" + std::to_string(::getpid()));
-        fs::create_directories(priecinok);
-        nastavenia::priecinokDat = priecinok;
-        engine::ensurePhysics();
-    }
-    void TearDown() override {
-        nastavenia::varStavHry.reset();
-        nastavenia::priecinokDat.clear();
-        std::error_code ec;
-        fs::remove_all(priecinok, ec);
-    }
-    fs::path priecinok;
-};
+class OknoOdchodu : public table_render::OffscreenTable {};
 
 TEST_F(OknoOdchodu, TheQuestionStaysInsideItsLabelAndAboveTheButtonsInEveryLanguageAndSize) {
     for (engine::Vec2 obrazovka : {engine::Vec2{1280, 720}, engine::Vec2{1920, 1080}}) {
@@ -79,11 +65,7 @@ TEST_F(OknoOdchodu, TheQuestionStaysInsideItsLabelAndAboveTheButtonsInEveryLangu
             nastavenia::varStavHry->hraci.pridajHraca("Ana", TextSkript::CLOVEK);
             nastavenia::varStavHry->hraci.pridajHraca("Bo", TextSkript::CLOVEK);
 
-            engine::WindowDriverOptions o;
-            o.size = obrazovka;
-            o.offscreen = true;
-            o.audio = false;
-            o.idleWait = false;
+            engine::WindowDriverOptions o = table_render::offscreenOptions(obrazovka);
             auto driver = engine::WindowDriver::create(o);
             ASSERT_TRUE(driver);
             engine::WindowDriver* d = driver.get();

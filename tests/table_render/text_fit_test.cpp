@@ -17,6 +17,7 @@
 #include "engine/ui/graphic.h"
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
+#include "tests/table_render/offscreen_table.h"
 
 #include <algorithm>
 #include <array>
@@ -103,23 +104,7 @@ bool blizko(engine::Rect a, engine::Rect b, float okraj) {
            b.y - okraj < a.y + a.height;
 }
 
-class TextyStola : public ::testing::Test {
-protected:
-    void SetUp() override {
-        priecinok = fs::temp_directory_path() / ("tambrel-texty-" + std::to_string(::getpid()));
-        fs::create_directories(priecinok);
-        nastavenia::priecinokDat = priecinok;
-        engine::ensurePhysics();
-    }
-    void TearDown() override {
-        engine::time().timeScale = 1;
-        nastavenia::varStavHry.reset();
-        nastavenia::priecinokDat.clear();
-        std::error_code ec;
-        fs::remove_all(priecinok, ec);
-    }
-    fs::path priecinok;
-};
+class TextyStola : public table_render::OffscreenTable {};
 
 struct Vysledok {
     std::string meno;
@@ -357,12 +342,8 @@ void skontrolujObrazovku(engine::Runner& r, engine::WindowDriver& d, const std::
 
 TEST_F(TextyStola, EveryScreenInEveryLanguageKeepsItsTextsInsideTheirRectanglesApartAndReadable) {
     std::map<std::string, double> kontrasty;
-    engine::WindowDriverOptions o;
-    o.size = {1280, 720};
+    engine::WindowDriverOptions o = table_render::offscreenOptions({1280, 720});
     o.qualityLevel = 0; // the texts are drawn alike at every quality; the table behind them costs less
-    o.offscreen = true;
-    o.audio = false;
-    o.idleWait = false;
     auto driver = engine::WindowDriver::create(o);
     ASSERT_TRUE(driver);
     engine::WindowDriver* d = driver.get();
