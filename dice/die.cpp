@@ -192,6 +192,23 @@ engine::Vec3 Die::HitVector(int side) {
     }
 }
 
+engine::Quat Die::natocenieHore(int stena) {
+    switch (stena) {
+    case 0:
+        return engine::Quat::angleAxis(-90, {1, 0, 0}); // local +z up
+    case 1:
+        return engine::Quat::angleAxis(180, {1, 0, 0}); // local -y up
+    case 2:
+        return engine::Quat::angleAxis(-90, {0, 0, 1}); // local -x up
+    case 3:
+        return engine::Quat::angleAxis(90, {0, 0, 1}); // local +x up
+    case 5:
+        return engine::Quat::angleAxis(90, {1, 0, 0}); // local -z up
+    default:
+        return engine::Quat{}; // local +y up
+    }
+}
+
 bool Die::valid(float t, float v) const {
     return t > v - validMargin && t < v + validMargin;
 }

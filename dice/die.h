@@ -62,6 +62,10 @@ public:
     // value ("face=3") of a die that has one.
     std::string describe() const override;
 
+    // The orientation in which face index `stena` (0..5) is up, for the face layout HitVector gives; the
+    // identity (face 5 up) for any other value. Scripted throws lay dice to rest with it.
+    static engine::Quat natocenieHore(int stena);
+
     // The spin of waiting dice is random; a fixed seed makes a headless run repeat exactly.
     static void nastavNahodu(unsigned seed);
 

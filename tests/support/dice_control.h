@@ -34,22 +34,7 @@ namespace tambrel_test {
 // The orientation that shows face index `face` (0..5) on top; any other value gives a die tilted 45 degrees
 // onto an edge, which reads no face.
 inline engine::Quat faceUp(int face) {
-    switch (face) {
-    case 0:
-        return engine::Quat::angleAxis(-90, {1, 0, 0}); // local +z up
-    case 1:
-        return engine::Quat::angleAxis(180, {1, 0, 0}); // local -y up
-    case 2:
-        return engine::Quat::angleAxis(-90, {0, 0, 1}); // local -x up
-    case 3:
-        return engine::Quat::angleAxis(90, {0, 0, 1}); // local +x up
-    case 4:
-        return engine::Quat{}; // local +y up
-    case 5:
-        return engine::Quat::angleAxis(90, {1, 0, 0}); // local -z up
-    default:
-        return engine::Quat::angleAxis(45, {0, 0, 1});
-    }
+    return face >= 0 && face <= 5 ? Die::natocenieHore(face) : engine::Quat::angleAxis(45, {0, 0, 1});
 }
 
 // Faces are face indices (0..5) per die; kUnread makes a die rest without a readable face.

@@ -47,24 +47,6 @@ double cpuSekundy() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The orientation that shows face index `f` on top; the die mesh's face directions.
-engine::Quat hore(int f) {
-    switch (f) {
-    case 0:
-        return engine::Quat::angleAxis(-90, {1, 0, 0});
-    case 1:
-        return engine::Quat::angleAxis(180, {1, 0, 0});
-    case 2:
-        return engine::Quat::angleAxis(-90, {0, 0, 1});
-    case 3:
-        return engine::Quat::angleAxis(90, {0, 0, 1});
-    case 5:
-        return engine::Quat::angleAxis(90, {1, 0, 0});
-    default:
-        return engine::Quat{};
-    }
-}
-
 engine::RigidBody* telo(Die& d) {
     return d.gameObject() ? d.gameObject()->getComponent<engine::RigidBody>() : nullptr;
 }
@@ -79,7 +61,7 @@ bool pada(Die& d) {
 void polozKocku(Die& d, engine::Vec3 start, int stena) {
     const float y = kockyLadenie::stolPodlaha + kockyLadenie::velkostKocky * 0.5f + 0.25f;
     const engine::Vec3 p{start.x, y, start.z};
-    const engine::Quat r = hore(stena);
+    const engine::Quat r = Die::natocenieHore(stena);
     d.transform().setPosition(p);
     d.transform().setRotation(r);
     if (auto* system = engine::PhysicsSystem::current()) {
