@@ -60,16 +60,18 @@ struct ReadResult {
 };
 ReadResult readStateFile(const std::filesystem::path& file);
 
-// Replaces the file with the state without ever destroying the previous one: the bytes go to a temporary
-// file of a fresh name in the same folder (created exclusively, never through a link, mode 0600), are
-// flushed to the disk and then renamed over the file, and the folder is flushed. Returns the problem, or
-// nullopt when saved; on failure the previous file is untouched and no temporary file is left. A state
-// whose file would pass maxSaveFileSize is refused.
+// Replaces the file with the state without ever destroying the previous one, by the data folder's one
+// writer (engine::platform::writeDataFile): the bytes go to a temporary file of a fresh name in the same
+// folder (created exclusively, never through a link, mode 0600), are flushed to the disk and then renamed
+// over the file, and the folder is flushed. Returns the problem, or nullopt when saved; on failure the
+// previous file is untouched and no temporary file is left. A state whose file would pass maxSaveFileSize is
+// refused.
 std::optional<std::string> writeStateFile(const std::filesystem::path& file, const stavHry& state);
 
-// Removes the temporary files that saves of `file` left behind when their process was killed: regular files
-// of its temporary names whose process is gone. Links and folders are never followed or removed. Returns
-// one line for each that could not be removed.
+// Removes the temporary files that writes of any file of `file`'s folder left behind when their process was
+// killed (engine::platform::removeStaleTemporaryFiles), and the fixed temporary name of early saves: regular
+// files only, links and folders are never followed or removed. Returns one line for each that could not be
+// removed.
 std::vector<std::string> removeStaleTemporaryFiles(const std::filesystem::path& file);
 
 // Loads the state at the start of a run from the persistent data folder: deletes the obsolete file, removes

@@ -1,13 +1,12 @@
 #include "dice/counts/dice_counts.h"
 
+#include "engine/core/app.h"
 #include "engine/core/log.h"
-#include "engine/services/atomic_file.h"
+#include "engine/platform/data_file.h"
 #include "model/jhraci.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace counts {
 
@@ -84,7 +83,17 @@ struct Memory {
     bool loaded = false;
     std::filesystem::path folder;
     Record record;
+    // The file could not be read at all: it is left as it is and this run does not write over it.
+    bool mustNotOverwrite = false;
+    bool refusalLogged = false;
 };
+
+// Counts that were not kept fail a scripted run; a window run goes on with the line in its log.
+void failRun() {
+    if (engine::hasApp()) {
+        engine::app().setExitStatus(1);
+    }
+}
 
 Memory& memory() {
     static Memory m;
@@ -101,6 +110,7 @@ Memory& loadedFor(const std::filesystem::path& folder) {
                 engine::logError(l.error);
             }
             m.record = l.record;
+            m.mustNotOverwrite = l.mustNotOverwrite;
         }
     }
     return m;
@@ -171,21 +181,24 @@ Decoded decode(std::string_view text) {
 }
 
 Decoded readFile(const std::filesystem::path& file) {
+    return readFile(file, nullptr);
+}
+
+Decoded readFile(const std::filesystem::path& file, bool* unreadable) {
     Decoded d;
-    std::error_code ec;
-    std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > maxFileSize) {
-        d.error = file.string() + ": " + (ec ? ec.message() : "too large for a counts file");
+    engine::platform::DataFileRead r = engine::platform::readJsonFile(file, maxFileSize);
+    if (unreadable) {
+        *unreadable = r.status == engine::platform::DataFileRead::Status::Unreadable;
+    }
+    if (r.status == engine::platform::DataFileRead::Status::Missing) {
+        d.error = file.string() + ": no such file";
         return d;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        d.error = file.string() + ": cannot be read";
+    if (r.status != engine::platform::DataFileRead::Status::Read) {
+        d.error = r.error;
         return d;
     }
-    d = decode(text.str());
+    d = decode(r.bytes);
     if (!d.record) {
         d.error = file.string() + ": " + d.error;
     }
@@ -198,8 +211,8 @@ std::optional<std::string> writeFile(const std::filesystem::path& file, const Re
 
 std::optional<std::string> writeAtomically(const std::filesystem::path& file, const std::string& text,
                                            const std::string& what) {
-    if (auto e = engine::services::writeFileAtomically(file, text)) {
-        return "cannot write " + what + ": " + *e;
+    if (auto e = engine::platform::writeDataFile(file, text)) {
+        return "cannot write " + what + " " + file.string() + ": " + *e;
     }
     return std::nullopt;
 }
@@ -211,16 +224,25 @@ Loaded loadFromFolder(const std::filesystem::path& folder) {
     if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
         return l;
     }
-    Decoded d = readFile(file);
+    bool unreadable = false;
+    Decoded d = readFile(file, &unreadable);
     if (d.record) {
         l.record = *d.record;
         return l;
     }
-    const engine::services::SetAside aside = engine::services::setAside(file);
+    if (unreadable) {
+        // Out of reach, not damaged: counting over it would lose what it holds.
+        l.mustNotOverwrite = true;
+        l.error = "cannot read the dice counts " + d.error +
+                  "; it is left as it is, counting starts again and this run will not write over it";
+        return l;
+    }
+    const engine::platform::SetAside aside = engine::platform::setAside(file);
+    l.mustNotOverwrite = !aside.kept;
     l.error = "cannot read the dice counts " + d.error + "; " +
-              (aside.kept ? "kept it as " + aside.kept->string()
-                          : "it could not be renamed aside (" + aside.error + ")") +
-              " and started counting again";
+              (aside.kept ? "kept it as " + aside.kept->string() + " and started counting again"
+                          : "it could not be renamed aside (" + aside.error +
+                                "), counting starts again and this run will not write over it");
     return l;
 }
 
@@ -233,10 +255,22 @@ void recordThrow(const std::filesystem::path& folder, const optimum::Counts& thr
     m.record.gameMark = mark;
     m.record.game.add(thrown);
     m.record.all.add(thrown);
-    if (!folder.empty()) {
-        if (auto e = writeFile(folder / fileName, m.record)) {
-            engine::logError(*e);
+    if (folder.empty()) {
+        return;
+    }
+    if (m.mustNotOverwrite) {
+        // Said once: the load's line told why, and every throw would repeat it.
+        if (!m.refusalLogged) {
+            engine::logError("the dice counts are not kept: " + (folder / fileName).string() +
+                             " could not be read at the start and is left as it was");
+            m.refusalLogged = true;
         }
+        failRun();
+        return;
+    }
+    if (auto e = writeFile(folder / fileName, m.record)) {
+        engine::logError(*e);
+        failRun();
     }
 }
 

@@ -53,8 +53,11 @@ struct Decoded {
 };
 Decoded decode(std::string_view text);
 
-// Reads one file; the error names the file.
+// Reads one file (engine::platform::readJsonFile: no link followed, a size and a nesting cap); the error
+// names the file. `unreadable`, when given, tells a file that could not be read at all (a link, a pipe, a
+// folder, no permission) from one that was read and is damaged.
 Decoded readFile(const std::filesystem::path& file);
+Decoded readFile(const std::filesystem::path& file, bool* unreadable);
 // Replaces the file without ever leaving it half written: the text goes to a new temporary file beside it
 // (created exclusively, never through a symbolic link), is flushed to the disk and renamed over the file.
 std::optional<std::string> writeFile(const std::filesystem::path& file, const Record& record);
@@ -62,17 +65,19 @@ std::optional<std::string> writeFile(const std::filesystem::path& file, const Re
 std::optional<std::string> writeAtomically(const std::filesystem::path& file, const std::string& text,
                                            const std::string& what);
 
-// The record of a data folder: empty when there is no file; a file that cannot be read is renamed aside
-// (fileName + ".bad", or ".bad.1" and up) and counting starts again, with the one line to log in `error`.
+// The record of a data folder: empty when there is no file; a damaged file is renamed aside (fileName +
+// ".bad", or ".bad.1" and up) and counting starts again, with the one line to log in `error`. A file that
+// cannot be read at all is left where it is, with `mustNotOverwrite` set.
 struct Loaded {
     Record record;
     std::string error;
+    bool mustNotOverwrite = false;
 };
 Loaded loadFromFolder(const std::filesystem::path& folder);
 
 // The table's one call per settled throw: counts it into the record of the data folder (read on the first
 // call, and again when the folder changes) and writes the file. An empty folder keeps the counts in memory
-// only. Problems are logged as error lines; the game goes on.
+// only. Problems are logged as error lines and fail the run's exit status; the game goes on.
 void recordThrow(const std::filesystem::path& folder, const optimum::Counts& thrown, const jHraci& players);
 // The counts of the game the players are in: the record's game, or nothing yet when their throw counters
 // have fallen below the record's mark (a new game that has not settled a throw).

@@ -10,9 +10,11 @@ namespace hints {
 inline constexpr const char* fileName = "hints.json";
 
 // The choice for this data folder: read once, then kept in memory; off when there is no file, no folder,
-// or a file that cannot be read (one error line).
+// or a file that cannot be used (one error line): a damaged one is set aside as fileName + ".bad", one that
+// cannot be read at all (a link, a pipe, a folder) is left as it is and not written over in this run.
 bool on(const std::filesystem::path& folder);
-// Stores the choice in memory and in the file (atomically); a failure to write is logged.
+// Stores the choice in memory and in the file (atomically). A failure to write, or a file that must not be
+// written over, is logged as an error and fails the run's exit status.
 void set(const std::filesystem::path& folder, bool on);
 // Forgets the choice in memory, so the next call reads the folder again (tests).
 void forget();

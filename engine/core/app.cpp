@@ -205,7 +205,7 @@ bool App::frame() {
 int App::run() {
     while (frame()) {
     }
-    return 0;
+    return exitStatus_;
 }
 
 void App::processInput() {

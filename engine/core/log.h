@@ -1,6 +1,7 @@
 #pragma once
-// Info and error log lines. Every line goes to stderr and, once a log file is opened, to that file too.
-// Tests capture the lines to check what a failure reported.
+// Info and error log lines. Every line goes to stderr and, once a log file is opened, to that file too, with
+// its control characters escaped, so that a name from a file or the command line can neither split a line
+// nor reach the terminal as a command. Tests capture the lines to check what a failure reported.
 
 #include <functional>
 #include <string>
@@ -14,9 +15,15 @@ enum class LogLevel { Info, Error };
 void logInfo(std::string_view line);
 void logError(std::string_view line);
 
-// Appends every further line to this file as well (the app opens one in the data folder).
-// Returns false when the file cannot be opened; logging to stderr goes on either way.
+// The text with every control character (C0, DEL and the C1 range) written as an escape: \n, \x1b.
+std::string escapeControlCharacters(std::string_view text);
+
+// Appends every further line to this file as well (the app opens one in the data folder). The name is
+// opened without following a link and without waiting, and only a regular file with no other name (no hard
+// link) is appended to. Returns false when the file cannot be opened or is refused, with the reason in
+// logFileProblem(); logging to stderr goes on either way.
 bool openLogFile(const std::string& path);
+const std::string& logFileProblem();
 void closeLogFile();
 
 // Replaces the stderr sink (nullptr restores it). Used by tests to collect lines.

@@ -1,17 +1,17 @@
 #include "engine/render/renderer.h"
 
-#include <stb_image_write.h>
+#include "engine/core/log.h"
+#include "engine/platform/data_file.h"
+#include "engine/render/gl.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/quality.h"
+#include "engine/render/texture_files.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
-
-#include "engine/core/log.h"
-#include "engine/render/gl.h"
-#include "engine/render/mesh_data.h"
-#include "engine/render/quality.h"
-#include "engine/render/texture_files.h"
+#include <stb_image_write.h>
 
 namespace engine {
 namespace {
@@ -72,19 +72,19 @@ float det3(const Mat4& m) {
            m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
 }
 
-// Uploads a decoded texture with its whole mipmap chain, made on the decoding thread: glGenerateMipmap costs a
-// software renderer hundreds of milliseconds per texture the first time, most of the game's start-up.
+// Uploads a decoded texture with its whole mipmap chain, made on the decoding thread: glGenerateMipmap costs
+// a software renderer hundreds of milliseconds per texture the first time, most of the game's start-up.
 void uploadWithMipmaps(const DecodedTexture& t) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (std::size_t i = 0; i < t.levels.size(); ++i)
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, t.levels[i].width, t.levels[i].height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, t.level(i));
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, t.levels[i].width, t.levels[i].height, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, t.level(i));
 }
 
 struct Program {
     GLuint id = 0;
-    GLint model = -1, viewProj = -1, lightViewProj = -1, tex = -1, shadowMap = -1, color = -1,
-          lightDir = -1, lightColor = -1, ambient = -1, cameraPos = -1;
+    GLint model = -1, viewProj = -1, lightViewProj = -1, tex = -1, shadowMap = -1, color = -1, lightDir = -1,
+          lightColor = -1, ambient = -1, cameraPos = -1;
     bool shadows = false;
 };
 
@@ -105,14 +105,19 @@ GLuint compile(GLenum type, const std::string& src, std::string* log) {
     return s;
 }
 
-Program link(const ShaderSource& src, GlslDialect dialect, const std::string& name, std::string_view defines = {}) {
+Program link(const ShaderSource& src, GlslDialect dialect, const std::string& name,
+             std::string_view defines = {}) {
     Program p;
     std::string log;
-    GLuint vs = compile(GL_VERTEX_SHADER, completeShader(src.vertex, ShaderStage::Vertex, dialect, defines), &log);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, completeShader(src.fragment, ShaderStage::Fragment, dialect, defines), &log) : 0;
+    GLuint vs =
+        compile(GL_VERTEX_SHADER, completeShader(src.vertex, ShaderStage::Vertex, dialect, defines), &log);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER,
+                             completeShader(src.fragment, ShaderStage::Fragment, dialect, defines), &log)
+                   : 0;
     if (!vs || !fs) {
         logError("render: shader \"" + name + "\" does not compile: " + log);
-        if (vs) glDeleteShader(vs);
+        if (vs)
+            glDeleteShader(vs);
         return p;
     }
     GLuint id = glCreateProgram();
@@ -151,37 +156,43 @@ GpuMesh upload(const MeshData& m) {
     glGenBuffers(1, &g.ibo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)),
+                 m.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
                  m.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glBindVertexArray(0);
     g.count = static_cast<GLsizei>(m.indices.size());
     return g;
 }
 
 void destroy(GpuMesh& g) {
-    if (g.vao) glDeleteVertexArrays(1, &g.vao);
-    if (g.vbo) glDeleteBuffers(1, &g.vbo);
-    if (g.ibo) glDeleteBuffers(1, &g.ibo);
+    if (g.vao)
+        glDeleteVertexArrays(1, &g.vao);
+    if (g.vbo)
+        glDeleteBuffers(1, &g.vbo);
+    if (g.ibo)
+        glDeleteBuffers(1, &g.ibo);
     g = {};
 }
 
-// The scene goes into this framebuffer, multisampled or not, and endFrame resolves or copies its colour into the
-// window's back buffer. So the window needs no depth buffer of its own, which at the multisampled levels would
-// be a whole screen of memory never used.
+// The scene goes into this framebuffer, multisampled or not, and endFrame resolves or copies its colour into
+// the window's back buffer. So the window needs no depth buffer of its own, which at the multisampled levels
+// would be a whole screen of memory never used.
 //
 // On desktop GL the colour is a texture that a full-screen pass of our own reads. A framebuffer blit would do
 // the same, but a software renderer builds machine code for its blits on first use that its shader cache does
-// not keep: a tenth of a second on every start. GLES 3.0 has no multisampled textures, so there the colour is a
-// renderbuffer and the blit stays.
+// not keep: a tenth of a second on every start. GLES 3.0 has no multisampled textures, so there the colour is
+// a renderbuffer and the blit stays.
 struct Framebuffers {
     int width = 0, height = 0, samples = 0;
     int requested = -1;           // the count asked for, which samples may be below
@@ -192,10 +203,14 @@ struct Framebuffers {
     GLuint fbo = 0, color = 0, depth = 0;
 
     void release() {
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (color && colorTexture) glDeleteTextures(1, &color);
-        else if (color) glDeleteRenderbuffers(1, &color);
-        if (depth) glDeleteRenderbuffers(1, &depth);
+        if (fbo)
+            glDeleteFramebuffers(1, &fbo);
+        if (color && colorTexture)
+            glDeleteTextures(1, &color);
+        else if (color)
+            glDeleteRenderbuffers(1, &color);
+        if (depth)
+            glDeleteRenderbuffers(1, &depth);
         fbo = color = depth = 0;
         width = height = samples = actualSamples = 0;
         requested = -1;
@@ -245,11 +260,13 @@ struct Framebuffers {
             color = renderbuffer(blitFormat, w, h, s);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
             GLint got = s;
-            if (s > 0) glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
+            if (s > 0)
+                glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &got);
             actualSamples = s > 0 ? got : 0;
         }
         // 16 bits of depth are plenty for a table seen from a few units away, and at the multisampled levels
-        // they halve the largest buffer of all (a software renderer may keep four samples where two are asked).
+        // they halve the largest buffer of all (a software renderer may keep four samples where two are
+        // asked).
         depth = renderbuffer(GL_DEPTH_COMPONENT16, w, h, s);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
@@ -260,8 +277,10 @@ struct Framebuffers {
         GLuint id = 0;
         glGenRenderbuffers(1, &id);
         glBindRenderbuffer(GL_RENDERBUFFER, id);
-        if (s > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, w, h);
-        else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+        if (s > 0)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, w, h);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
         return id;
     }
     GLuint sceneFbo() const { return fbo; }
@@ -271,17 +290,21 @@ struct ShadowMap {
     int size = 0;
     GLuint fbo = 0, depth = 0;
     void release() {
-        if (fbo) glDeleteFramebuffers(1, &fbo);
-        if (depth) glDeleteTextures(1, &depth);
+        if (fbo)
+            glDeleteFramebuffers(1, &fbo);
+        if (depth)
+            glDeleteTextures(1, &depth);
         *this = {};
     }
     void build(int s) {
         release();
-        if (s <= 0) return;
+        if (s <= 0)
+            return;
         size = s;
         glGenTextures(1, &depth);
         glBindTexture(GL_TEXTURE_2D, depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s, s, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s, s, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -304,7 +327,7 @@ struct Renderer::Impl {
     GlslDialect dialect = GlslDialect::Core330;
     std::map<std::string, Program, std::less<>> programs;
     Program depthProgram;
-    Program shadowed; // "Standard" where the quality level has a shadow map
+    Program shadowed;                      // "Standard" where the quality level has a shadow map
     std::map<int, GLuint> resolvePrograms; // by sample count, 0 for the plain copy
     GLuint emptyVao = 0;                   // core profiles draw nothing without a vertex array bound
     std::map<std::string, GpuMesh, std::less<>> meshes;
@@ -314,7 +337,7 @@ struct Renderer::Impl {
     GLuint white = 0;
     int quality = kDefaultQualityLevel;
     bool pendingQuality = true;
-    bool flatFrame = false; // this frame goes to the window directly
+    bool flatFrame = false;              // this frame goes to the window directly
     int frameWidth = 0, frameHeight = 0; // the window's drawable size this frame
     Framebuffers fb;
     ShadowMap shadow;
@@ -322,27 +345,37 @@ struct Renderer::Impl {
 
     ~Impl() {
         for (auto& [n, p] : programs)
-            if (p.id) glDeleteProgram(p.id);
-        if (depthProgram.id) glDeleteProgram(depthProgram.id);
-        if (shadowed.id) glDeleteProgram(shadowed.id);
+            if (p.id)
+                glDeleteProgram(p.id);
+        if (depthProgram.id)
+            glDeleteProgram(depthProgram.id);
+        if (shadowed.id)
+            glDeleteProgram(shadowed.id);
         for (auto& [n, id] : resolvePrograms)
-            if (id) glDeleteProgram(id);
-        if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+            if (id)
+                glDeleteProgram(id);
+        if (emptyVao)
+            glDeleteVertexArrays(1, &emptyVao);
         for (auto& [n, m] : meshes) {
             // The felt and the rim share one buffer set; free it once.
-            if (n != "tableRim" && n != "box") destroy(m);
+            if (n != "tableRim" && n != "box")
+                destroy(m);
         }
         for (auto& [n, t] : textures)
-            if (t && t != white) glDeleteTextures(1, &t);
-        if (white) glDeleteTextures(1, &white);
+            if (t && t != white)
+                glDeleteTextures(1, &t);
+        if (white)
+            glDeleteTextures(1, &white);
         fb.release();
         shadow.release();
     }
 
     void buildDie(int segments) {
-        if (segments == dieSegments) return;
+        if (segments == dieSegments)
+            return;
         auto it = meshes.find("die");
-        if (it != meshes.end()) destroy(it->second);
+        if (it != meshes.end())
+            destroy(it->second);
         meshes["die"] = upload(makeDieMesh(0.08f, segments));
         dieSegments = segments;
     }
@@ -366,7 +399,8 @@ struct Renderer::Impl {
     // Uploads a decoded file (or notes the texture as missing).
     GLuint install(std::string_view path, const DecodedTexture& t) {
         GLuint id = white;
-        if (!t.file.empty() && !t.ok()) logError("render: cannot read " + t.file + ": " + t.error);
+        if (!t.file.empty() && !t.ok())
+            logError("render: cannot read " + t.file + ": " + t.error);
         if (t.ok()) {
             glGenTextures(1, &id);
             glBindTexture(GL_TEXTURE_2D, id);
@@ -385,22 +419,27 @@ struct Renderer::Impl {
     }
 
     GLuint texture(std::string_view path) {
-        if (path.empty()) return white;
+        if (path.empty())
+            return white;
         auto it = textures.find(path);
-        if (it != textures.end()) return it->second;
+        if (it != textures.end())
+            return it->second;
         const std::string file = textureFile(desc.resourceRoots, path);
-        if (auto pre = takePreloadedTexture(file)) return install(path, *pre);
+        if (auto pre = takePreloadedTexture(file))
+            return install(path, *pre);
         return install(path, decodeTexture(file));
     }
 
-    // Decoded on worker threads (those preloaded already are, or are on their way) and uploaded in order, each
-    // as soon as it is ready, its pixels freed once uploaded.
+    // Decoded on worker threads (those preloaded already are, or are on their way) and uploaded in order,
+    // each as soon as it is ready, its pixels freed once uploaded.
     void prefetch(const std::vector<std::string>& paths) {
         std::vector<std::string> todo;
         for (const auto& p : paths)
-            if (!p.empty() && !textures.count(p)) todo.push_back(p);
+            if (!p.empty() && !textures.count(p))
+                todo.push_back(p);
         preloadTextures(desc.resourceRoots, todo);
-        for (const auto& p : todo) texture(p);
+        for (const auto& p : todo)
+            texture(p);
     }
 
     void applyFilter(GLuint id) {
@@ -430,22 +469,27 @@ struct Renderer::Impl {
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         int samples = std::min(q.msaaSamples, static_cast<int>(maxSamples));
-        if (fb.width != w || fb.height != h || fb.requested != samples || pendingQuality) fb.build(w, h, samples);
+        if (fb.width != w || fb.height != h || fb.requested != samples || pendingQuality)
+            fb.build(w, h, samples);
         if (pendingQuality) {
             // Without its programs a level draws no shadows rather than wrong ones.
             const int shadowSize = q.shadowMapSize > 0 && buildShadowPrograms() ? q.shadowMapSize : 0;
-            if (shadow.size != shadowSize) shadow.build(shadowSize);
+            if (shadow.size != shadowSize)
+                shadow.build(shadowSize);
             buildDie(q.dieSegments);
             for (auto& [p, t] : textures)
-                if (t != white) applyFilter(t);
+                if (t != white)
+                    applyFilter(t);
         }
         pendingQuality = false;
     }
 
-    // The resolve pass for a sample count, compiled on first use; 0 when it does not build (endFrame blits then).
+    // The resolve pass for a sample count, compiled on first use; 0 when it does not build (endFrame blits
+    // then).
     GLuint resolveProgram(int samples) {
         auto it = resolvePrograms.find(samples);
-        if (it != resolvePrograms.end()) return it->second;
+        if (it != resolvePrograms.end())
+            return it->second;
         const std::string defines = samples > 0 ? "SAMPLES=" + std::to_string(samples) : std::string();
         GLuint id = link(sceneResolveSource(), dialect, "scene resolve", defines).id;
         if (id) {
@@ -453,7 +497,8 @@ struct Renderer::Impl {
             glUniform1i(glGetUniformLocation(id, "uScene"), 0);
             glUseProgram(0);
         }
-        if (!emptyVao) glGenVertexArrays(1, &emptyVao);
+        if (!emptyVao)
+            glGenVertexArrays(1, &emptyVao);
         resolvePrograms.emplace(samples, id);
         return id;
     }
@@ -482,17 +527,23 @@ std::unique_ptr<Renderer> Renderer::create(const RendererDesc& desc, std::string
         // window may have no alpha, or 16-bit colour).
         GLint r = 8, g = 8, b = 8, a = 8;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &r);
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &g);
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &b);
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &a);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE,
+                                              &r);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+                                              &g);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE,
+                                              &b);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                              &a);
         d.fb.blitFormat = r == 5 && g == 6 && b == 5 ? GL_RGB565 : a == 0 ? GL_RGB8 : GL_RGBA8;
     }
     d.quality = std::clamp(desc.qualityLevel, 0, 6);
     for (std::string_view name : {kShaderStandard, kShaderVertexLit})
         d.programs.emplace(std::string(name), link(shaderSource(name), d.dialect, std::string(name)));
-    if (!r->shadersReady() || (kQualityLevels[static_cast<std::size_t>(d.quality)].shadowMapSize > 0 && !d.buildShadowPrograms())) {
-        if (error) *error = "the renderer's shaders do not compile (see the log)";
+    if (!r->shadersReady() ||
+        (kQualityLevels[static_cast<std::size_t>(d.quality)].shadowMapSize > 0 && !d.buildShadowPrograms())) {
+        if (error)
+            *error = "the renderer's shaders do not compile (see the log)";
         return nullptr;
     }
     glGenTextures(1, &d.white);
@@ -507,21 +558,31 @@ std::unique_ptr<Renderer> Renderer::create(const RendererDesc& desc, std::string
 
 bool Renderer::shadersReady() const {
     for (const auto& [n, p] : impl_->programs)
-        if (!p.id) return false;
+        if (!p.id)
+            return false;
     return !impl_->programs.empty();
 }
 
 void Renderer::setQualityLevel(int level, bool applyExpensiveChanges) {
-    if (level < 0 || level >= static_cast<int>(kQualityLevels.size())) return;
-    if (level == impl_->quality) return;
+    if (level < 0 || level >= static_cast<int>(kQualityLevels.size()))
+        return;
+    if (level == impl_->quality)
+        return;
     impl_->quality = level;
     impl_->pendingQuality = true;
-    if (applyExpensiveChanges && impl_->fb.width > 0) impl_->applyQuality(impl_->fb.width, impl_->fb.height);
+    if (applyExpensiveChanges && impl_->fb.width > 0)
+        impl_->applyQuality(impl_->fb.width, impl_->fb.height);
 }
 
-int Renderer::qualityLevel() const { return impl_->quality; }
-int Renderer::msaaSamples() const { return impl_->fb.samples; }
-const FrameStats& Renderer::stats() const { return impl_->stats; }
+int Renderer::qualityLevel() const {
+    return impl_->quality;
+}
+int Renderer::msaaSamples() const {
+    return impl_->fb.samples;
+}
+const FrameStats& Renderer::stats() const {
+    return impl_->stats;
+}
 
 void Renderer::beginFrame(int width, int height, Color clear, FrameKind kind) {
     Impl& d = *impl_;
@@ -547,7 +608,8 @@ void Renderer::beginFrame(int width, int height, Color clear, FrameKind kind) {
 
 void Renderer::drawScene(const SceneView& view) {
     Impl& d = *impl_;
-    if (d.flatFrame) return;
+    if (d.flatFrame)
+        return;
     const Mat4 viewProj = view.projection * view.view;
     const Mat4 lightVP = d.lightViewProj(view.light);
 
@@ -556,13 +618,17 @@ void Renderer::drawScene(const SceneView& view) {
     // renderer pays for every shaded pixel).
     std::vector<const DrawItem*> order;
     order.reserve(view.items.size());
-    for (const auto& item : view.items) order.push_back(&item);
+    for (const auto& item : view.items)
+        order.push_back(&item);
     const Vec3 eye = view.eye;
     std::stable_sort(order.begin(), order.end(), [eye](const DrawItem* a, const DrawItem* b) {
         bool ab = a->mesh == "background", bb = b->mesh == "background";
-        if (ab != bb) return bb;
-        if (a->shader != b->shader) return a->shader < b->shader;
-        if (a->texture != b->texture) return a->texture < b->texture;
+        if (ab != bb)
+            return bb;
+        if (a->shader != b->shader)
+            return a->shader < b->shader;
+        if (a->texture != b->texture)
+            return a->texture < b->texture;
         return (a->position - eye).sqrMagnitude() < (b->position - eye).sqrMagnitude();
     });
 
@@ -584,9 +650,11 @@ void Renderer::drawScene(const SceneView& view) {
         glUniformMatrix4fv(d.depthProgram.lightViewProj, 1, GL_FALSE, lightVP.m);
         for (const DrawItem* item : order) {
             // The felt and the background only receive shadows.
-            if (item->mesh == "table" || item->mesh == "background") continue;
+            if (item->mesh == "table" || item->mesh == "background")
+                continue;
             auto mesh = d.meshes.find(item->mesh);
-            if (mesh == d.meshes.end()) continue;
+            if (mesh == d.meshes.end())
+                continue;
             Mat4 model = trs(item->position, item->rotation, item->scale);
             glUniformMatrix4fv(d.depthProgram.model, 1, GL_FALSE, model.m);
             glBindVertexArray(mesh->second.vao);
@@ -603,9 +671,11 @@ void Renderer::drawScene(const SceneView& view) {
     GLuint boundTex = 0;
     for (const DrawItem* item : order) {
         auto mesh = d.meshes.find(item->mesh);
-        if (mesh == d.meshes.end()) continue;
+        if (mesh == d.meshes.end())
+            continue;
         auto prog = d.programs.find(item->shader);
-        if (prog == d.programs.end()) prog = d.programs.find(kShaderStandard);
+        if (prog == d.programs.end())
+            prog = d.programs.find(kShaderStandard);
         const Program& p = d.shadow.size > 0 && prog->first == kShaderStandard ? d.shadowed : prog->second;
         if (&p != current) {
             current = &p;
@@ -636,8 +706,9 @@ void Renderer::drawScene(const SceneView& view) {
         Mat4 model = trs(item->position, item->rotation, item->scale);
         glUniformMatrix4fv(p.model, 1, GL_FALSE, model.m);
         glBindVertexArray(mesh->second.vao);
-        // The rim's walls go on below the felt, meeting it edge to edge; pushed back a little in depth they lose
-        // that edge to the felt cleanly, where the 16-bit depth buffer alone would mix the two along the join.
+        // The rim's walls go on below the felt, meeting it edge to edge; pushed back a little in depth they
+        // lose that edge to the felt cleanly, where the 16-bit depth buffer alone would mix the two along the
+        // join.
         const bool rim = item->mesh == "tableRim";
         if (rim) {
             glEnable(GL_POLYGON_OFFSET_FILL);
@@ -645,7 +716,8 @@ void Renderer::drawScene(const SceneView& view) {
         }
         glDrawElements(GL_TRIANGLES, mesh->second.count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(mesh->second.first) * 4));
-        if (rim) glDisable(GL_POLYGON_OFFSET_FILL);
+        if (rim)
+            glDisable(GL_POLYGON_OFFSET_FILL);
         ++d.stats.drawCalls;
     }
     glBindVertexArray(0);
@@ -655,7 +727,8 @@ void Renderer::drawScene(const SceneView& view) {
 
 void Renderer::endFrame() {
     Impl& d = *impl_;
-    if (d.flatFrame) return; // already in the window
+    if (d.flatFrame)
+        return; // already in the window
     const int w = d.fb.width, h = d.fb.height;
     GLuint resolve = d.fb.colorTexture ? d.resolveProgram(d.fb.actualSamples) : 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -702,28 +775,51 @@ std::vector<std::uint8_t> Renderer::readPixels(int* width, int* height) const {
             std::copy(tmp.data(), tmp.data() + row, b);
         }
     }
-    if (width) *width = w;
-    if (height) *height = h;
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
     return px;
 }
 
 bool Renderer::saveScreenshot(const std::string& path) const {
-    int w = 0, h = 0;
-    auto px = readPixels(&w, &h);
-    return w > 0 && h > 0 && writePng(path, w, h, px);
+    return !saveScreenshotOrError(path);
 }
 
-bool Renderer::hasTexture(const std::string& path) { return impl_->texture(path) != impl_->white; }
-void Renderer::prefetchTextures(const std::vector<std::string>& paths) { impl_->prefetch(paths); }
-void Renderer::finish() { glFinish(); }
-unsigned int Renderer::glTexture(const std::string& path) { return impl_->texture(path); }
+std::optional<std::string> Renderer::saveScreenshotOrError(const std::string& path) const {
+    int w = 0, h = 0;
+    auto px = readPixels(&w, &h);
+    return writePng(path, w, h, px);
+}
 
-Mat4 lookAtMatrix(Vec3 eye, Vec3 target, Vec3 up) { return lookAt(eye, target, up); }
+std::string Renderer::screenshotPng() const {
+    int w = 0, h = 0;
+    auto px = readPixels(&w, &h);
+    return encodePng(w, h, px);
+}
+
+bool Renderer::hasTexture(const std::string& path) {
+    return impl_->texture(path) != impl_->white;
+}
+void Renderer::prefetchTextures(const std::vector<std::string>& paths) {
+    impl_->prefetch(paths);
+}
+void Renderer::finish() {
+    glFinish();
+}
+unsigned int Renderer::glTexture(const std::string& path) {
+    return impl_->texture(path);
+}
+
+Mat4 lookAtMatrix(Vec3 eye, Vec3 target, Vec3 up) {
+    return lookAt(eye, target, up);
+}
 
 Mat4 perspectiveMatrix(float fovY, float aspect, float zNear, float zFar) {
     float t = std::tan(fovY * 3.14159265358979f / 360.0f);
     Mat4 r;
-    for (float& v : r.m) v = 0;
+    for (float& v : r.m)
+        v = 0;
     r.at(0, 0) = 1.0f / (aspect * t);
     r.at(1, 1) = 1.0f / t;
     r.at(2, 2) = -(zFar + zNear) / (zFar - zNear);
@@ -732,13 +828,29 @@ Mat4 perspectiveMatrix(float fovY, float aspect, float zNear, float zFar) {
     return r;
 }
 
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
-    if (rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) return false;
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        logError("render: cannot write " + path);
-        return false;
+std::string encodePng(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    std::string png;
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        return png;
     }
-    return true;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        png.clear();
+    }
+    return png;
+}
+
+std::optional<std::string> writePng(const std::string& path, int width, int height,
+                                    const std::vector<std::uint8_t>& rgba) {
+    const std::string png = encodePng(width, height, rgba);
+    if (png.empty()) {
+        return "cannot encode a PNG of " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
+    }
+    return platform::writeDataFile(path, png);
 }
 
 } // namespace engine

@@ -1,21 +1,22 @@
 #pragma once
-// The GL renderer: meshes by name, textures by resource path, materials with a named shader, one directional light
-// with an ambient term, a perspective camera, the quality table, and the frame resolved into a single-sample
-// framebuffer that screenshots read. It needs a current GL context (Window::open gives one).
-
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
+// The GL renderer: meshes by name, textures by resource path, materials with a named shader, one directional
+// light with an ambient term, a perspective camera, the quality table, and the frame resolved into a
+// single-sample framebuffer that screenshots read. It needs a current GL context (Window::open gives one).
 
 #include "engine/core/math.h"
 #include "engine/render/shaders.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 
 // One mesh to draw with its material.
 struct DrawItem {
-    std::string mesh{};  // "die", "table", "tableRim", "cube" (also "box"), "quad" or "background"
+    std::string mesh{};    // "die", "table", "tableRim", "cube" (also "box"), "quad" or "background"
     std::string texture{}; // resource path without extension, e.g. "Textures/felt"; empty: white
     std::string shader{kShaderStandard};
     Color color{};
@@ -43,7 +44,7 @@ struct SceneView {
 
 struct RendererDesc {
     std::vector<std::string> resourceRoots{}; // searched in order for "<root>/<path>.png"
-    bool gles = false;                      // the context is GLES 3.0: compile the shaders in that dialect
+    bool gles = false;                        // the context is GLES 3.0: compile the shaders in that dialect
     int qualityLevel = 2;
 };
 
@@ -51,7 +52,6 @@ struct FrameStats {
     int drawCalls = 0;
     int shadowDrawCalls = 0;
 };
-
 
 class Renderer {
 public:
@@ -61,15 +61,15 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Levels 0..6 of the quality table (others are ignored). Multisampling and the shadow map need new
-    // framebuffers: with applyExpensiveChanges they are rebuilt at once, otherwise at the start of the next frame,
-    // which is the same to the player and never stalls a frame in the middle.
+    // framebuffers: with applyExpensiveChanges they are rebuilt at once, otherwise at the start of the next
+    // frame, which is the same to the player and never stalls a frame in the middle.
     void setQualityLevel(int level, bool applyExpensiveChanges = false);
     int qualityLevel() const;
     int msaaSamples() const; // in effect for the current frame
 
-    // What a frame holds. A flat frame has nothing in 3D (a menu: only the clear colour and the UI), so it goes
-    // straight to the window: no scene framebuffer, no multisampling, no resolve, which at start-up saves
-    // building them before the first frame can show.
+    // What a frame holds. A flat frame has nothing in 3D (a menu: only the clear colour and the UI), so it
+    // goes straight to the window: no scene framebuffer, no multisampling, no resolve, which at start-up
+    // saves building them before the first frame can show.
     enum class FrameKind { Scene, Flat };
     // Starts a frame of the given drawable size: binds the scene framebuffer (the window's for a flat frame)
     // and clears it.
@@ -83,9 +83,13 @@ public:
     // The frame just ended, from the window's back buffer (so before the window swaps), RGBA, top row first.
     std::vector<std::uint8_t> readPixels(int* width, int* height) const;
     bool saveScreenshot(const std::string& path) const;
+    // The same with the problem in one phrase (nullopt when written).
+    std::optional<std::string> saveScreenshotOrError(const std::string& path) const;
+    // The back buffer as PNG bytes, or "" when there is nothing to read.
+    std::string screenshotPng() const;
 
-    // Loads these texture resources now, decoding the files side by side on worker threads; the first frame of
-    // a scene calls it with every texture the scene names, so that it does not decode them one by one.
+    // Loads these texture resources now, decoding the files side by side on worker threads; the first frame
+    // of a scene calls it with every texture the scene names, so that it does not decode them one by one.
     void prefetchTextures(const std::vector<std::string>& paths);
 
     // Whether a texture resource exists and loaded (loads it on first use).
@@ -109,7 +113,11 @@ private:
 Mat4 lookAtMatrix(Vec3 eye, Vec3 target, Vec3 up);
 Mat4 perspectiveMatrix(float fovYDegrees, float aspect, float zNear, float zFar);
 
-// Writes RGBA pixels, top row first, as PNG.
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+// RGBA pixels, top row first, as PNG bytes ("" when they cannot be encoded).
+std::string encodePng(int width, int height, const std::vector<std::uint8_t>& rgba);
+// Writes them as a PNG file by the data folder's one writer (engine::platform::writeDataFile): whole or not
+// at all, never through a link. Returns the problem in one phrase, or nullopt.
+std::optional<std::string> writePng(const std::string& path, int width, int height,
+                                    const std::vector<std::uint8_t>& rgba);
 
 } // namespace engine

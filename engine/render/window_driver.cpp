@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <malloc.h>
 #include <thread>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/runner.h"
 #include "engine/gui/gui.h"
+#include "engine/platform/data_file.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/services.h"
 #include "engine/render/mesh_renderer.h"
@@ -133,6 +135,33 @@ struct WindowDriver::Impl {
     int screenshotCounter = 0;
     bool firstFrame = true;
     const Scene* prefetchedFor = nullptr;
+
+    // F12: into the data folder, beside the log, where a player finds them, under the next number that is
+    // free. A name that is taken (an earlier run's screenshot, a link, anything) is never replaced or
+    // followed: the file is created only where nothing stands.
+    void saveNumberedScreenshot() {
+        const std::string png = renderer->screenshotPng();
+        if (png.empty()) {
+            logError("screenshot: nothing to read from the window");
+            return;
+        }
+        const std::string folder = platform::dataFolder();
+        for (int attempt = 0; attempt < 100000; ++attempt) {
+            const std::string path =
+                folder + "/" + screenshotCounterBase + "-" + std::to_string(++screenshotCounter) + ".png";
+            std::error_code ec;
+            if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
+            platform::NewFile written = platform::writeNewDataFile(path, png);
+            if (written.exists) continue;
+            if (written.error) {
+                logError("screenshot: cannot write " + path + ": " + *written.error);
+            } else {
+                logInfo("screenshot: " + path);
+            }
+            return;
+        }
+        logError("screenshot: no free name in " + folder);
+    }
 
     // ImGui's GL backend lives in the GUI's context; set it up (again) whenever that context is new, so that
     // the font texture exists before the first GUI pass records text.
@@ -437,15 +466,18 @@ void WindowDriver::present(App& app) {
     // Screenshots read the back buffer, so they come before the swap.
     if (m.screenshotKey) {
         m.screenshotKey = false;
-        // Into the data folder, beside the log, where a player finds them.
-        std::string path = platform::dataFolder() + "/" + m.screenshotCounterBase + "-" + std::to_string(++m.screenshotCounter) + ".png";
-        if (m.renderer->saveScreenshot(path)) logInfo("screenshot: " + path);
+        m.saveNumberedScreenshot();
     }
     bool quitAfter = false;
     if (m.options.screenshotFrames > 0 && m.frames == m.options.screenshotFrames) {
         if (!m.options.screenshotPath.empty()) {
-            if (m.renderer->saveScreenshot(m.options.screenshotPath)) logInfo("screenshot: " + m.options.screenshotPath);
-            else logError("screenshot: cannot write " + m.options.screenshotPath);
+            if (auto e = m.renderer->saveScreenshotOrError(m.options.screenshotPath)) {
+                // The one thing such a run was asked for: its failure is the run's.
+                logError("screenshot: cannot write " + m.options.screenshotPath + ": " + *e);
+                app.setExitStatus(1);
+            } else {
+                logInfo("screenshot: " + m.options.screenshotPath);
+            }
         }
         quitAfter = true;
     }
@@ -458,9 +490,11 @@ void WindowDriver::present(App& app) {
 }
 
 bool WindowDriver::screenshot(const std::string& path, std::string& error) {
-    if (impl_->renderer->saveScreenshot(path)) return true;
-    error = "cannot write " + path;
-    return false;
+    if (auto e = impl_->renderer->saveScreenshotOrError(path)) {
+        error = "cannot write " + path + ": " + *e;
+        return false;
+    }
+    return true;
 }
 
 void WindowDriver::finish() { impl_->renderer->finish(); }

@@ -3,7 +3,7 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/gui/gui.h"
-#include "engine/services/atomic_file.h"
+#include "engine/platform/data_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,11 +77,14 @@ const LeaderboardDef* LocalGameServices::findLeaderboard(const std::string& id) 
 }
 
 void LocalGameServices::load() {
-    FileRead read = readSmallFile(file_, maxFileSize);
-    if (read.status == FileRead::Status::Missing) {
+    using Status = platform::DataFileRead::Status;
+    // The nesting cap comes before the parse: a document of 200,000 nested brackets would otherwise overflow
+    // the stack in the recursive copies and destructors of the parsed value.
+    platform::DataFileRead read = platform::readJsonFile(file_, maxFileSize);
+    if (read.status == Status::Missing) {
         return;
     }
-    if (read.status == FileRead::Status::Unreadable) {
+    if (read.status == Status::Unreadable) {
         // Out of reach for now, not damaged: writing a fresh profile over it would lose the player's.
         mustNotOverwrite_ = true;
         logError("game services: cannot read " + read.error +
@@ -89,23 +92,24 @@ void LocalGameServices::load() {
         return;
     }
     std::string problem = read.error;
-    if (read.status == FileRead::Status::Read) {
-        // Each entry is checked; an entry of an id the build does not know is dropped.
-        nlohmann::json j = nlohmann::json::parse(read.text, nullptr, false);
+    if (read.status == Status::Read) {
+        // Each entry is checked. An entry of an id the build does not know (another build's, or a damaged
+        // key) is not used but kept, with every member it has, for the next write.
+        nlohmann::ordered_json j = nlohmann::ordered_json::parse(read.bytes, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
             problem = file_.string() + ": not a JSON object";
         } else {
-            const auto& a = j.value("achievements", nlohmann::json::object());
-            const auto& l = j.value("leaderboards", nlohmann::json::object());
+            const auto& a = j.value("achievements", nlohmann::ordered_json::object());
+            const auto& l = j.value("leaderboards", nlohmann::ordered_json::object());
             if (!a.is_object() || !l.is_object()) {
                 problem = file_.string() + ": \"achievements\" and \"leaderboards\" must be objects";
             }
             for (auto it = a.begin(); problem.empty() && a.is_object() && it != a.end(); ++it) {
                 const AchievementDef* def = findAchievement(it.key());
-                const nlohmann::json& e = it.value();
-                if (!e.is_object() || !e.value("steps", nlohmann::json(0)).is_number_integer() ||
-                    !e.value("percent", nlohmann::json(0.0)).is_number() ||
-                    !e.value("unlocked", nlohmann::json(false)).is_boolean()) {
+                const nlohmann::ordered_json& e = it.value();
+                if (!e.is_object() || !e.value("steps", nlohmann::ordered_json(0)).is_number_integer() ||
+                    !e.value("percent", nlohmann::ordered_json(0.0)).is_number() ||
+                    !e.value("unlocked", nlohmann::ordered_json(false)).is_boolean()) {
                     problem = file_.string() + ": achievement \"" + it.key() +
                               "\" is not {steps, percent, unlocked}";
                     break;
@@ -130,13 +134,16 @@ void LocalGameServices::load() {
                 }
             }
         }
+        if (problem.empty()) {
+            kept_ = std::move(read.bytes);
+        }
     }
     if (problem.empty()) {
         return;
     }
     achievements_.clear();
     scores_.clear();
-    SetAside aside = setAside(file_);
+    platform::SetAside aside = platform::setAside(file_);
     mustNotOverwrite_ = !aside.kept;
     logError("game services: cannot use " + problem + "; " +
              (aside.kept ? "kept it as " + aside.kept->string() + " and started an empty profile"
@@ -148,18 +155,43 @@ void LocalGameServices::save() {
     if (mustNotOverwrite_) {
         return;
     }
-    nlohmann::ordered_json a = nlohmann::ordered_json::object();
-    for (const auto& [id, p] : achievements_) {
-        a[id] = {{"steps", p.steps}, {"percent", p.percent}, {"unlocked", p.unlocked}};
+    // What the file held goes back as it was, with this build's entries brought up to date: members and
+    // entries this build does not know are never dropped.
+    nlohmann::ordered_json j = kept_.empty() ? nlohmann::ordered_json::object()
+                                             : nlohmann::ordered_json::parse(kept_, nullptr, false);
+    if (!j.is_object()) {
+        j = nlohmann::ordered_json::object();
     }
-    nlohmann::ordered_json l = nlohmann::ordered_json::object();
+    j["player"] = userName_;
+    nlohmann::ordered_json& a = j["achievements"];
+    if (!a.is_object()) {
+        a = nlohmann::ordered_json::object();
+    }
+    for (const auto& [id, p] : achievements_) {
+        nlohmann::ordered_json& e = a[id];
+        if (!e.is_object()) {
+            e = nlohmann::ordered_json::object();
+        }
+        e["steps"] = p.steps;
+        e["percent"] = p.percent;
+        e["unlocked"] = p.unlocked;
+    }
+    nlohmann::ordered_json& l = j["leaderboards"];
+    if (!l.is_object()) {
+        l = nlohmann::ordered_json::object();
+    }
     for (const auto& [id, score] : scores_) {
         l[id] = score;
     }
-    nlohmann::ordered_json j = {{"player", userName_}, {"achievements", a}, {"leaderboards", l}};
-    if (auto error = writeFileAtomically(file_, j.dump(2) + "\n")) {
-        logError("game services: " + *error);
+    std::string text = j.dump(2) + "\n";
+    if (auto error = platform::writeDataFile(file_, text)) {
+        logError("game services: cannot write " + file_.string() + ": " + *error);
+        if (hasApp()) {
+            app().setExitStatus(1);
+        }
+        return;
     }
+    kept_ = std::move(text);
 }
 
 void LocalGameServices::activate() {}

@@ -31,8 +31,10 @@ struct Catalogue {
 
 class LocalGameServices : public GameServices {
 public:
-    // The file is read at once; a damaged one is set aside as file + ".bad" and the profile starts empty, one
-    // that cannot be read at all is left as it is and never written over in this run. Both are logged.
+    // The file is read at once (engine::platform::readJsonFile: no link followed, a size and a nesting cap);
+    // a damaged one is set aside as file + ".bad" and the profile starts empty, one that cannot be read at
+    // all is left as it is and never written over in this run. Both are logged. Entries of ids this build
+    // does not know, and members it does not know, are kept through every write.
     LocalGameServices(Catalogue catalogue, std::filesystem::path file,
                       std::string userName = localUserName());
     ~LocalGameServices() override;
@@ -81,6 +83,8 @@ private:
     std::string userName_;
     bool authenticated_ = false;
     bool mustNotOverwrite_ = false;
+    // The file's text as last read or written, so that a write keeps what this build does not understand.
+    std::string kept_;
     std::map<std::string, Progress> achievements_;
     std::map<std::string, std::int64_t> scores_;
     int screen_ = 0;

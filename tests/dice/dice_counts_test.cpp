@@ -1,13 +1,17 @@
 #include "dice/counts/dice_counts.h"
 #include "dice/counts/hints.h"
+#include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/core/runner.h"
 #include "model/jhraci.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -144,6 +148,38 @@ TEST_F(CountsFolder, TheHintsSettingIsOffUntilTurnedOnAndSurvivesARun) {
     engine::LogCapture log;
     EXPECT_FALSE(hints::on(folder)) << "an unreadable file leaves hints off";
     EXPECT_EQ(log.errorCount(), 1);
+    hints::forget();
+}
+
+// A hints setting or counts that could not be written are an error line and fail the run's exit status.
+TEST_F(CountsFolder, AFailedWriteIsAnErrorAndFailsTheRun) {
+    for (bool hintsFile : {true, false}) {
+        SCOPED_TRACE(hintsFile ? "hints" : "counts");
+        engine::Runner run(1.0f / 50, engine::Vec2{1280, 720});
+        hints::forget();
+        counts::forget();
+        engine::LogCapture log;
+        {
+            // Files written meanwhile stop at one byte (EFBIG), which holds for root too.
+            rlimit saved{};
+            ::getrlimit(RLIMIT_FSIZE, &saved);
+            auto previous = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit = saved;
+            limit.rlim_cur = 1;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            if (hintsFile) {
+                hints::set(folder, true);
+            } else {
+                counts::recordThrow(folder, {1, 0, 0, 0, 0, 0}, players({1}));
+            }
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, previous);
+        }
+        ASSERT_EQ(log.errorCount(), 1);
+        EXPECT_NE(log.lines().back().text.find(folder.string()), std::string::npos) << log.lines().back().text;
+        EXPECT_EQ(run.app().exitStatus(), 1);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 0) << "nothing is left";
+    }
     hints::forget();
 }
 

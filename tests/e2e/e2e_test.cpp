@@ -128,6 +128,18 @@ TEST(EndToEnd, BadWindowOptionsAreRefused) {
     EXPECT_NE(runGame("", "--offscreen --scene noSuchScene --screenshot x.png --frames 2", dir), 0);
 }
 
+TEST(EndToEnd, AScreenshotIntoAMissingFolderIsOneErrorAndFailsTheRun) {
+    fs::path dir = workDir("missing-folder");
+    fs::path shot = dir / "no-such-folder" / "shot.png";
+    EXPECT_NE(runGame("", "--offscreen --scene demoStol --screenshot '" + shot.string() + "' --frames 3", dir), 0);
+    const std::string out = readFile(dir / "out.txt");
+    std::size_t errors = 0;
+    for (std::size_t at = out.find("error: "); at != std::string::npos; at = out.find("error: ", at + 1)) ++errors;
+    EXPECT_EQ(errors, 1u) << out;
+    EXPECT_NE(out.find("error: screenshot: cannot write " + shot.string()), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(shot.parent_path()));
+}
+
 const char* testDisplay() {
     const char* d = std::getenv("TAMBREL_TEST_DISPLAY");
     return d && *d ? d : nullptr;
@@ -150,6 +162,11 @@ TEST(EndToEndX, F12WritesAScreenshotAndTheWindowQuitsOnSigterm) {
     if (!display) GTEST_SKIP() << "TAMBREL_TEST_DISPLAY is not set (scripts/test starts Xvfb and sets it)";
     if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
     fs::path dir = workDir("f12");
+    // An earlier run's screenshot and a link at the next number: neither is replaced or followed.
+    fs::path outside = dir.parent_path() / "f12-outside.txt";
+    { std::ofstream(outside) << "outside"; }
+    { std::ofstream(dir / "tambrel-screenshot-1.png") << "earlier"; }
+    fs::create_symlink(outside, dir / "tambrel-screenshot-2.png");
     std::string env = std::string("DISPLAY=") + display + " SDL_AUDIODRIVER=dummy TAMBREL_RESOURCES_PATH='" +
                       resourcesPath() + "' XDG_DATA_HOME='" + dir.string() + "'";
     std::string start = "env " + env + " '" + TAMBREL_EXE + "' --data-dir '" + dir.string() +
@@ -168,7 +185,7 @@ TEST(EndToEndX, F12WritesAScreenshotAndTheWindowQuitsOnSigterm) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::string key = std::string("DISPLAY=") + display + " xdotool search --sync --name tambrel-e2e-f12 key --window %1 F12 >/dev/null 2>&1";
     int keyed = std::system(("timeout 20 sh -c \"" + key + "\"").c_str());
-    fs::path shot = dir / "tambrel-screenshot-1.png";
+    fs::path shot = dir / "tambrel-screenshot-3.png";
     for (int i = 0; i < 250 && !fs::exists(shot); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::system(("kill -TERM " + pid).c_str());
     bool gone = false;
@@ -179,6 +196,9 @@ TEST(EndToEndX, F12WritesAScreenshotAndTheWindowQuitsOnSigterm) {
     EXPECT_TRUE(gone) << "the window closes on SIGTERM";
     ASSERT_EQ(keyed, 0) << "xdotool found the window and pressed F12";
     ASSERT_TRUE(fs::exists(shot)) << readFile(dir / "out.txt");
+    EXPECT_EQ(readFile(dir / "tambrel-screenshot-1.png"), "earlier");
+    EXPECT_TRUE(fs::is_symlink(dir / "tambrel-screenshot-2.png"));
+    EXPECT_EQ(readFile(outside), "outside");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     expectTableAndText(load(shot.string()));
 }

@@ -164,6 +164,25 @@ TEST_F(Lokalne, ADamagedFileIsSetAsideAndALinkIsNotFollowed) {
     EXPECT_EQ(citaj(ciel), "keep me");
 }
 
+// Entries of another build (an achievement id this one does not know, a leaderboard, a member) go through a
+// rewrite as they were.
+TEST_F(Lokalne, WhatThisBuildDoesNotKnowIsKeptThroughARewrite) {
+    std::ofstream(subor) << R"({"player": "Ada", "future": {"x": [1, 2]},
+        "achievements": {"a.other": {"steps": 3, "percent": 30.0, "unlocked": false},
+                         "a.six": {"steps": 0, "percent": 10.0, "unlocked": false, "note": "kept"}},
+        "leaderboards": {"l.other": 77}})";
+    engine::LogCapture log;
+    auto g = spusti();
+    EXPECT_TRUE(odpoved([&](auto d) { g->reportProgress("a.six", 100.0, d); }));
+    EXPECT_EQ(log.errorCount(), 0);
+    const auto j = nlohmann::json::parse(citaj(subor));
+    EXPECT_EQ(j["future"], nlohmann::json::parse(R"({"x": [1, 2]})"));
+    EXPECT_EQ(j["achievements"]["a.other"]["steps"], 3);
+    EXPECT_EQ(j["achievements"]["a.six"]["note"], "kept");
+    EXPECT_TRUE(j["achievements"]["a.six"]["unlocked"].get<bool>());
+    EXPECT_EQ(j["leaderboards"]["l.other"], 77);
+}
+
 // The achievements and leaderboards screens are windows of the game, closed by their button.
 TEST_F(Lokalne, TheScreensAreDrawnByTheGame) {
     auto g = spusti();
