@@ -363,6 +363,11 @@ int Runner::runScript(std::istream& script, std::ostream& out) {
         }
         Status s = runLine(line.substr(first), out);
         out.flush();
+        // Output that cannot be written (a closed pipe) is a failure of the run, not a reason to die
+        // unsaved: the script stops here and the application quits as at its end.
+        if (s && !out) {
+            s = Error{"cannot write the output"};
+        }
         if (!s) {
             logError("script line " + std::to_string(number) + ": " + s.error());
             return 1;
