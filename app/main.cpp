@@ -3,7 +3,7 @@
 
 #include "config/build_config.h"
 #include "engine/ads/local_ads.h"
-#include "engine/core/log.h"
+#include "engine/core/options.h"
 #include "engine/core/runner.h"
 #include "engine/platform/platform.h"
 #include "engine/services/local_game_services.h"
@@ -18,29 +18,6 @@
 #endif
 
 namespace {
-
-// The save file lives in the data folder that --data-dir names (the runner sets the same folder again).
-void nastavPriecinokDat(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--data-dir") {
-            engine::platform::setDataFolder(argv[i + 1]);
-        }
-    }
-    nastavenia::priecinokDat = engine::platform::dataFolder();
-    // Before the state is loaded, so that its errors reach the log file too; the runner reopens the same
-    // file and reports a failure to open it.
-    engine::openLogFile(engine::platform::dataPath("tambrel.log"));
-}
-
-// The main menu loads the game state when it first starts. A scene opened by name in its place (--scene
-// hlScena, for a look at the table) gets the saved game the menu would have loaded.
-void nacitajStavPreScenu(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--scene" && std::string(argv[i + 1]) != engine::kStartScene) {
-            nastavenia::nacitajStavHry();
-        }
-    }
-}
 
 // The desktop build's game services and advertising: the computer's user with a profile in the data folder,
 // and house ads for the ad-free edition, both drawn by the game.
@@ -57,6 +34,18 @@ void nastavSluzby() {
     engine::ads::install(std::make_unique<engine::ads::LocalAds>(build_config::storeLinkAdFree));
 }
 
+// The game's own start, once the runner holds the data folder: the services' profile and the saved game
+// are read only by the run that holds the folder. The main menu loads the game state when it first starts;
+// a scene opened by name in its place (--scene hlScena, for a look at the table) gets the saved game the
+// menu would have loaded.
+void pripravHru(const engine::Options& volby) {
+    nastavenia::priecinokDat = engine::platform::dataFolder();
+    nastavSluzby();
+    if (!volby.scene.empty() && volby.scene != engine::kStartScene) {
+        nastavenia::nacitajStavHry();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,20 +54,20 @@ int main(int argc, char** argv) {
 #else
     constexpr bool okno = false;
 #endif
-    // --help, --version and a mistyped option end the run before the data folder or the log is touched.
-    if (auto status = engine::answerInfoOptions(argc, argv, okno, std::cout, std::cerr)) {
+    // The whole command line is checked before anything of the run exists: --help, --version and a
+    // mistyped option or value end the run before the data folder or the log is touched.
+    const auto volby = engine::parseOptions(argc, argv, okno);
+    if (auto status = engine::answerInfoOptions(volby, okno, std::cout, std::cerr)) {
         return *status;
     }
-    nastavPriecinokDat(argc, argv);
-    nastavSluzby();
-    nacitajStavPreScenu(argc, argv);
     engine::Runner::setStateText([] {
         return nastavenia::varStavHry ? tool::stateToJson(*nastavenia::varStavHry) : std::string("null");
     });
+    const auto priprava = [&] { pripravHru(*volby); };
 #ifdef TAMBREL_WINDOW_MODE
-    return engine::windowMain(argc, argv);
+    return engine::windowMain(*volby, priprava);
 #else
     // Without a window only scripts run; they start at the main menu like a player.
-    return engine::runMain(argc, argv);
+    return engine::runMain(*volby, priprava);
 #endif
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/core/notice.h"
 #include "model/save_file.h"
 
 std::unique_ptr<stavHry> nastavenia::varStavHry;
@@ -29,6 +30,14 @@ void nastavenia::nacitajStavHry() {
     }
     ulozenieZablokovane = loaded.mustNotOverwrite;
     varStavHry = std::make_unique<stavHry>(std::move(loaded.state));
+    if (ulozenieZablokovane) {
+        // The player's game is out of reach and this run will not save: they are told before they play a
+        // game that would be lost.
+        engine::tellPlayer("The saved game cannot be read",
+                           "The saved game " + cestaStavHry().string() +
+                               " could not be read. It is left as it is, and nothing this run does will "
+                               "be saved. Quit, check the file and start again to keep playing that game.");
+    }
 }
 
 void nastavenia::ulozStavHry() {
@@ -36,8 +45,11 @@ void nastavenia::ulozStavHry() {
         return;
     }
     if (ulozenieZablokovane) {
-        engine::logInfo("the game is not saved: " + cestaStavHry().string() +
-                        " could not be read at the start and is left as it was");
+        engine::logError("the game is not saved: " + cestaStavHry().string() +
+                         " could not be read at the start and is left as it was");
+        if (engine::hasApp()) {
+            engine::app().setExitStatus(1);
+        }
         return;
     }
     std::error_code ec;

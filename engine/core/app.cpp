@@ -77,6 +77,8 @@ volatile std::sig_atomic_t caughtSignal = 0;
 extern "C" void noteTerminationSignal(int signal) {
     caughtSignal = signal;
 }
+
+extern "C" void ignoreSignal(int) {}
 } // namespace
 
 void quitOnTerminationSignals() {
@@ -85,8 +87,21 @@ void quitOnTerminationSignals() {
     sigemptyset(&action.sa_mask);
     // Interrupted reads and writes (the save's) go on where they were.
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    // SIGHUP comes when the terminal closes, SIGQUIT from Ctrl+\: both mean "stop", and a stop saves.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        sigaction(signal, &action, nullptr);
+    }
+    // A write to a closed pipe (a script's output read by a program that has gone) fails as an error
+    // of that write instead of killing the game unsaved. The user signals mean nothing to the game, and
+    // their default would end it unsaved. A handler that does nothing rather than SIG_IGN: programs the
+    // game starts (the link opener) get the usual defaults back, as an ignored signal would stay ignored.
+    struct sigaction ignore {};
+    ignore.sa_handler = ignoreSignal;
+    sigemptyset(&ignore.sa_mask);
+    ignore.sa_flags = SA_RESTART;
+    for (int signal : {SIGPIPE, SIGUSR1, SIGUSR2}) {
+        sigaction(signal, &ignore, nullptr);
+    }
 }
 
 int terminationSignal() {

@@ -138,9 +138,10 @@ private:
     App* previous_ = nullptr;
 };
 
-// From now on SIGTERM and SIGINT end the run through App::quit, so that the components hear
-// onApplicationQuit (the game saves) as when the window is closed. The handler only notes the signal; the
-// next frame quits. A further signal while quitting, during the save, changes nothing.
+// From now on SIGTERM, SIGINT, SIGHUP and SIGQUIT end the run through App::quit, so that the components
+// hear onApplicationQuit (the game saves) as when the window is closed. The handler only notes the signal;
+// the next frame quits. A further signal while quitting, during the save, changes nothing. SIGPIPE,
+// SIGUSR1 and SIGUSR2 are ignored: a write to a closed pipe fails as that write's error.
 void quitOnTerminationSignals();
 // The signal that asked the run to end, or 0.
 int terminationSignal();

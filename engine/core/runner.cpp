@@ -1,6 +1,7 @@
 #include "engine/core/runner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
+#include "engine/core/notice.h"
 #include "engine/gui/gui.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/graphic.h"
@@ -361,6 +363,11 @@ int Runner::runScript(std::istream& script, std::ostream& out) {
         }
         Status s = runLine(line.substr(first), out);
         out.flush();
+        // Output that cannot be written (a closed pipe) is a failure of the run, not a reason to die
+        // unsaved: the script stops here and the application quits as at its end.
+        if (s && !out) {
+            s = Error{"cannot write the output"};
+        }
         if (!s) {
             logError("script line " + std::to_string(number) + ": " + s.error());
             return 1;
@@ -371,122 +378,102 @@ int Runner::runScript(std::istream& script, std::ostream& out) {
 
 void setWindowDriverFactory(WindowDriverFactory factory) { windowFactory() = std::move(factory); }
 
-namespace {
-constexpr const char* kUsage =
-    "usage: tambrel [--data-dir DIR] [--screen WxH]\n"
-    "       tambrel --headless --script FILE [--data-dir DIR] [--screen WxH] [--frame-step SECONDS]\n"
-    "       tambrel --help | --version\n";
-constexpr const char* kWindowUsage =
-    "window options: [--offscreen] [--fullscreen] [--quality 0..6] [--scene NAME] [--title TEXT]\n"
-    "                [--frames N [--screenshot FILE.png]]\n";
-} // namespace
-
-std::string usageText(bool windowOptions) {
-    return std::string(kUsage) + (windowOptions ? kWindowUsage : "");
-}
-
-std::optional<int> answerInfoOptions(int argc, char** argv, bool windowOptions, std::ostream& out,
+std::optional<int> answerInfoOptions(const Result<Options>& parsed, bool windowOptions, std::ostream& out,
                                      std::ostream& err) {
-    static const std::string_view withValue[] = {"--script", "--data-dir", "--frame-step", "--screen"};
-    static const std::string_view windowWithValue[] = {"--screenshot", "--frames", "--quality", "--scene",
-                                                       "--title"};
-    auto among = [](std::string_view a, const auto& list) {
-        return std::find(std::begin(list), std::end(list), a) != std::end(list);
-    };
-    std::optional<int> answer;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (a == "--help" || a == "-h") {
-            out << usageText(windowOptions);
-            answer = answer.value_or(0);
-        } else if (a == "--version") {
-            out << "tambrel " << platform::versionText() << "\n";
-            answer = answer.value_or(0);
-        } else if (among(a, withValue) || (windowOptions && among(a, windowWithValue))) {
-            ++i; // its value, whatever it looks like; the modes check the values themselves
-        } else if (a == "--headless" || (windowOptions && (a == "--offscreen" || a == "--fullscreen"))) {
-        } else {
-            err << "tambrel: unknown option \"" << a << "\"\n" << usageText(windowOptions);
-            return 1;
-        }
+    if (!parsed) {
+        err << "tambrel: " << parsed.error() << "\n" << usageText(windowOptions);
+        return 1;
     }
-    return answer;
+    if (!parsed->help && !parsed->version) {
+        return std::nullopt;
+    }
+    if (parsed->help) {
+        out << usageText(windowOptions);
+    }
+    if (parsed->version) {
+        out << "tambrel " << platform::versionText() << "\n";
+    }
+    return 0;
 }
 
-int runMain(int argc, char** argv) {
-    const std::string usage = usageText(false);
-    bool headless = false;
-    std::string script, dataDir;
-    float frameStep = 1.0f / 50;
-    Vec2 screen{1280, 720};
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            headless = true;
-        } else if (a == "--script" && value(script)) {
-        } else if (a == "--data-dir" && value(dataDir)) {
-        } else if (a == "--frame-step" && value(v) && parseNumber(v, frameStep) && frameStep > 0) {
-        } else if (a == "--screen" && value(v) && v.find('x') != std::string::npos &&
-                   parseNumber(v.substr(0, v.find('x')), screen.x) && parseNumber(v.substr(v.find('x') + 1), screen.y) &&
-                   screen.x >= 1 && screen.y >= 1) {
-        } else if (a == "--help" || a == "-h") {
-            std::cout << usage;
-            return 0;
-        } else {
-            std::cerr << "tambrel: bad option \"" << a << "\"\n" << usage;
+int runMain(const Options& options, const std::function<void()>& prepare) {
+    // A signal from now on ends the run through its quit (and save), however early it comes.
+    quitOnTerminationSignals();
+    const bool window = !options.headless;
+    if (window && !windowFactory()) {
+        std::cerr << "tambrel: this build has no window; run with --headless --script FILE\n";
+        return 1;
+    }
+    // Everything a run needs from outside is checked before the data folder and the log exist.
+    std::ifstream script;
+    if (!options.script.empty()) {
+        script.open(options.script);
+        if (!script) {
+            logError("cannot read the script " + options.script);
             return 1;
         }
     }
-    if (!dataDir.empty()) {
-        platform::setDataFolder(dataDir);
+    if (options.dataDir) {
+        platform::setDataFolder(*options.dataDir);
     }
+    if (auto folder = platform::findDataFolder(); !folder) {
+        logError(folder.error());
+        return 1;
+    }
+    // Before anything reads or cleans the folder: a second run must not even load the first one's data.
+    const platform::FolderLockResult lock = platform::lockDataFolder();
     std::string logFile = platform::dataPath("tambrel.log");
     if (!openLogFile(logFile)) {
         logError("cannot open the log file " + logFile);
     }
     logInfo("tambrel " + platform::versionText() + ", data folder " + platform::dataFolder());
-    quitOnTerminationSignals();
+    const bool refused = lock.state == platform::FolderLock::InUse || lock.state == platform::FolderLock::Broken;
+    if (refused || lock.state == platform::FolderLock::Unavailable) {
+        logError(lock.message);
+    }
+    // A person watches a window run without a script: they read what went wrong there, not in a log.
+    const bool watched = window && options.script.empty();
+    showNotices(watched);
+    if (refused && !watched) {
+        closeLogFile();
+        return 1;
+    }
+    if (!refused && prepare) {
+        prepare();
+    }
 
     std::unique_ptr<FrameDriver> driver;
-    if (headless) {
-        if (script.empty()) {
-            std::cerr << "tambrel: --headless needs --script FILE\n" << usage;
-            return 1;
-        }
-        driver = std::make_unique<HeadlessDriver>(frameStep, screen);
-    } else if (windowFactory()) {
-        driver = windowFactory()(screen);
+    if (!window) {
+        driver = std::make_unique<HeadlessDriver>(options.frameStep, options.screen);
+    } else {
+        driver = windowFactory()(options.screen);
         if (!driver) {
             logError("the window could not be opened");
+            closeLogFile();
             return 1;
         }
-    } else {
-        std::cerr << "tambrel: this build has no window; run with --headless --script FILE\n";
-        return 1;
     }
 
     Runner runner(std::move(driver));
+    if (refused) {
+        // No game starts on data that another run holds: the window shows why, with quit only.
+        std::string text = lock.message;
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        tellPlayer("Tambrel cannot start", text + ".", NoticeButton::Quit);
+        runner.app().run();
+        closeLogFile();
+        return 1;
+    }
+    const std::string firstScene = options.scene.empty() ? kStartScene : options.scene;
     int status = 0;
-    if (!script.empty()) {
-        std::ifstream in(script);
-        if (!in) {
-            logError("cannot read the script " + script);
+    if (!options.script.empty()) {
+        // A script starts where a player does, at the main menu (or the scene named), until it opens
+        // another scene.
+        if (Status s = runner.loadScene(firstScene); !s) {
+            closeLogFile();
             return 1;
         }
-        // A script starts where a player does, at the main menu, until it opens another scene.
-        if (Status s = runner.loadScene(kStartScene); !s) {
-            logError(s.error());
-            return 1;
-        }
-        status = runner.runScript(in, std::cout);
+        status = runner.runScript(script, std::cout);
         // The end of a script closes the application as a person would: the components hear of it.
         if (!runner.app().finished()) {
             runner.app().quit();
@@ -500,7 +487,8 @@ int runMain(int argc, char** argv) {
             status = 128 + terminationSignal();
         }
     } else {
-        if (Status s = runner.loadScene(kStartScene); !s) {
+        if (Status s = runner.loadScene(firstScene); !s) {
+            closeLogFile();
             return 1;
         }
         status = runner.app().run();

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/app.h"
+#include "engine/core/options.h"
 #include "engine/core/result.h"
 
 namespace engine {
@@ -70,20 +71,23 @@ private:
     std::unique_ptr<App> app_;
 };
 
-// The executable's usage, with the window mode's options when it has them.
-std::string usageText(bool windowOptions);
-// Answered before anything else of a run happens (no data folder, no log file): --help prints the usage and
-// --version the version, each to `out`, and the run ends with 0; an option that no mode of the executable
-// knows is refused with the usage on `err`, and the run ends with 1. Nothing (the run goes on) otherwise.
-std::optional<int> answerInfoOptions(int argc, char** argv, bool windowOptions, std::ostream& out,
+// Answers what the command line asks before anything else of a run happens (no data folder, no log file): a
+// line that failed to parse is refused with its error and the usage on `err`, and the run ends with 1;
+// --help prints the usage and --version the version, each to `out`, and the run ends with 0. Nothing (the
+// run goes on) otherwise.
+std::optional<int> answerInfoOptions(const Result<Options>& parsed, bool windowOptions, std::ostream& out,
                                      std::ostream& err);
 
-// The entry point of the tambrel executable: options, log file, data folder, then a script run or the
-// game in a window. `--headless --script FILE [--data-dir DIR] [--frame-step S] [--screen WxH]`.
-// SIGTERM and SIGINT quit as closing the window does. A script run exits with 1 when the save at quit
-// failed and with 128 + N after signal N; a window run without a script exits with 0 either way.
-int runMain(int argc, char** argv);
-
+// The entry point of the tambrel executable once its command line is checked: data folder, its lock, log
+// file, then `prepare` (the game's own start: its services and saved data, which only a run that holds the
+// folder may touch), then a script run or the game in a window, starting at options.scene or the main
+// menu. `--headless --script FILE [--data-dir DIR] [--frame-step S] [--screen WxH]`.
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT quit as closing the window does; SIGPIPE, SIGUSR1 and SIGUSR2 are
+// ignored. A script run exits with 1 when the save at quit failed and with 128 + N after signal N; a
+// window run without a script exits with 0 either way. A run that finds its data folder in use by another
+// run, or no data folder at all, says so and exits with 1 without starting the game (a window run shows
+// the message in the window first, until the player closes it).
+int runMain(const Options& options, const std::function<void()>& prepare = {});
 // The window mode, once its driver exists, registers a factory here.
 using WindowDriverFactory = std::function<std::unique_ptr<FrameDriver>(Vec2 screenSize)>;
 void setWindowDriverFactory(WindowDriverFactory factory);

@@ -7,10 +7,14 @@
 //   --quality Q            quality level 0..6 to start with
 //   --scene NAME           open this scene instead of the first scene of the game
 //   --title TEXT           the window's title (tests tell their windows apart by it)
-// and hands every other option to the runner (engine::runMain).
+// and hands the run to the runner (engine::runMain), whose window is then this one.
+
+#include "engine/core/options.h"
+
+#include <functional>
 
 namespace engine {
 
-int windowMain(int argc, char** argv);
+int windowMain(const Options& options, const std::function<void()>& prepare = {});
 
 } // namespace engine
