@@ -156,6 +156,11 @@ public:
     void novaHra();
     // The table's captions from the language of the game state; sets hlaskaBANKROT and hlaskaNic.
     void nastavJazyk();
+    // What the back key does: after a finished game it leaves for the main menu, otherwise it opens the
+    // leave-the-table window.
+    void spat();
+    // Action of the pause curtain's "tlOdist", shown where the platform has no back key: as the back key.
+    void opustitStol();
 
     // --- The turn ---
 
@@ -172,6 +177,9 @@ public:
     void dalsiHrac();
     // Resets the dice for the next player without moving them.
     void pripravaPredDalsimHracom();
+    // The pass itself: banks, checks the limit and hands the dice on; with zacatTah the next player's turn
+    // begins (dalsiHrac), without it the dice only change hands, as when the table is left.
+    void odovzdajKocky(bool zacatTah);
     // Enable or disable "tlHod" / "tlDalsi"; a button is enabled only on a person's turn. povolenieHodu
     // stores `povoleny` itself in allK->jePovolenyHod.
     void povolenieHodu(bool povoleny);
