@@ -1,6 +1,8 @@
 // Whole games at the real table through injected taps: the throw button, the dice, the pass button and
 // the leave-the-table window, with the faces scripted (and one short game with real physics).
 
+#include "engine/core/camera.h"
+#include "engine/core/rect_transform.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "tests/support/dice_control.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -590,6 +593,51 @@ TEST_F(Hra, TheHotDiceLineEndsWithTheThrow) {
     dice->throwFaces({0, 0, 1, 2, 3, 5});
     ASSERT_TRUE(povolene("tlDalsi"));
     EXPECT_EQ(text("txtPChlaska").find(s("HorucieKocky")), std::string::npos) << text("txtPChlaska");
+}
+
+// No die hovers or rests under the turn's buttons: waiting dice are clear of them, and a die thrown hard at
+// the felt under "Pass" comes to rest where the player sees it, at each screen size.
+TEST_F(Hra, NoDieRestsOrHoversUnderTheButtons) {
+    for (engine::Vec2 obrazovka : {engine::Vec2{1280, 720}, engine::Vec2{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(obrazovka.x)));
+        pripravStav(osoby({"Ada", "Bob"})).povolenyBankrot = false;
+        otvor(false, obrazovka);
+        dice = std::make_unique<DiceControl>(runner());
+        auto obdlznik = [&](const std::string& meno) {
+            return runner().find(meno)->rectTransform()->screenRect();
+        };
+        auto prekryva = [&](int i, const engine::Rect& b) {
+            const auto opis = runner().describeObject(DiceControl::name(i));
+            int x = 0, y = 0, w = 0, h = 0;
+            EXPECT_TRUE(opis && std::sscanf(opis->c_str() + opis->find(" x="), " x=%d y=%d w=%d h=%d", &x, &y,
+                                            &w, &h) == 4);
+            return x + w / 2 > b.x && x - w / 2 < b.x + b.width && y + h / 2 > b.y &&
+                   y - h / 2 < b.y + b.height;
+        };
+        klikni("tlHod");
+        dice->waitForGlides();
+        for (int i = 0; i < 6; ++i) {
+            for (const char* tl : {"tlHod", "tlDalsi"}) {
+                EXPECT_FALSE(prekryva(i, obdlznik(tl))) << "waiting die " << i << " under " << tl;
+            }
+        }
+        // Where the middle of "Pass" falls on the felt, and the last die flung at it.
+        engine::Camera* kamera = runner().find("Kamera")->getComponent<engine::Camera>();
+        const engine::Ray ray = kamera->screenPointToRay(obdlznik("tlDalsi").center(), obrazovka);
+        const float d = (kockyLadenie::stolPodlaha - ray.origin.y) / ray.direction.y;
+        const engine::Vec3 ciel = ray.at(d);
+        dice->releaseAll();
+        const engine::Vec3 p = kocka(5).transform().position();
+        const engine::Vec3 smer = engine::normalized(engine::Vec3{ciel.x - p.x, 0, ciel.z - p.z});
+        dice->body(5)->setVelocity(smer * 14.0f);
+        dice->body(5)->setAngularVelocity({0, 0, 0});
+        ASSERT_TRUE(dice->runUntilSettled());
+        for (int i = 0; i < 6; ++i) {
+            for (const char* tl : {"tlHod", "tlDalsi"}) {
+                EXPECT_FALSE(prekryva(i, obdlznik(tl))) << "die " << i << " at rest under " << tl;
+            }
+        }
+    }
 }
 
 } // namespace
