@@ -15,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "table/text_skript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -207,6 +208,46 @@ engine::Quat Die::natocenieHore(int stena) {
     default:
         return engine::Quat{}; // local +y up
     }
+}
+
+int Die::stenaHore() const {
+    const engine::Quat q = gameObject() ? gameObject()->transform().rotation() : engine::Quat{};
+    int najlepsia = 0;
+    float najvyssie = -2;
+    for (int side = 1; side <= 6; ++side) {
+        const float y = (q * HitVector(side)).y;
+        if (y > najvyssie) {
+            najvyssie = y;
+            najlepsia = side - 1;
+        }
+    }
+    return najlepsia;
+}
+
+void Die::drzStenu(int stena) {
+    engine::GameObject* object = gameObject();
+    if (!object || stena < 0 || stena > 5) {
+        return;
+    }
+    if (auto* body = teleso()) {
+        body->setVelocity({0, 0, 0});
+        body->setAngularVelocity({0, 0, 0});
+        body->setIsKinematic(true);
+    }
+    engine::Transform& t = object->transform();
+    const engine::Vec3 teraz = engine::normalized(t.rotation() * HitVector(stena + 1));
+    const engine::Vec3 hore{0, 1, 0};
+    const float c = std::clamp(engine::dot(teraz, hore), -1.0f, 1.0f);
+    if (c > 0.99999f) {
+        return; // flat on it already
+    }
+    // Upside down any horizontal axis serves; otherwise the axis square to both directions.
+    engine::Vec3 os = engine::cross(teraz, hore);
+    if (os.magnitude() < 1e-4f) {
+        os = {1, 0, 0};
+    }
+    const float stupne = std::acos(c) * 180.0f / 3.14159265f;
+    t.setRotation(engine::Quat::angleAxis(stupne, os) * t.rotation());
 }
 
 bool Die::valid(float t, float v) const {
@@ -470,6 +511,9 @@ std::string Die::describe() const {
     const bool lezi = stav != std::string_view("waiting") && stav != std::string_view("rolling");
     if (lezi && ustalenaHodnotaKocky >= 0 && ustalenaHodnotaKocky <= 5) {
         text += " face=" + std::to_string(ustalenaHodnotaKocky + 1);
+    }
+    if (lezi) {
+        text += " up=" + std::to_string(stenaHore() + 1);
     }
     return text;
 }

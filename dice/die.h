@@ -58,9 +58,19 @@ public:
     // Hover releases a waiting die; a press taps it. Both only while the game runs on a person's turn.
     void onPointerHover() override;
     void onPointerDown() override;
-    // For a script's print: "state=" waiting, rolling, settled, unread, selected or set-aside, and the face
-    // value ("face=3") of a die that has one.
+    // For a script's print: "state=" waiting, rolling, settled, unread, selected or set-aside, the face
+    // value that was read ("face=3") of a die that has one, and for a die that lies on the felt the face
+    // value that is up now ("up=3").
     std::string describe() const override;
+
+    // The face index (0..5) that points up now: the one whose direction is nearest to straight up, whatever
+    // the die lies on. What the player sees on top, beside what was read.
+    int stenaHore() const;
+    // A die set aside keeps showing the face that scored until the turn ends: it is turned flat onto face
+    // index `stena` (the least turn that brings that face up, so its heading stays) and its body is made
+    // kinematic, so that the dice thrown next bounce off it instead of knocking it over. The next lift
+    // of the die gives it back to the throw.
+    void drzStenu(int stena);
 
     // The orientation in which face index `stena` (0..5) is up, for the face layout HitVector gives; the
     // identity (face 5 up) for any other value. Scripted throws lay dice to rest with it.

@@ -9,6 +9,7 @@
 #include "engine/platform/services.h"
 #include "engine/services/game_services.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
 #include "menus/objekty.h"
@@ -126,6 +127,7 @@ void defHry::nastavTlPridajMa() {
 }
 
 void defHry::pridajHraca() {
+    startSequence(vratFokus());
     jHraci& h = roster();
     if (h.pocHracov >= h.getMaxPocetHracov()) {
         return;
@@ -145,6 +147,17 @@ void defHry::pridajHraca() {
     if (engine::GameObject* f = menu::najdi(scena, "InpFmenoHraca")) {
         if (auto* pole = f->getComponent<engine::InputField>()) {
             pole->setText("");
+        }
+    }
+}
+
+engine::Sequence defHry::vratFokus() {
+    // Enter ends the entry after its add and a tap on Add took the focus away before it: the field gets it
+    // back once that is done, ready for the next name.
+    co_await engine::nextFrame();
+    if (engine::GameObject* f = menu::najdi(scena, "InpFmenoHraca")) {
+        if (auto* pole = f->getComponent<engine::InputField>(); pole && pole->interactable) {
+            engine::ui::focus(*pole);
         }
     }
 }

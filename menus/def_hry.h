@@ -31,6 +31,8 @@ public:
     void hlScena();
     void nastavTlPridajMa();
     engine::Sequence upozornenieFade();
+    // Gives the name field the keyboard back after an add (by the button or by Enter).
+    engine::Sequence vratFokus();
     static bool IsInternetConnection();
 
     // One line of the list: "3. Eva (human)\r\n", "4. Robo (AUTOMAT)\r\n".

@@ -114,8 +114,8 @@ const std::array<std::string_view, 74>& Lang::keys() {
     return all;
 }
 
-const std::array<std::string_view, 22>& Lang::addedKeys() {
-    static const std::array<std::string_view, 22> all = {
+const std::array<std::string_view, 23>& Lang::addedKeys() {
+    static const std::array<std::string_view, 23> all = {
         // The dice check, opened from the statistics panel
         "tlKontrola", "KontrolaNadpis", "KontrolaTatoHra", "KontrolaVsetky", "KontrolaSteny",
         "KontrolaNulove", "KontrolaKocky", "KontrolaNamerane", "KontrolaPresne", "KontrolaOK",
@@ -124,7 +124,9 @@ const std::array<std::string_view, 22>& Lang::addedKeys() {
         "setRady", "RadaHadz", "RadaZapis", "RadaDalej", "RadaTeraz",
         // What the table explains on its info lines: hot dice, the last round, a pass that loses the turn's
         // points, and why "Throw" is grey
-        "HorucieKocky", "PosledneKolo", "PodLimitom", "Neboduje"};
+        "HorucieKocky", "PosledneKolo", "PodLimitom", "Neboduje",
+        // The pause curtain's way off the table where the platform has no back key
+        "tlOdist"};
     return all;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/scene_requirements.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/services.h"
 #include "engine/render/quality.h"
@@ -119,7 +120,8 @@ void ScenaHry::start() {
     nastavJazyk();
 
     if (engine::GameObject* t = menu::najdi(scena, "tlPokracovat")) {
-        t->setActive(s.hraci.pocHracov >= 1 && !s.koniecHry);
+        // A game left during its last round goes on with the players still to throw.
+        t->setActive(s.daSaPokracovat());
     }
 
     panelAbout = menu::najdi(scena, "PanelAbout");
@@ -170,6 +172,13 @@ void ScenaHry::zobrazAbout() {
 void ScenaHry::zavriAbout() {
     if (panelAbout) {
         panelAbout->setActive(false);
+    }
+}
+
+void ScenaHry::update() {
+    if (panelAbout && panelAbout->activeSelf() && engine::hasApp() &&
+        engine::app().input().keyDown(engine::Key::Escape)) {
+        zavriAbout();
     }
 }
 

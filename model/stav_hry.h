@@ -37,6 +37,25 @@ public:
         logAutomatu.clear();
     }
 
+    // The index of the latest player whose bank reached the points limit in a last round still under way
+    // (the limit reached, the dice not yet back at the first player): the highest index before the current
+    // player with a total at the limit. -1 when no last round is under way: no limit reached, a finished
+    // game (the first player current), or a game marked over by a changed limit that nobody has reached.
+    int posledneKoloVitaz() const {
+        if (!koniecHry || hraci.aktualHrac <= 0 || hraci.aktualHrac >= hraci.pocHracov) {
+            return -1;
+        }
+        for (int i = hraci.aktualHrac - 1; i >= 0; --i) {
+            if (hraci.getHrac(i).body >= bodovaHranica) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    // A game that can be continued: players, and either not over or in its last round.
+    bool daSaPokracovat() const { return hraci.pocHracov >= 1 && (!koniecHry || posledneKoloVitaz() >= 0); }
+
     // The turn came back to the first player.
     void dalsieKolo() {
         if (cisloKola < maxCisloKola) {

@@ -150,7 +150,9 @@ engine::Sequence TextSkript::algoritmus() {
         break;
     }
 
-    txtPChlaska(LMan.getString("Koncim"), zelena);
+    // After a throw that scored nothing the computer did not choose to stop: the info line says what
+    // happened, and "I'm throwing" no longer holds either.
+    txtPChlaska(poNulovomHode() ? " " : LMan.getString("Koncim"), zelena);
     co_await engine::waitSeconds(s.rychlostAutomatuSec);
     if (citajText("txtMaloStaci") != hlaskaNic) {
         pridajDoLogu(LMan.getString("LogKoncim") + "\r\n");

@@ -42,6 +42,7 @@ constexpr Popis popisy[] = {
     {"tlDalsi", "tlDalsi"},
     {"tlNovaHra", "newGame"},
     {"txtPauza", "Pauza"},
+    {"tlOdist", "tlOdist"},
     {"tlPlnaVerzia", "bezReklamy"},
     {"txtPopisCas", "GameTime"},
 };

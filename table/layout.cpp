@@ -3,10 +3,13 @@
 // is. Everything is worked out in canvas units from the places the scene designed, so a window that changes
 // its size or scale gets the same layout as one that started at that size, whatever the panels are doing.
 
+#include "dice/tuning.h"
 #include "engine/core/app.h"
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/canvas.h"
 #include "table/text_skript.h"
@@ -15,6 +18,12 @@
 #include <cmath>
 
 namespace {
+
+// The wall that keeps the dice from under the buttons grips and bounces as the table's walls do.
+namespace kockyStena {
+constexpr float trenie = kockyLadenie::trenieStola;
+constexpr float odraz = kockyLadenie::odrazStola;
+} // namespace kockyStena
 
 // Room kept between the top controls, and between a panel and the screen's edges, in canvas units.
 constexpr float kMedzera = 20;
@@ -195,6 +204,135 @@ void TextSkript::rozlozStol() {
           vyhodnotenieOtvorene_);
 
     zarovnajKameru();
+    chranPodTlacidlami();
+}
+
+void TextSkript::chranPodTlacidlami() {
+    engine::GameObject* o = engine::hasApp() ? engine::find("Kamera") : nullptr;
+    engine::Camera* kamera = o ? o->getComponent<engine::Camera>() : nullptr;
+    engine::GameObject* stolObjekt = engine::hasApp() ? engine::find("stol") : nullptr;
+    auto* plocha = stolObjekt ? stolObjekt->getComponent<engine::PlayArea>() : nullptr;
+    const engine::Vec2 obrazovka = engine::screenSize();
+    if (!kamera || !plocha || !allK || obrazovka.x <= 0 || obrazovka.y <= 0) {
+        return;
+    }
+    const engine::TableDesc& stol = plocha->table;
+    if (!mamNavrhStartu_) {
+        navrhStartu_ = allK->startPoloha;
+        mamNavrhStartu_ = true;
+    }
+
+    // The two buttons' rectangle on the screen (pixels, y down) with a little room around it.
+    bool ma = false;
+    engine::Rect r{};
+    for (const char* meno : {"tlHod", "tlDalsi"}) {
+        engine::GameObject* b = engine::find(meno);
+        if (!b || !b->rectTransform()) {
+            continue;
+        }
+        const engine::Rect br = b->rectTransform()->screenRect();
+        if (!ma) {
+            r = br;
+            ma = true;
+        } else {
+            const float x0 = std::min(r.x, br.x), y0 = std::min(r.y, br.y);
+            const float x1 = std::max(r.x + r.width, br.x + br.width);
+            const float y1 = std::max(r.y + r.height, br.y + br.height);
+            r = {x0, y0, x1 - x0, y1 - y0};
+        }
+    }
+    if (!ma) {
+        return;
+    }
+    const float okraj = obrazovka.y * 0.01f;
+    r = {r.x - okraj, r.y - okraj, r.width + 2 * okraj, r.height + 2 * okraj};
+
+    const engine::Transform& t = o->transform();
+    const engine::Vec3 vpred = t.forward();
+    engine::Vec3 kHracovi = engine::normalized(engine::Vec3{-vpred.x, 0, -vpred.z});
+    if (kHracovi.magnitude() < 0.5f) {
+        kHracovi = {0, 0, -1};
+    }
+
+    // A waiting die, seen as a circle as wide as the die's diagonal, moves towards the player until it
+    // is clear of the rectangle.
+    const float polomerSveta = 0.75f * 1.6f;
+    auto zasahuje = [&](engine::Vec3 p) {
+        const engine::Vec3 s = kamera->worldToScreenPoint(p, obrazovka);
+        const engine::Vec3 bok = kamera->worldToScreenPoint(p + t.right() * polomerSveta, obrazovka);
+        const engine::Vec3 hore = kamera->worldToScreenPoint(p + t.up() * polomerSveta, obrazovka);
+        const float polomer =
+            std::max(std::hypot(bok.x - s.x, bok.y - s.y), std::hypot(hore.x - s.x, hore.y - s.y));
+        const float nx = std::clamp(s.x, r.x, r.x + r.width), ny = std::clamp(s.y, r.y, r.y + r.height);
+        return s.z > 0 && std::hypot(s.x - nx, s.y - ny) < polomer;
+    };
+    for (std::size_t i = 0; i < 6; ++i) {
+        engine::Vec3 p = navrhStartu_[i];
+        for (int krok = 0; krok < 40 && zasahuje(p); ++krok) {
+            const engine::Vec3 dalej = p + kHracovi * 0.25f;
+            if (dalej.z < stol.minZ + 1 || dalej.z > stol.maxZ - 1) {
+                break;
+            }
+            p = dalej;
+        }
+        allK->startPoloha[i] = p;
+    }
+
+    // Where the rectangle's lower corners fall on the plane of a lying die's top: nearer to the player
+    // than that a lying die shows whole under the buttons; beyond it, a wall.
+    const float vrch = stol.floorY + 1.6f;
+    auto naStol = [&](engine::Vec2 bod, engine::Vec3& kam) {
+        const engine::Ray ray = kamera->screenPointToRay(bod, obrazovka);
+        if (std::abs(ray.direction.y) < 1e-5f) {
+            return false;
+        }
+        const float d = (vrch - ray.origin.y) / ray.direction.y;
+        if (d <= 0) {
+            return false;
+        }
+        kam = ray.at(d);
+        return true;
+    };
+    engine::Vec3 a{}, b{};
+    const bool zasiahnute = naStol({r.x, r.y + r.height}, a) && naStol({r.x + r.width, r.y + r.height}, b);
+    float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    bool stena = false;
+    if (zasiahnute) {
+        const bool vpravo = (a.x + b.x) * 0.5f > (stol.minX + stol.maxX) * 0.5f;
+        x0 = vpravo ? std::min(a.x, b.x) : stol.minX - 1;
+        x1 = vpravo ? stol.maxX + 1 : std::max(a.x, b.x);
+        const bool dalekoVPlusZ = vpred.z > 0;
+        z0 = dalekoVPlusZ ? std::min(a.z, b.z) : stol.minZ - 1;
+        z1 = dalekoVPlusZ ? stol.maxZ + 1 : std::max(a.z, b.z);
+        x0 = std::max(x0, stol.minX - 1);
+        x1 = std::min(x1, stol.maxX + 1);
+        z0 = std::max(z0, stol.minZ - 1);
+        z1 = std::min(z1, stol.maxZ + 1);
+        stena = x1 - x0 > 0.1f && z1 - z0 > 0.1f;
+    }
+    if (!zabrana_) {
+        engine::Scene* scena = engine::app().scene();
+        if (!scena || !stena) {
+            return;
+        }
+        zabrana_ = scena->createObject("ZabranaTlacidiel");
+        auto* c = zabrana_->addComponent<engine::BoxCollider>();
+        c->size = {1, 1, 1};
+        c->friction = kockyStena::trenie;
+        c->bounciness = kockyStena::odraz;
+        if (auto* system = engine::PhysicsSystem::current()) {
+            system->refresh(*scena);
+        }
+    }
+    const float vyska = stol.roofY - stol.floorY;
+    if (stena) {
+        zabrana_->transform().setPosition({(x0 + x1) * 0.5f, stol.floorY + vyska * 0.5f, (z0 + z1) * 0.5f});
+        zabrana_->transform().setLocalScale({x1 - x0, vyska, z1 - z0});
+    } else {
+        // Nothing to keep free: the wall goes where no die comes, under the felt.
+        zabrana_->transform().setPosition({(stol.minX + stol.maxX) * 0.5f, stol.floorY - 10, stol.minZ});
+        zabrana_->transform().setLocalScale({0.1f, 0.1f, 0.1f});
+    }
 }
 
 void TextSkript::zarovnajKameru() {

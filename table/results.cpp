@@ -211,7 +211,7 @@ void TextSkript::ukoncovacieOkno(int windowID) {
     if (engine::gui::button({0.5f * sirka - 350 * s, 390 * s, 300 * s, 160 * s}, LMan.getString("Ano"))) {
         // A throw that has just scored nothing would be replayed after a return; the dice pass first.
         if (poNulovomHode()) {
-            dalsiHrac();
+            odovzdajKocky(false);
         }
         DestroyBannerAd();
         DestroyInterstAd();

@@ -106,6 +106,7 @@ TextSkript::TextSkript() {
     akcia("uchoPaneluHracov", &TextSkript::uchoPaneluHracov);
     akcia("uchoLogu", &TextSkript::uchoLogu);
     akcia("plnaVerzia", &TextSkript::plnaVerzia);
+    akcia("opustitStol", &TextSkript::opustitStol);
 }
 
 TextSkript::~TextSkript() = default;
@@ -184,6 +185,10 @@ void TextSkript::start() {
 
     tlPauza = najdi("tlPauza");
     clona = najdi("Clona");
+    // A phone leaves the table by its back key; elsewhere the curtain offers a button that does the same.
+    if (engine::GameObject* odist = engine::find("tlOdist")) {
+        odist->setActive(!engine::platform::hasBackKey());
+    }
     if (clona) {
         clona->setActive(false);
     }
@@ -326,6 +331,12 @@ void TextSkript::nastavNovuHru() {
     nastavText("txtMenoHraca", hraci.getMeno());
     nastavText("txtSumar", std::to_string(hraci.getBody()));
 
+    // A game resumed in its last round: the total the remaining players must beat is not saved, but it is
+    // the bank of the latest player who reached the limit.
+    if (const int vitaz = s.posledneKoloVitaz(); vitaz >= 0) {
+        bodyAktualnehoVitaza = hraci.getHrac(vitaz).body;
+    }
+
     PCaleboClovek = hraci.getHrac(hraci.aktualHrac).getTypHraca();
     povolenieDalsieho(false);
     povolenieHodu(true);
@@ -347,7 +358,35 @@ void TextSkript::novaHra() {
     if (tlNovaHra) {
         tlNovaHra->setActive(false);
     }
+    // The new game runs at once: the curtain that the closed results raised comes down.
+    if (engine::time().timeScale == 0) {
+        zobrazClonu();
+    }
+    // What the finished game's last turn left on the lines is not true of the new one.
+    txtInfo(" ", zelena);
+    zrusDodatok();
+    txtPChlaska(" ", zelena);
+    nastavText("txtHod", "0");
     nastavNovuHru();
+}
+
+void TextSkript::spat() {
+    const stavHry& s = stav();
+    if (s.hraci.aktualHrac == 0 && s.koniecHry) {
+        DestroyBannerAd();
+        DestroyInterstAd();
+        // The time scale is engine-wide: the curtain's pause must not freeze the menu.
+        if (engine::time().timeScale == 0) {
+            engine::time().timeScale = 1;
+        }
+        engine::app().loadScene("hlMenu");
+    } else {
+        zobrazDialogUkoncenia = true;
+    }
+}
+
+void TextSkript::opustitStol() {
+    spat();
 }
 
 void TextSkript::update() {
@@ -363,21 +402,20 @@ void TextSkript::update() {
 
     // The back key answers the leave-the-table window as "Nie" when pressed while it is up; held on, it
     // does not open the window again until it is let go.
-    const bool spat = engine::hasApp() && engine::app().input().key(engine::Key::Escape);
+    const bool drzane = engine::hasApp() && engine::app().input().key(engine::Key::Escape);
     const bool spatStlacene = engine::hasApp() && engine::app().input().keyDown(engine::Key::Escape);
-    if (!spat && !spatStlacene) {
+    if (!drzane && !spatStlacene) {
         spatZatvorilo_ = false;
     }
     if (zobrazDialogUkoncenia && spatStlacene) {
         zobrazDialogUkoncenia = false;
         spatZatvorilo_ = true;
-    } else if ((spat || spatStlacene) && !spatZatvorilo_ && !(clona && clona->activeSelf())) {
-        if (s.hraci.aktualHrac == 0 && s.koniecHry) {
-            DestroyBannerAd();
-            DestroyInterstAd();
-            engine::app().loadScene("hlMenu");
-        } else {
-            zobrazDialogUkoncenia = true;
+    } else if ((drzane || spatStlacene) && !spatZatvorilo_) {
+        // With the curtain up the back key waits for the game to resume, except after a finished game, where
+        // the curtain is all there is left and the key leaves for the menu.
+        const bool dohrane = s.hraci.aktualHrac == 0 && s.koniecHry;
+        if (dohrane || !(clona && clona->activeSelf())) {
+            spat();
         }
     }
 
@@ -401,7 +439,7 @@ void TextSkript::onApplicationQuit() {
     // As the leave-the-table window does: a turn that has just scored nothing is passed before the save,
     // or the same player would start the turn afresh at the next start.
     if (poNulovomHode()) {
-        dalsiHrac();
+        odovzdajKocky(false);
     }
     pridajDoLogu("------- STOP -------\r\n");
     nastavenia::ulozStavHry();

@@ -24,6 +24,7 @@
 #include "menus/lang.h"
 #include "model/hrac.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -156,6 +157,11 @@ public:
     void novaHra();
     // The table's captions from the language of the game state; sets hlaskaBANKROT and hlaskaNic.
     void nastavJazyk();
+    // What the back key does: after a finished game it leaves for the main menu, otherwise it opens the
+    // leave-the-table window.
+    void spat();
+    // Action of the pause curtain's "tlOdist", shown where the platform has no back key: as the back key.
+    void opustitStol();
 
     // --- The turn ---
 
@@ -172,6 +178,9 @@ public:
     void dalsiHrac();
     // Resets the dice for the next player without moving them.
     void pripravaPredDalsimHracom();
+    // The pass itself: banks, checks the limit and hands the dice on; with zacatTah the next player's turn
+    // begins (dalsiHrac), without it the dice only change hands, as when the table is left.
+    void odovzdajKocky(bool zacatTah);
     // Enable or disable "tlHod" / "tlDalsi"; a button is enabled only on a person's turn. povolenieHodu
     // stores `povoleny` itself in allK->jePovolenyHod.
     void povolenieHodu(bool povoleny);
@@ -318,6 +327,13 @@ private:
     // and height need at this aspect (on a narrow screen its width decides); where the scene's camera
     // frames the felt already, it stays.
     void zarovnajKameru();
+    // Keeps the dice out from under the turn's two buttons at this screen size: the dice's start positions
+    // move towards the player until a waiting die is clear of them, and an invisible wall stands on the
+    // felt where a die lying there would be under them, so that a die thrown there bounces back.
+    void chranPodTlacidlami();
+    std::array<engine::Vec3, 6> navrhStartu_{};
+    bool mamNavrhStartu_ = false;
+    engine::GameObject* zabrana_ = nullptr;
     // The scale a panel is drawn at: 1, or less where the screen is too small for it.
     float plnaMierka(const engine::Transform& t) const;
     // The side panel opened last is drawn above the other; the statistics and results above all else.

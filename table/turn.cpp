@@ -96,6 +96,9 @@ void TextSkript::hodKockami() {
         if (d.isSelected) {
             d.isEnabled = false;
             d.nastavTexturu(textura(Die::texturaOdlozena));
+            // It goes on showing the face that scored: flat on it and out of the reach of the dice thrown
+            // now, which bounce off it, for the rest of the turn.
+            d.drzStenu(d.ustalenaHodnotaKocky);
             startSequence(MoveObjectLate(t, t.position(), kocky.odkladaciaPoloha[i], 0.5f, 1.0f));
         } else {
             startSequence(MoveObject(t, t.position(), kocky.startPoloha[i], 0.5f));
@@ -165,6 +168,12 @@ void TextSkript::dokoncHodKockami() {
         kocky.jePovolenySelect = false;
     }
 
+    // The hot-dice line told of the throw that has now settled; what holds is the last round, if any.
+    if (dodatokText_.ends_with(LMan.getString("HorucieKocky"))) {
+        zrusDodatok();
+        ukazPosledneKolo();
+    }
+
     counts::recordThrow(nastavenia::priecinokDat, c, hraci());
     Rada::poHode(*this);
     c.fill(0);
@@ -217,6 +226,10 @@ void TextSkript::vyhodKocku(int cKocky) {
 }
 
 void TextSkript::dalsiHrac() {
+    odovzdajKocky(true);
+}
+
+void TextSkript::odovzdajKocky(bool zacatTah) {
     stavHry& s = stav();
     jHraci& roster = s.hraci;
     if (roster.pocHracov <= 0) {
@@ -237,7 +250,10 @@ void TextSkript::dalsiHrac() {
         kocky.bodyAktualHodu = 0;
     }
 
-    kadenciaReklamy(roster.getBody() + kocky.bodyAktualHodu);
+    // Leaving the table shows no advertising on the way out.
+    if (zacatTah) {
+        kadenciaReklamy(roster.getBody() + kocky.bodyAktualHodu);
+    }
 
     Hrac& hrac = aktualny();
     if (kocky.bodyAktualHodu > hrac.getMaxPlatnyHod()) {
@@ -261,6 +277,8 @@ void TextSkript::dalsiHrac() {
         povolenieHodu(false);
         povolenieDalsieho(false);
         dodatokText_.clear();
+        // The last turn's words (the computer's "I'll stop here", the last round's names) are over.
+        txtPChlaska(" ", zelena);
         vyhodnotenie();
         return;
     }
@@ -270,6 +288,11 @@ void TextSkript::dalsiHrac() {
     if (roster.aktualHrac == 0) {
         s.dalsieKolo();
         nastavText("txtPocetKol", std::to_string(s.cisloKola));
+    }
+    if (!zacatTah) {
+        // The table is being left: the next player's turn starts when the game is continued, and only then
+        // counts its throw and writes its header into the log.
+        return;
     }
 
     PCaleboClovek = aktualny().getTypHraca();

@@ -230,6 +230,11 @@ void App::processInput() {
     }
     std::vector<InputEvent> events = input_.takeQueued();
     for (const InputEvent& e : events) {
+        // The back key closes the topmost screen of a service or of advertising first, as a phone's does;
+        // the scene sees that press neither as held nor as pressed.
+        if (e.type == InputEvent::Type::KeyDown && e.key == Key::Escape && gui::backToOverlays()) {
+            continue;
+        }
         input_.apply(e);
         if (!scene_) {
             continue;

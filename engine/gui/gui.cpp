@@ -39,6 +39,7 @@ struct State {
     bool rendered = false;
     std::function<void()> widgetDrawer;
     std::vector<std::pair<int, std::function<void()>>> overlays;
+    std::vector<std::pair<int, std::function<bool()>>> overlayBacks;
     int nextOverlay = 1;
 };
 State& st() {
@@ -174,9 +175,11 @@ void shutdown() {
     ImGui::DestroyContext();
     // The overlays belong to their owners, which outlive a window: they draw again in the next context.
     auto overlays = std::move(s.overlays);
+    auto overlayBacks = std::move(s.overlayBacks);
     const int nextOverlay = s.nextOverlay;
     s = State{};
     s.overlays = std::move(overlays);
+    s.overlayBacks = std::move(overlayBacks);
     s.nextOverlay = nextOverlay;
 }
 
@@ -257,14 +260,29 @@ void setWidgetDrawer(std::function<void()> draw) {
     st().widgetDrawer = std::move(draw);
 }
 
-int addOverlay(std::function<void()> draw) {
+int addOverlay(std::function<void()> draw, std::function<bool()> back) {
     State& s = st();
     s.overlays.emplace_back(s.nextOverlay, std::move(draw));
+    if (back) {
+        s.overlayBacks.emplace_back(s.nextOverlay, std::move(back));
+    }
     return s.nextOverlay++;
 }
 
 void removeOverlay(int id) {
     std::erase_if(st().overlays, [id](const auto& o) { return o.first == id; });
+    std::erase_if(st().overlayBacks, [id](const auto& o) { return o.first == id; });
+}
+
+bool backToOverlays() {
+    // A copy: closing a screen may add or remove overlays.
+    const auto backs = st().overlayBacks;
+    for (auto it = backs.rbegin(); it != backs.rend(); ++it) {
+        if (it->second && it->second()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool modalActive() {

@@ -93,11 +93,15 @@ bool frameRendered();
 // Calls `draw` in every pass (which then always opens an ImGui frame), just before the frame is
 // rendered: the place to draw the UI widgets into ImGui's background draw list. nullptr removes it.
 void setWidgetDrawer(std::function<void()> draw);
-// Calls `draw` in every pass after the scene's components have drawn theirs: the place for screens that belong
-// to no scene (a service's own windows, advertising), which therefore sit above the scene's windows. Returns
-// the id that removeOverlay takes.
-int addOverlay(std::function<void()> draw);
+// Calls `draw` in every pass after the scene's components have drawn theirs: the place for screens that
+// belong to no scene (a service's own windows, advertising), which therefore sit above the scene's windows.
+// Returns the id that removeOverlay takes. `back`, when given, answers the back key while the overlay shows a
+// screen: it closes that screen and gives true, or gives false when nothing of it is on the screen.
+int addOverlay(std::function<void()> draw, std::function<bool()> back = {});
 void removeOverlay(int id);
+// The back key for the overlays: the topmost one (added last) that shows a screen closes it. True when one
+// did; the key is then theirs, and the scene does not see it.
+bool backToOverlays();
 // Builds the font atlas (DejaVu Sans with Latin Extended-A, dashes and quotes) and the ImGui context.
 void init();
 void shutdown();

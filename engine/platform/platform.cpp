@@ -158,4 +158,12 @@ void quit() {
     }
 }
 
+bool hasBackKey() {
+#if defined(__ANDROID__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 } // namespace engine::platform

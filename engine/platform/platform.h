@@ -47,6 +47,10 @@ void releaseDataFolderLock();
 // The application's version, from the build's project version ("0.1.0").
 std::string versionText();
 
+// Whether the platform has a back key of its own (a phone's). A desktop or a browser has none: Escape
+// stands in for it, but nothing tells a player so, and screens offer their own way back there.
+bool hasBackKey();
+
 // Asks the running App to quit at the end of the frame (the components hear onApplicationQuit first).
 void quit();
 

@@ -205,6 +205,12 @@ InputField* focusedField() {
     return f && f->focused() ? f : nullptr;
 }
 
+void focus(InputField& field) {
+    unfocus(&field);
+    field.setFocused(true);
+    state().focused = Ref<InputField>(&field);
+}
+
 void fitCanvases(Scene& scene, Vec2 screenSize) {
     for (GameObject* o : scene.objects()) {
         if (!o->parent()) {

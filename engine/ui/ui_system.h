@@ -28,6 +28,8 @@ bool handleEvent(Scene& scene, const InputEvent& event);
 // Forgets the control holding the pointer and the focus (a scene is going).
 void reset();
 InputField* focusedField();
+// Gives `field` the keyboard focus (any other field loses it), as a tap on it would.
+void focus(InputField& field);
 
 // Fits every canvas of the scene to the screen, keeping anchored positions when the size changes.
 void fitCanvases(Scene& scene, Vec2 screenSize);

@@ -332,16 +332,20 @@ TEST_F(TableDice, PrintTellsWhereADieIsOnTheScreenHowBigAndItsState) {
     runner_.frames(1);
     EXPECT_EQ(stav("kocka1"), "state=rolling");
     dice_.land({0, 4, 1, 1, 2, 5});
-    EXPECT_EQ(stav("kocka1"), "state=settled face=1");
-    EXPECT_EQ(stav("kocka6"), "state=settled face=6");
+    EXPECT_EQ(stav("kocka1"), "state=settled face=1 up=1");
+    EXPECT_EQ(stav("kocka6"), "state=settled face=6 up=6");
+    // The face read and the face up now differ once the die is turned over.
+    dice_.pose(5, dice_.die(5)->transform().position(), faceUp(2));
+    EXPECT_EQ(stav("kocka6"), "state=settled face=6 up=3");
     ASSERT_TRUE(runner_.tap("kocka1"));
-    EXPECT_EQ(stav("kocka1"), "state=selected face=1");
+    EXPECT_EQ(stav("kocka1"), "state=selected face=1 up=1");
     ASSERT_TRUE(runner_.tap("tlHod"));
-    EXPECT_EQ(stav("kocka1"), "state=set-aside face=1");
+    EXPECT_EQ(stav("kocka1"), "state=set-aside face=1 up=1");
     EXPECT_EQ(stav("kocka2"), "state=waiting");
     dice_.die(2)->ustalenaHodnotaKocky = -1;
     dice_.body(2)->setUseGravity(true);
-    EXPECT_EQ(stav("kocka3"), "state=unread");
+    dice_.pose(2, dice_.die(2)->transform().position(), faceUp(3));
+    EXPECT_EQ(stav("kocka3"), "state=unread up=4");
 
     // Where a tap goes, and a die lying flat in the middle of the felt is a finger's width or more on a
     // screen 720 pixels high.

@@ -19,6 +19,7 @@
 #include "menus/def_hry.h"
 #include "menus/nastavenia.h"
 #include "menus/scena_hry.h"
+#include "table/text_skript.h"
 #include "tests/support/dice_control.h"
 
 #include <algorithm>
@@ -487,6 +488,91 @@ TEST_F(Menu, TheQuitButtonQuitsAndSaves) {
     klikni("tlKoniec");
     EXPECT_TRUE(runner().app().finished());
     EXPECT_TRUE(ulozene());
+}
+
+// A game left while its last round is under way goes on from the menu, also after a restart, with the total
+// the remaining players must beat; a finished game, or one ended by another limit that nobody reached, does
+// not.
+TEST_F(Menu, AGameLeftInItsLastRoundCanBeContinued) {
+    struct Pripad {
+        int aktualny;
+        int body0;
+        bool pokracovat;
+        const char* preco;
+    };
+    const Pripad pripady[] = {
+        {1, 1200, true, "Ada reached the limit; Bob and Cyril still throw"},
+        {2, 1200, true, "Cyril still throws"},
+        {0, 1200, false, "the dice came back to Ada: the game is over"},
+        {1, 600, false, "the limit was changed in the settings and nobody has reached it"},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.preco);
+        beh.reset();
+        fs::remove(priecinok / "stavhry18.dat");
+        nastavenia::varStavHry = std::make_unique<stavHry>();
+        stav().bodovaHranica = 1000;
+        stav().hraci.pridajHraca("Ada", 0);
+        stav().hraci.pridajHraca("Bob", 0);
+        stav().hraci.pridajHraca("Cyril", 0);
+        stav().hraci.getHrac(0).body = p.body0;
+        stav().hraci.getHrac(1).body = 300;
+        stav().hraci.aktualHrac = p.aktualny;
+        stav().koniecHry = true;
+        spusti();
+        EXPECT_EQ(aktivny("tlPokracovat"), p.pokracovat);
+        ukonci();
+        znovaSpusti();
+        ASSERT_TRUE(stav().koniecHry) << "the save keeps the flag";
+        ASSERT_EQ(aktivny("tlPokracovat"), p.pokracovat);
+        if (!p.pokracovat) {
+            continue;
+        }
+        klikni("tlPokracovat");
+        ASSERT_EQ(scena(), "hlScena");
+        auto* stol = ovladac<TextSkript>("ovladanie");
+        ASSERT_NE(stol, nullptr);
+        EXPECT_EQ(stol->bodyAktualnehoVitaza, 1200) << "rebuilt from the totals";
+        EXPECT_EQ(text("txtMenoHraca"), stav().hraci.getMeno(p.aktualny));
+    }
+}
+
+// After Add or Enter the name field keeps the keyboard for the next name.
+TEST_F(Menu, TheNameFieldKeepsTheFocusAfterAddAndEnter) {
+    spusti();
+    klikni("tlNovaHra");
+    ASSERT_EQ(scena(), "novaHra");
+    stav().hraci.zrusAllHracov();
+    pridaj("Ada", false, true);
+    runner().frames(1);
+    auto* pole = ovladac<engine::InputField>("InpFmenoHraca");
+    ASSERT_NE(pole, nullptr);
+    EXPECT_TRUE(pole->focused()) << "after Enter";
+    runner().type("Bob");
+    runner().pressKey(engine::Key::Enter);
+    runner().frames(1);
+    EXPECT_TRUE(pole->focused());
+    runner().type("Cyril");
+    klikni("tlPridajHraca");
+    runner().frames(1);
+    EXPECT_TRUE(pole->focused()) << "after Add";
+    runner().type("Dana");
+    runner().pressKey(engine::Key::Enter);
+    ASSERT_EQ(stav().hraci.pocHracov, 4);
+    EXPECT_EQ(stav().hraci.getMeno(1), "Bob");
+    EXPECT_EQ(stav().hraci.getMeno(3), "Dana");
+    EXPECT_EQ(pole->text(), "");
+}
+
+// The back key closes the about panel; the menu itself has nothing to go back to.
+TEST_F(Menu, TheBackKeyClosesTheAboutPanel) {
+    spusti();
+    klikni("tlAbout");
+    ASSERT_TRUE(aktivny("PanelAbout"));
+    runner().pressKey(engine::Key::Escape);
+    EXPECT_FALSE(aktivny("PanelAbout"));
+    runner().pressKey(engine::Key::Escape);
+    EXPECT_EQ(scena(), "hlMenu");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runner.h"
 #include "engine/gui/gui.h"
+#include "engine/input/input.h"
 #include "engine/services/local_game_services.h"
 
 #include <algorithm>
@@ -249,6 +250,39 @@ TEST_F(Lokalne, HouseAdsShowAndLogTheirRequests) {
     ads.destroyBanner(banner);
     beh->frames(1);
     EXPECT_FALSE(nakreslene(engine::gui::DrawnItem::Kind::Window, "Advertisement"));
+}
+
+// The back key closes the topmost of the game's own screens, one a press, and the scene does not see the
+// press that closed one.
+TEST_F(Lokalne, TheBackKeyClosesTheTopmostScreen) {
+    auto g = spusti();
+    engine::ads::LocalAds ads("https://example.org/store");
+    int dodana = -1;
+    ads.loadInterstitial("unit-i", engine::ads::AdRequest{}, [&](int h, const std::string&) { dodana = h; });
+    beh->frames(2);
+    ASSERT_GT(dodana, 0);
+    g->showAchievementsUI();
+    ads.showInterstitial(dodana);
+    beh->frames(1);
+    // One press of the back key; whether the scene saw it held.
+    auto spat = [&] {
+        beh->app().input().push(engine::InputEvent::keyDown(engine::Key::Escape));
+        beh->frames(1);
+        const bool videne = beh->app().input().key(engine::Key::Escape);
+        beh->app().input().push(engine::InputEvent::keyUp(engine::Key::Escape));
+        beh->frames(1);
+        return videne;
+    };
+    EXPECT_FALSE(spat());
+    EXPECT_EQ(ads.interstitialOnScreen(), 0) << "the interstitial, added last, is on top";
+    EXPECT_EQ(g->screenShown(), 1);
+    EXPECT_FALSE(spat());
+    EXPECT_EQ(g->screenShown(), 0);
+    g->showLeaderboardUI();
+    beh->frames(1);
+    EXPECT_FALSE(spat());
+    EXPECT_EQ(g->screenShown(), 0);
+    EXPECT_TRUE(spat()) << "with nothing left to close the key is the scene's again";
 }
 
 } // namespace

@@ -262,4 +262,26 @@ TEST_F(Pocitac, SeveralComputersPlayOnByThemselves) {
     EXPECT_EQ(text("txtMenoHraca"), "Ada");
 }
 
+// After a throw that scored nothing the computer does not say it stops by choice: its line is cleared while
+// the info line tells what happened; after a throw it banks, it says "Koncim".
+TEST_F(Pocitac, SaysItStopsOnlyWhenItChoseTo) {
+    for (bool nula : {true, false}) {
+        SCOPED_TRACE(nula);
+        TearDown();
+        SetUp();
+        pripravPocitac(700).povolenyBankrot = false;
+        otvorStol();
+        if (nula) {
+            hod({2, 3, 4, 6, 2, 3});
+        } else {
+            hod({1, 1, 2, 3, 4, 6});
+            ASSERT_TRUE(dalsiKrok());
+            hod({1, 1, 5, 3});
+        }
+        ASSERT_TRUE(runner().runUntil([&] { return text("txtPChlaska") != s("Hadzem"); }, 50 * 10));
+        EXPECT_EQ(text("txtPChlaska"), nula ? std::string(" ") : s("Koncim"));
+        EXPECT_EQ(text("txtMaloStaci") == ctrl->hlaskaNic, nula);
+    }
+}
+
 } // namespace

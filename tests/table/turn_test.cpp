@@ -1,12 +1,16 @@
 // Whole games at the real table through injected taps: the throw button, the dice, the pass button and
 // the leave-the-table window, with the faces scripted (and one short game with real physics).
 
+#include "engine/core/camera.h"
+#include "engine/core/rect_transform.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "tests/support/dice_control.h"
 #include "tests/table/stol.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -432,6 +436,208 @@ TEST_F(Hra, AShortGameWithRealDice) {
     EXPECT_EQ(zahrane(TextSkript::zvPotlesk), 1) << "the results open";
     EXPECT_GT(st.hraci.getHrac(0).pocHodov, 0);
     EXPECT_GT(st.hraci.getHrac(1).pocHodov, 0);
+}
+
+// With the real physics: dice set aside keep showing the faces that scored while the next throw's dice
+// crash into them, and one that was knocked askew before it was set aside lies back on its face.
+TEST_F(Hra, SetAsideDiceKeepTheirScoredFacesWhenThrownInto) {
+    stavHry& st = pripravStav(osoby({"Ada", "Bob"}));
+    st.povolenyBankrot = false;
+    otvorStol(false);
+    hod({0, 0, 1, 2, 3, 5});
+    ASSERT_TRUE(dice->runUntilSettled());
+    ASSERT_EQ(kocka(0).ustalenaHodnotaKocky, 0);
+    ASSERT_EQ(kocka(1).ustalenaHodnotaKocky, 0);
+    vyber({0, 1});
+    ASSERT_EQ(text("txtHod"), "200");
+    // Knocked onto its five before the throw sets it aside.
+    dice->pose(0, kocka(0).transform().position(), tambrel_test::faceUp(4));
+    klikni("tlHod");
+    dice->waitForGlides();
+    EXPECT_EQ(kocka(0).stenaHore(), 0) << "set aside, it shows the one it scored with";
+
+    // Two of the four thrown dice fly straight at the two set-aside ones, the others drop onto them.
+    const std::array<engine::Vec3, 6> ciel = kocky().odkladaciaPoloha;
+    dice->releaseAll();
+    dice->pose(2, {ciel[0].x - 4, ciel[0].y + 0.2f, ciel[0].z}, tambrel_test::faceUp(1));
+    dice->body(2)->setVelocity({30, 0, 0});
+    dice->pose(3, {ciel[1].x + 4, ciel[1].y + 0.2f, ciel[1].z}, tambrel_test::faceUp(1));
+    dice->body(3)->setVelocity({-30, 0, 0});
+    dice->pose(4, {ciel[0].x, ciel[0].y + 3, ciel[0].z}, tambrel_test::faceUp(2));
+    dice->body(4)->setVelocity({0, -20, 0});
+    dice->body(4)->setAngularVelocity({8, 0, 8});
+    dice->pose(5, {ciel[1].x, ciel[1].y + 3, ciel[1].z}, tambrel_test::faceUp(3));
+    dice->body(5)->setVelocity({2, -20, 0});
+    dice->body(5)->setAngularVelocity({0, 0, 12});
+    ASSERT_TRUE(dice->runUntilSettled());
+    runner().frames(30);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(kocka(i).stenaHore(), 0) << "die " << i;
+        EXPECT_EQ(kocka(i).ustalenaHodnotaKocky, 0) << "die " << i;
+        const engine::Vec3 p = kocka(i).transform().position();
+        EXPECT_NEAR(p.x, ciel[static_cast<std::size_t>(i)].x, 1e-3) << "die " << i << " stays in its place";
+        EXPECT_NEAR(p.z, ciel[static_cast<std::size_t>(i)].z, 1e-3) << "die " << i;
+        const auto opis = runner().describeObject(DiceControl::name(i));
+        ASSERT_TRUE(opis);
+        EXPECT_NE(opis->find("state=set-aside face=1 up=1"), std::string::npos) << *opis;
+    }
+    EXPECT_EQ(kocky().bodyAktualHodu >= 200 || info() == ctrl->hlaskaNic, true);
+}
+
+// Leaving or quitting right after a zero throw passes the dice on, but the next player's turn starts only
+// when the game is continued: no throw counted and no log header for the computer before then, and one
+// header once it plays.
+TEST_F(Hra, LeavingAfterAZeroThrowLeavesTheNextTurnToTheReturn) {
+    for (bool okno : {false, true}) {
+        SCOPED_TRACE(okno ? "Esc, Yes" : "quit");
+        auto hraci = osoby({"Ada", "Stroj"});
+        hraci[1].typHraca = TextSkript::POCITAC;
+        stavHry& st = pripravStav(hraci);
+        st.povolenyBankrot = false;
+        otvorStol();
+        hod({1, 1, 2, 2, 3, 5});
+        ASSERT_EQ(info(), ctrl->hlaskaNic);
+        if (okno) {
+            runner().pressKey(engine::Key::Escape);
+            runner().frames(1);
+            klikni(s("Ano"));
+            runner().frames(1);
+            ASSERT_EQ(runner().app().scene()->name(), "hlMenu");
+        }
+        runner().app().quit();
+        runner().frames(1);
+        const Hrac& stroj = stav().hraci.getHrac(1);
+        EXPECT_EQ(stav().hraci.aktualHrac, 1) << "the dice passed";
+        EXPECT_EQ(stroj.pocHodov, 0);
+        EXPECT_EQ(stav().logAutomatu.find("-->Stroj"), std::string::npos) << stav().logAutomatu;
+
+        // The next start: the saved game, continued.
+        nastavenia::varStavHry.reset();
+        nastavenia::nacitajStavHry();
+        ASSERT_EQ(stav().hraci.aktualHrac, 1);
+        EXPECT_EQ(stav().hraci.getHrac(1).pocHodov, 0);
+        otvorStol();
+        runner().frames(60);
+        const std::string& log = stav().logAutomatu;
+        const std::size_t prva = log.find("-->Stroj:");
+        ASSERT_NE(prva, std::string::npos);
+        EXPECT_EQ(log.find("-->Stroj:", prva + 1), std::string::npos) << log;
+        EXPECT_EQ(stav().hraci.getHrac(1).pocHodov, 1);
+    }
+}
+
+// The table after a finished game: the curtain offers the way off (there is no back key here), Esc leaves
+// for the menu although the table is paused, and a new game runs at once with none of the old lines.
+TEST_F(Hra, AfterAFinishedGameTheCurtainLeavesAndANewGameRuns) {
+    for (const char* cesta : {"tlNovaHra", "Escape", "tlOdist"}) {
+        SCOPED_TRACE(cesta);
+        stavHry& st = pripravStav(osoby({"Ada"}));
+        st.bodovaHranica = 1000;
+        otvorStol();
+        hod({0, 0, 0, 0, 1, 2});
+        vyber({0, 1, 2, 3});
+        pass();
+        ASSERT_TRUE(st.koniecHry);
+        ASSERT_EQ(st.hraci.aktualHrac, 0);
+        runner().frames(60);
+        klikni("tlVyhodnZavri");
+        ASSERT_EQ(engine::time().timeScale, 0) << "the closed results pause the table";
+        ASSERT_NE(runner().find("tlOdist"), nullptr) << "the curtain's leave button";
+        EXPECT_EQ(text("tlOdist"), s("tlOdist"));
+        ctrl->txtPChlaska(s("Koncim"), zelena);
+        ctrl->txtInfo(s("PodLimitom"), cervena);
+        if (std::string(cesta) == "tlNovaHra") {
+            klikni("tlNovaHra");
+            EXPECT_EQ(engine::time().timeScale, 1);
+            EXPECT_EQ(runner().find("Clona"), nullptr);
+            EXPECT_EQ(text("txtPChlaska"), " ");
+            EXPECT_EQ(info(), " ");
+            EXPECT_TRUE(povolene("tlHod"));
+            hod({0, 1, 2, 3, 4, 5});
+            EXPECT_TRUE(povolene("tlDalsi")) << "the first throw of the new game runs";
+        } else {
+            if (std::string(cesta) == "Escape") {
+                runner().pressKey(engine::Key::Escape);
+            } else {
+                klikni("tlOdist");
+            }
+            runner().frames(1);
+            EXPECT_EQ(runner().app().scene()->name(), "hlMenu");
+            EXPECT_EQ(engine::time().timeScale, 1) << "the menu does not stay paused";
+        }
+        engine::time().timeScale = 1;
+    }
+
+    // During a game the curtain's button asks, as the back key does.
+    pripravStav(osoby({"Ada", "Bob"}));
+    otvorStol();
+    klikni("tlPauza");
+    runner().pressKey(engine::Key::Escape);
+    runner().frames(1);
+    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia) << "paused, the back key waits";
+    klikni("tlOdist");
+    runner().frames(1);
+    EXPECT_TRUE(ctrl->zobrazDialogUkoncenia);
+    EXPECT_EQ(runner().app().scene()->name(), "hlScena");
+}
+
+// The hot-dice line holds while all six dice come back; once they have settled it is gone.
+TEST_F(Hra, TheHotDiceLineEndsWithTheThrow) {
+    pripravStav(osoby({"Ada", "Bob"}));
+    otvorStol();
+    hod({0, 1, 2, 3, 4, 5});
+    vyber({0, 1, 2, 3, 4, 5});
+    klikni("tlHod");
+    EXPECT_NE(text("txtPChlaska").find(s("HorucieKocky")), std::string::npos);
+    dice->waitForGlides();
+    dice->throwFaces({0, 0, 1, 2, 3, 5});
+    ASSERT_TRUE(povolene("tlDalsi"));
+    EXPECT_EQ(text("txtPChlaska").find(s("HorucieKocky")), std::string::npos) << text("txtPChlaska");
+}
+
+// No die hovers or rests under the turn's buttons: waiting dice are clear of them, and a die thrown hard at
+// the felt under "Pass" comes to rest where the player sees it, at each screen size.
+TEST_F(Hra, NoDieRestsOrHoversUnderTheButtons) {
+    for (engine::Vec2 obrazovka : {engine::Vec2{1280, 720}, engine::Vec2{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(obrazovka.x)));
+        pripravStav(osoby({"Ada", "Bob"})).povolenyBankrot = false;
+        otvor(false, obrazovka);
+        dice = std::make_unique<DiceControl>(runner());
+        auto obdlznik = [&](const std::string& meno) {
+            return runner().find(meno)->rectTransform()->screenRect();
+        };
+        auto prekryva = [&](int i, const engine::Rect& b) {
+            const auto opis = runner().describeObject(DiceControl::name(i));
+            int x = 0, y = 0, w = 0, h = 0;
+            EXPECT_TRUE(opis && std::sscanf(opis->c_str() + opis->find(" x="), " x=%d y=%d w=%d h=%d", &x, &y,
+                                            &w, &h) == 4);
+            return x + w / 2 > b.x && x - w / 2 < b.x + b.width && y + h / 2 > b.y &&
+                   y - h / 2 < b.y + b.height;
+        };
+        klikni("tlHod");
+        dice->waitForGlides();
+        for (int i = 0; i < 6; ++i) {
+            for (const char* tl : {"tlHod", "tlDalsi"}) {
+                EXPECT_FALSE(prekryva(i, obdlznik(tl))) << "waiting die " << i << " under " << tl;
+            }
+        }
+        // Where the middle of "Pass" falls on the felt, and the last die flung at it.
+        engine::Camera* kamera = runner().find("Kamera")->getComponent<engine::Camera>();
+        const engine::Ray ray = kamera->screenPointToRay(obdlznik("tlDalsi").center(), obrazovka);
+        const float d = (kockyLadenie::stolPodlaha - ray.origin.y) / ray.direction.y;
+        const engine::Vec3 ciel = ray.at(d);
+        dice->releaseAll();
+        const engine::Vec3 p = kocka(5).transform().position();
+        const engine::Vec3 smer = engine::normalized(engine::Vec3{ciel.x - p.x, 0, ciel.z - p.z});
+        dice->body(5)->setVelocity(smer * 14.0f);
+        dice->body(5)->setAngularVelocity({0, 0, 0});
+        ASSERT_TRUE(dice->runUntilSettled());
+        for (int i = 0; i < 6; ++i) {
+            for (const char* tl : {"tlHod", "tlDalsi"}) {
+                EXPECT_FALSE(prekryva(i, obdlznik(tl))) << "die " << i << " at rest under " << tl;
+            }
+        }
+    }
 }
 
 } // namespace
