@@ -39,6 +39,7 @@ struct State {
     bool rendered = false;
     std::function<void()> widgetDrawer;
     std::vector<std::pair<int, std::function<void()>>> overlays;
+    std::vector<std::pair<int, std::function<void()>>> foreground;
     int nextOverlay = 1;
 };
 State& st() {
@@ -174,9 +175,11 @@ void shutdown() {
     ImGui::DestroyContext();
     // The overlays belong to their owners, which outlive a window: they draw again in the next context.
     auto overlays = std::move(s.overlays);
+    auto foreground = std::move(s.foreground);
     const int nextOverlay = s.nextOverlay;
     s = State{};
     s.overlays = std::move(overlays);
+    s.foreground = std::move(foreground);
     s.nextOverlay = nextOverlay;
 }
 
@@ -237,11 +240,18 @@ void endPass() {
             draw();
         }
     }
+    if (s.frameOpen && s.widgetDrawer) {
+        s.widgetDrawer();
+    }
+    // Above the retained widgets too (a scene's full-screen panel would hide them otherwise).
+    for (std::size_t i = 0; i < s.foreground.size(); ++i) {
+        std::function<void()> draw = s.foreground[i].second;
+        if (draw) {
+            draw();
+        }
+    }
     s.rendered = s.frameOpen;
     if (s.frameOpen) {
-        if (s.widgetDrawer) {
-            s.widgetDrawer();
-        }
         ImGui::End(); // the screen window
         ImGui::Render();
         s.frameOpen = false;
@@ -263,8 +273,15 @@ int addOverlay(std::function<void()> draw) {
     return s.nextOverlay++;
 }
 
+int addForegroundOverlay(std::function<void()> draw) {
+    State& s = st();
+    s.foreground.emplace_back(s.nextOverlay, std::move(draw));
+    return s.nextOverlay++;
+}
+
 void removeOverlay(int id) {
     std::erase_if(st().overlays, [id](const auto& o) { return o.first == id; });
+    std::erase_if(st().foreground, [id](const auto& o) { return o.first == id; });
 }
 
 bool modalActive() {

@@ -93,10 +93,12 @@ bool frameRendered();
 // Calls `draw` in every pass (which then always opens an ImGui frame), just before the frame is
 // rendered: the place to draw the UI widgets into ImGui's background draw list. nullptr removes it.
 void setWidgetDrawer(std::function<void()> draw);
-// Calls `draw` in every pass after the scene's components have drawn theirs: the place for screens that belong
-// to no scene (a service's own windows, advertising), which therefore sit above the scene's windows. Returns
-// the id that removeOverlay takes.
+// Calls `draw` in every pass after the scene's components have drawn theirs: the place for screens that
+// belong to no scene (a service's own windows, advertising), which therefore sit above the scene's windows.
+// Returns the id that removeOverlay takes.
 int addOverlay(std::function<void()> draw);
+// The same, drawn after the scene's retained widgets as well, for what no scene may cover.
+int addForegroundOverlay(std::function<void()> draw);
 void removeOverlay(int id);
 // Builds the font atlas (DejaVu Sans with Latin Extended-A, dashes and quotes) and the ImGui context.
 void init();
