@@ -2,6 +2,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/gui/notice.h"
 #include "engine/platform/data_file.h"
 #include "model/jhraci.h"
 
@@ -88,10 +89,12 @@ struct Memory {
     bool refusalLogged = false;
 };
 
-// Counts that were not kept fail a scripted run; a window run goes on with the line in its log.
+// What was not kept fails the run's exit status, and the player hears of it on the screen; the log line says
+// why.
 void failRun() {
     if (engine::hasApp()) {
         engine::app().setExitStatus(1);
+        engine::gui::showNotice("The dice counts could not be kept (see tambrel.log).");
     }
 }
 

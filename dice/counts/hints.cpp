@@ -3,6 +3,7 @@
 #include "dice/counts/dice_counts.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
+#include "engine/gui/notice.h"
 #include "engine/platform/data_file.h"
 
 #include <nlohmann/json.hpp>
@@ -64,10 +65,12 @@ Memory read(const std::filesystem::path& folder) {
     return m;
 }
 
-// A setting that was not kept fails a scripted run; a window run goes on with the line in its log.
+// What was not kept fails the run's exit status, and the player hears of it on the screen; the log line says
+// why.
 void failRun() {
     if (engine::hasApp()) {
         engine::app().setExitStatus(1);
+        engine::gui::showNotice("The hints setting could not be kept (see tambrel.log).");
     }
 }
 

@@ -40,6 +40,7 @@ struct State {
     std::function<void()> widgetDrawer;
     std::vector<std::pair<int, std::function<void()>>> overlays;
     std::vector<std::pair<int, std::function<bool()>>> overlayBacks;
+    std::vector<std::pair<int, std::function<void()>>> foreground;
     int nextOverlay = 1;
 };
 State& st() {
@@ -176,10 +177,12 @@ void shutdown() {
     // The overlays belong to their owners, which outlive a window: they draw again in the next context.
     auto overlays = std::move(s.overlays);
     auto overlayBacks = std::move(s.overlayBacks);
+    auto foreground = std::move(s.foreground);
     const int nextOverlay = s.nextOverlay;
     s = State{};
     s.overlays = std::move(overlays);
     s.overlayBacks = std::move(overlayBacks);
+    s.foreground = std::move(foreground);
     s.nextOverlay = nextOverlay;
 }
 
@@ -240,11 +243,18 @@ void endPass() {
             draw();
         }
     }
+    if (s.frameOpen && s.widgetDrawer) {
+        s.widgetDrawer();
+    }
+    // Above the retained widgets too (a scene's full-screen panel would hide them otherwise).
+    for (std::size_t i = 0; i < s.foreground.size(); ++i) {
+        std::function<void()> draw = s.foreground[i].second;
+        if (draw) {
+            draw();
+        }
+    }
     s.rendered = s.frameOpen;
     if (s.frameOpen) {
-        if (s.widgetDrawer) {
-            s.widgetDrawer();
-        }
         ImGui::End(); // the screen window
         ImGui::Render();
         s.frameOpen = false;
@@ -269,8 +279,15 @@ int addOverlay(std::function<void()> draw, std::function<bool()> back) {
     return s.nextOverlay++;
 }
 
+int addForegroundOverlay(std::function<void()> draw) {
+    State& s = st();
+    s.foreground.emplace_back(s.nextOverlay, std::move(draw));
+    return s.nextOverlay++;
+}
+
 void removeOverlay(int id) {
     std::erase_if(st().overlays, [id](const auto& o) { return o.first == id; });
+    std::erase_if(st().foreground, [id](const auto& o) { return o.first == id; });
     std::erase_if(st().overlayBacks, [id](const auto& o) { return o.first == id; });
 }
 

@@ -98,6 +98,8 @@ void setWidgetDrawer(std::function<void()> draw);
 // Returns the id that removeOverlay takes. `back`, when given, answers the back key while the overlay shows a
 // screen: it closes that screen and gives true, or gives false when nothing of it is on the screen.
 int addOverlay(std::function<void()> draw, std::function<bool()> back = {});
+// The same, drawn after the scene's retained widgets as well, for what no scene may cover.
+int addForegroundOverlay(std::function<void()> draw);
 void removeOverlay(int id);
 // The back key for the overlays: the topmost one (added last) that shows a screen closes it. True when one
 // did; the key is then theirs, and the scene does not see it.

@@ -3,8 +3,11 @@
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/runner.h"
+#include "engine/gui/gui.h"
+#include "engine/gui/notice.h"
 #include "model/jhraci.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -176,8 +179,11 @@ TEST_F(CountsFolder, AFailedWriteIsAnErrorAndFailsTheRun) {
             std::signal(SIGXFSZ, previous);
         }
         ASSERT_EQ(log.errorCount(), 1);
-        EXPECT_NE(log.lines().back().text.find(folder.string()), std::string::npos) << log.lines().back().text;
+        EXPECT_NE(log.lines().back().text.find(folder.string()), std::string::npos)
+            << log.lines().back().text;
         EXPECT_EQ(run.app().exitStatus(), 1);
+        EXPECT_NE(engine::gui::noticeShown().find("could not be kept"), std::string::npos)
+            << "the player is told";
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 0) << "nothing is left";
     }
     hints::forget();

@@ -1,0 +1,62 @@
+#include "engine/gui/notice.h"
+
+#include "engine/core/app.h"
+#include "engine/gui/gui.h"
+
+#include <utility>
+
+namespace engine::gui {
+
+namespace {
+
+struct Notice {
+    int overlay = 0;
+    std::string text;
+    double until = 0;
+};
+
+Notice& notice() {
+    static Notice n;
+    return n;
+}
+
+double now() {
+    return hasApp() ? app().time().unscaledTime : 0;
+}
+
+void draw() {
+    Notice& n = notice();
+    if (n.text.empty() || now() > n.until) {
+        n.text.clear();
+        return;
+    }
+    const Vec2 size = screenSize();
+    const float s = size.y / 720.0f;
+    Skin& sk = skin();
+    const Skin before = sk;
+    const Color tint = color();
+    sk.label = {static_cast<int>(24 * s), TextAlign::LowerCenter, true};
+    setColor({1, 0.35f, 0.3f, 1});
+    label({40 * s, size.y - 150 * s, size.x - 80 * s, 110 * s}, n.text);
+    sk = before;
+    setColor(tint);
+}
+
+} // namespace
+
+void showNotice(std::string text, double seconds) {
+    Notice& n = notice();
+    if (n.overlay == 0) {
+        // For the whole run: the notice outlives every scene.
+        n.overlay = addForegroundOverlay(draw);
+    }
+    n.text = std::move(text);
+    n.until = now() + seconds;
+}
+
+std::string noticeShown() {
+    Notice& n = notice();
+    return now() > n.until ? std::string() : n.text;
+}
+
+} // namespace engine::gui
