@@ -248,6 +248,23 @@ TEST_F(AppProcess, AnUnreadableSaveFailsAScriptedRunAndIsLeftAsItIs) {
             EXPECT_TRUE(c.stillThere()) << c.what;
         }
     }
+
+    // A file the player may not read: as an ordinary user (root reads any file), in a folder open to all.
+    fs::remove_all(save);
+    fs::remove(dir / "tambrel.log");
+    ASSERT_FALSE(model::writeStateFile(save, model_test::threePlayers()));
+    const std::string before = readBytes(save);
+    fs::permissions(save, fs::perms::none);
+    fs::permissions(dir.path(), fs::perms::all);
+    writeBytes(dir / "s.script", "scene hlScena\nframes 2\n");
+    const std::string asUser = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    Ran ran = runShell(dir, asUser + "\"$EXE\" --headless --data-dir \"$PWD\" --script s.script");
+    fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ran.status, 1) << ran.output;
+    EXPECT_NE(ran.output.find("Permission denied"), std::string::npos) << ran.output;
+    EXPECT_NE(ran.output.find("error: the game is not saved: " + save.string()), std::string::npos)
+        << ran.output;
+    EXPECT_EQ(readBytes(save), before);
 }
 
 } // namespace
