@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -32,6 +33,26 @@ Ran runShell(const model_test::TempFolder& dir, const std::string& command) {
     const std::string out = (dir / "run.out").string();
     const int raw = std::system(("sh '" + (dir / "run.sh").string() + "' > '" + out + "' 2>&1").c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readBytes(out)};
+}
+
+// Pixels of a notice's blue title bar in the band where it sits on a 1280×720 screen.
+int noticeTitlePixels(const fs::path& png) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(png.string().c_str(), &w, &h, &n, 3);
+    if (!px) {
+        return -1;
+    }
+    int count = 0;
+    for (int y = 148; y < 165 && y < h; ++y) {
+        for (int x = 200; x < 1080 && x < w; ++x) {
+            const unsigned char* p =
+                px +
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+            count += p[2] > 90 && p[2] > p[0] + 40 && p[2] > p[1] + 20 ? 1 : 0;
+        }
+    }
+    stbi_image_free(px);
+    return count;
 }
 
 class AppProcess : public ::testing::Test {
@@ -127,6 +148,30 @@ TEST_F(AppProcess, ASecondRunOnTheFolderIsRefusedAndNothingOfTheFirstIsLost) {
         EXPECT_EQ(back.hraci.getHrac(0).meno, name);
         EXPECT_EQ(back.hraci.getHrac(0).pocHodov, 1);
     }
+}
+
+// In a window the player reads why: a held folder gives a window with Quit only over no game at all, an
+// unreadable save a window over the main menu. Neither is drawn when nothing is wrong.
+TEST_F(AppProcess, AWindowRunShowsThePlayerWhyInAWindow) {
+    const std::string shot = "--offscreen --frames 8 --screenshot '" + (dir / "shot.png").string() + "'";
+    {
+        Game plain(dir, shot);
+        EXPECT_EQ(plain.wait(), 0) << plain.output();
+        EXPECT_LT(noticeTitlePixels(dir / "shot.png"), 100);
+    }
+    {
+        saveThreePlayers();
+        Game a(dir, script("scene hlScena\nprint txtPocetKol\nwait 100000\n", "a.script"), "", "a.txt");
+        ASSERT_TRUE(a.waitFor("7\n")) << a.output();
+        Game b(dir, shot, "", "b.txt");
+        EXPECT_EQ(b.wait(), 1) << b.output();
+        EXPECT_GT(noticeTitlePixels(dir / "shot.png"), 8000) << "the notice";
+    }
+    fs::remove(dir / model::saveFileName);
+    fs::create_directory(dir / model::saveFileName);
+    Game c(dir, shot);
+    EXPECT_EQ(c.wait(), 0) << c.output();
+    EXPECT_GT(noticeTitlePixels(dir / "shot.png"), 8000) << "the notice";
 }
 
 TEST_F(AppProcess, AKilledRunsLockNeverBlocksTheNextStart) {
@@ -248,6 +293,23 @@ TEST_F(AppProcess, AnUnreadableSaveFailsAScriptedRunAndIsLeftAsItIs) {
             EXPECT_TRUE(c.stillThere()) << c.what;
         }
     }
+
+    // A file the player may not read: as an ordinary user (root reads any file), in a folder open to all.
+    fs::remove_all(save);
+    fs::remove(dir / "tambrel.log");
+    ASSERT_FALSE(model::writeStateFile(save, model_test::threePlayers()));
+    const std::string before = readBytes(save);
+    fs::permissions(save, fs::perms::none);
+    fs::permissions(dir.path(), fs::perms::all);
+    writeBytes(dir / "s.script", "scene hlScena\nframes 2\n");
+    const std::string asUser = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    Ran ran = runShell(dir, asUser + "\"$EXE\" --headless --data-dir \"$PWD\" --script s.script");
+    fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ran.status, 1) << ran.output;
+    EXPECT_NE(ran.output.find("Permission denied"), std::string::npos) << ran.output;
+    EXPECT_NE(ran.output.find("error: the game is not saved: " + save.string()), std::string::npos)
+        << ran.output;
+    EXPECT_EQ(readBytes(save), before);
 }
 
 } // namespace

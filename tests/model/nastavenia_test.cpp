@@ -83,8 +83,12 @@ TEST_F(NastaveniaTest, AFileThatMayNotBeReadIsNeitherSetAsideNorSavedOver) {
         if (!nastavenia::ulozenieZablokovane || !(*nastavenia::varStavHry == stavHry())) {
             ::_exit(2);
         }
-        nastavenia::ulozStavHry(); // at quit
-        ::_exit(log.errorCount() == 1 ? 0 : 3);
+        engine::App app;
+        nastavenia::ulozStavHry(); // at quit: the run that could not save says so, and fails
+        ::_exit(log.errorCount() == 2 && log.lines()[1].text.find("the game is not saved") == 0 &&
+                        app.exitStatus() == 1
+                    ? 0
+                    : 3);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
