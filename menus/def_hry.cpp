@@ -5,6 +5,7 @@
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_requirements.h"
+#include "engine/core/utf8.h"
 #include "engine/input/input.h"
 #include "engine/platform/services.h"
 #include "engine/services/game_services.h"
@@ -167,7 +168,9 @@ void defHry::pridajMna() {
     if (h.pocHracov >= h.getMaxPocetHracov() || !prihlaseny()) {
         return;
     }
-    std::string meno = engine::services::client().displayName();
+    // The platform's name comes from outside the game (the local stand-in reads the computer's user
+    // record): it is held to the rule of typed names, valid UTF-8.
+    std::string meno = engine::dropInvalidUtf8(engine::services::client().displayName());
     meno = meno.substr(0, meno.find(' '));
     if (meno.empty()) {
         return;

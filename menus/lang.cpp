@@ -2,11 +2,17 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "menus/nastavenia.h"
 
 #include <algorithm>
 #include <optional>
 #include <pugixml.hpp>
 #include <set>
+
+namespace lang_detail {
+// The English element of the shipped resource, generated at build time.
+extern const std::string_view builtinEnglishXml;
+} // namespace lang_detail
 
 namespace {
 
@@ -22,7 +28,7 @@ std::string lineOf(std::string_view xml, std::ptrdiff_t offset) {
     return " (line " + std::to_string(1 + std::count(xml.begin(), end, '\n')) + ")";
 }
 
-std::string quoted(std::string_view s) {
+std::string inQuotes(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
@@ -80,8 +86,70 @@ pugi::xml_node findLanguage(const pugi::xml_document& doc, std::string_view lang
     return {};
 }
 
-void logResourceFault(const std::string& what) {
-    engine::logError("The language resource " + quoted(Lang::resourceName) + " " + what);
+// Each fault line once a run: every scene start loads the resource again, and a broken one would otherwise
+// repeat its line at every screen.
+bool firstTime(const std::string& line) {
+    static std::set<std::string> reported;
+    return reported.insert(line).second;
+}
+
+void logError(const std::string& line, bool oncePerRun) {
+    if (!oncePerRun || firstTime(line)) {
+        engine::logError(line);
+    }
+}
+
+// Where the resource was found, for the error line; its name when it was not found.
+std::string fileOfResource() {
+    auto path = engine::Resources::resolve(Lang::resourceName, engine::ResourceKind::Text);
+    return path ? *path : inQuotes(Lang::resourceName);
+}
+
+// The English entries compiled into the game (see lang_english.cpp.in).
+const std::unordered_map<std::string, std::string>& builtinEnglish() {
+    static const std::unordered_map<std::string, std::string> table = [] {
+        std::unordered_map<std::string, std::string> t;
+        pugi::xml_document doc;
+        if (doc.load_buffer(lang_detail::builtinEnglishXml.data(), lang_detail::builtinEnglishXml.size(),
+                            parseOptions)) {
+            for (pugi::xml_node entry : doc.document_element().first_child().children()) {
+                if (entry.type() == pugi::node_element && entry.attribute("name")) {
+                    std::string text;
+                    appendInnerText(entry, text);
+                    t.emplace(entry.attribute("name").value(), std::move(text));
+                }
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The whole resource checked once for each text of it that a run reads: one line with every fault.
+// Returns whether it has any.
+bool reportFaultsOnce(std::string_view xml) {
+    static std::set<std::size_t> checked;
+    const std::size_t id = std::hash<std::string_view>{}(xml);
+    static std::set<std::size_t> faulty;
+    if (!checked.insert(id).second) {
+        return faulty.count(id) != 0;
+    }
+    const std::vector<std::string> faults = checkLangResource(
+        xml, std::vector<std::string>(std::begin(nastavenia::list), std::end(nastavenia::list)));
+    if (faults.empty()) {
+        return false;
+    }
+    faulty.insert(id);
+    constexpr std::size_t shown = 5;
+    std::string line = "The language resource " + fileOfResource() + ": ";
+    for (std::size_t i = 0; i < faults.size() && i < shown; ++i) {
+        line += (i ? "; " : "") + faults[i];
+    }
+    if (faults.size() > shown) {
+        line += "; and " + std::to_string(faults.size() - shown) + " more faults";
+    }
+    logError(line + "; the built-in English texts stand in for what is missing", true);
+    return true;
 }
 
 } // namespace
@@ -138,23 +206,42 @@ void Lang::setLanguage(const std::string& language) {
     engine::Result<std::string> text = engine::Resources::readText(resourceName);
     if (!text) {
         Strings = {};
-        engine::logError("The UI texts cannot be loaded: " + text.error());
+        reported_ = true;
+        std::string where;
+        for (const std::string& root : engine::Resources::roots()) {
+            where += (where.empty() ? "" : ", ") + root;
+        }
+        logError("The UI texts cannot be loaded: " + text.error() + " (looked in " + where +
+                     "); the built-in English texts are shown",
+                 true);
         return;
     }
-    setLanguageFrom(*text, language);
+    // A fault the check reported needs no second line from the load.
+    load(*text, language, reportFaultsOnce(*text) ? Report::Never : Report::OncePerRun);
 }
 
 void Lang::setLanguageFrom(std::string_view xml, const std::string& language) {
+    load(xml, language, Report::EveryTime);
+}
+
+void Lang::load(std::string_view xml, const std::string& language, Report report) {
+    reported_ = report == Report::Never;
+    auto fault = [&](const std::string& line) {
+        reported_ = true;
+        if (report != Report::Never) {
+            logError(line, report == Report::OncePerRun);
+        }
+    };
     Parsed parsed;
     parse(xml, parsed);
     Strings = {};
     if (!parsed.error.empty()) {
-        logResourceFault(parsed.error);
+        fault("The language resource " + inQuotes(Lang::resourceName) + " " + parsed.error);
         return;
     }
     pugi::xml_node element = findLanguage(parsed.doc, language);
     if (!element) {
-        engine::logError("The specified language does not exist: " + language);
+        fault("The specified language does not exist: " + language);
         return;
     }
     // Build the table aside and take it only when the whole language element is sound.
@@ -162,28 +249,39 @@ void Lang::setLanguageFrom(std::string_view xml, const std::string& language) {
     table.reserve(keys().size());
     for (pugi::xml_node child : element.children()) {
         if (auto why = notAnEntry(child)) {
-            logResourceFault("holds " + *why + " inside " + quoted(language) +
-                             ", where only string entries belong" + lineOf(xml, child.offset_debug()));
+            fault("The language resource " + inQuotes(Lang::resourceName) + " holds " + *why + " inside " +
+                  inQuotes(language) + ", where only string entries belong" +
+                  lineOf(xml, child.offset_debug()));
             return;
         }
         std::string text;
         appendInnerText(child, text);
         if (!table.emplace(child.attribute("name").value(), std::move(text)).second) {
-            logResourceFault("holds the key " + quoted(child.attribute("name").value()) + " twice in " +
-                             quoted(language) + lineOf(xml, child.offset_debug()));
+            fault("The language resource " + inQuotes(Lang::resourceName) + " holds the key " +
+                  inQuotes(child.attribute("name").value()) + " twice in " + inQuotes(language) +
+                  lineOf(xml, child.offset_debug()));
             return;
         }
     }
     Strings = std::move(table);
 }
 
+const std::string* Lang::builtinText(std::string_view key) {
+    const auto& table = builtinEnglish();
+    auto it = table.find(std::string(key));
+    return it == table.end() ? nullptr : &it->second;
+}
+
 std::string Lang::getString(const std::string& name) const {
     auto it = Strings.find(name);
-    if (it == Strings.end()) {
-        engine::logError("The specified string does not exist: " + name);
-        return {};
+    if (it != Strings.end()) {
+        return it->second;
     }
-    return it->second;
+    if (!reported_) {
+        engine::logError("The specified string does not exist: " + name);
+    }
+    const std::string* english = builtinText(name);
+    return english ? *english : name;
 }
 
 std::vector<std::string> checkLangResource(std::string_view xml, const std::vector<std::string>& languages,
@@ -202,33 +300,33 @@ std::vector<std::string> checkLangResource(std::string_view xml, const std::vect
     for (const std::string& language : languages) {
         pugi::xml_node element = findLanguage(parsed.doc, language);
         if (!element) {
-            faults.push_back("the language " + quoted(language) + " is missing");
+            faults.push_back("the language " + inQuotes(language) + " is missing");
             continue;
         }
         std::set<std::string> seen;
         for (pugi::xml_node child : element.children()) {
             if (auto why = notAnEntry(child)) {
-                faults.push_back(quoted(language) + " holds " + *why + lineOf(xml, child.offset_debug()));
+                faults.push_back(inQuotes(language) + " holds " + *why + lineOf(xml, child.offset_debug()));
                 continue;
             }
             std::string key = child.attribute("name").value();
             if (!seen.insert(key).second) {
-                faults.push_back(quoted(language) + " holds the key " + quoted(key) + " twice" +
+                faults.push_back(inQuotes(language) + " holds the key " + inQuotes(key) + " twice" +
                                  lineOf(xml, child.offset_debug()));
             } else if (notes != nullptr && known.count(key) == 0) {
-                notes->push_back(quoted(language) + " holds the key " + quoted(key) +
+                notes->push_back(inQuotes(language) + " holds the key " + inQuotes(key) +
                                  ", which no screen looks up" + lineOf(xml, child.offset_debug()));
             }
         }
         for (std::string_view key : required) {
             if (seen.count(std::string(key)) == 0) {
-                faults.push_back(quoted(language) + " lacks the key " + quoted(key));
+                faults.push_back(inQuotes(language) + " lacks the key " + inQuotes(key));
             }
         }
         if (notes != nullptr) {
             for (pugi::xml_node other = element.next_sibling(language.c_str()); other;
                  other = other.next_sibling(language.c_str())) {
-                notes->push_back("a second element " + quoted(language) + " is ignored" +
+                notes->push_back("a second element " + inQuotes(language) + " is ignored" +
                                  lineOf(xml, other.offset_debug()));
             }
         }

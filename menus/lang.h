@@ -5,8 +5,13 @@
 // as in nastavenia::list ("Slovensky", "English", "Česky", "Deutch"); each child of a language element is
 // one string entry, its attribute "name" the key and its inner text the text. A resource that is missing,
 // not well-formed, holds a key twice in one language or anything but string entries inside the language
-// element is a packaging fault: it is reported in one error line and leaves the table empty, exactly like
-// a language the resource lacks, so a screen never ends up half labelled.
+// element is a packaging fault: it leaves the table empty, exactly like a language the resource lacks, so
+// a screen never ends up half labelled. The screens then show the English texts compiled into the game
+// (the key's own name for a key that has none).
+//
+// Faults of the resource are reported once a run: the first load checks every language (a key missing in
+// one of them is reported even while another is shown) and logs one error line naming the file and what
+// is wrong; later loads of the same resource and the lookups on its tables say nothing more.
 
 #include <array>
 #include <string>
@@ -32,14 +37,25 @@ public:
     // Loads `language` at once, as setLanguage does.
     explicit Lang(const std::string& language);
 
-    // Reads and parses the resource again and replaces Strings by the texts of `language`. Logs one error
-    // line and leaves Strings empty when the language is missing or the resource is unusable.
+    // Reads and parses the resource again and replaces Strings by the texts of `language`. Leaves Strings
+    // empty when the language is missing or the resource is unusable; the fault is logged in one error line
+    // the first time this run meets it.
     void setLanguage(const std::string& language);
-    // The same from a resource text already in hand.
+    // The same from a resource text already in hand; logs its fault every time.
     void setLanguageFrom(std::string_view xml, const std::string& language);
 
-    // The text of key `name`; an unknown key logs an error line and gives the empty text.
+    // The text of key `name`. A key the table lacks gives its built-in English text, or the key's name when
+    // it has none; that logs an error line only when no fault of the resource has been reported for it.
     std::string getString(const std::string& name) const;
+
+    // The English text compiled into the game for `key`, or nullptr.
+    static const std::string* builtinText(std::string_view key);
+
+private:
+    enum class Report { EveryTime, OncePerRun, Never };
+    void load(std::string_view xml, const std::string& language, Report report);
+    // A fault of the resource or of the language was reported: lookups that miss stay quiet.
+    bool reported_ = false;
 };
 
 // Everything wrong with a language resource, one sentence per fault: not well-formed, a language of

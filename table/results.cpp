@@ -4,6 +4,7 @@
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/utf8.h"
 #include "engine/gui/gui.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -21,6 +22,14 @@ constexpr engine::Color zlta{1, 0.92156863f, 0.015686275f, 1};
 // The roster of the game state; null when there is none (a table started without the menus).
 jHraci* roster() {
     return nastavenia::varStavHry ? &nastavenia::varStavHry->hraci : nullptr;
+}
+
+// A name as the players list and the statistics show it. Both are rebuilt every frame while their panel is
+// open, and their columns show a few dozen characters before the label cuts the line with "…"; the save
+// file allows a name of any length, so a name of megabytes is cut here, long before anything would show.
+constexpr std::size_t znakovMenaVStlpci = 256;
+std::string_view menoVStlpci(const std::string& meno) {
+    return engine::utf8Prefix(meno, znakovMenaVStlpci);
 }
 
 } // namespace
@@ -116,7 +125,7 @@ void TextSkript::vyplnStatistiku() {
     if (jHraci* r = roster()) {
         for (int i = 0; i < r->pocHracov; ++i) {
             const Hrac& h = r->getHrac(i);
-            mena += h.meno + "\r\n";
+            mena.append(menoVStlpci(h.meno)).append("\r\n");
             hody += std::to_string(h.pocHodov) + "\r\n";
             nulove += std::to_string(h.pocNulovychHodov) + "\r\n";
             bankroty += std::to_string(h.pocBankrotov) + "\r\n";
@@ -137,7 +146,7 @@ void TextSkript::vyplnZoznamHracov() {
     if (jHraci* r = roster()) {
         for (int i = 0; i < r->pocHracov; ++i) {
             const Hrac& h = r->getHrac(i);
-            mena += h.meno + "\r\n";
+            mena.append(menoVStlpci(h.meno)).append("\r\n");
             bodyText += std::to_string(h.body) + "\r\n";
         }
     }

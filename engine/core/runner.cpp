@@ -178,7 +178,7 @@ void Runner::pressKey(Key key, float seconds) {
 }
 
 void Runner::type(std::string_view text) {
-    app_->input().push(InputEvent::textInput(std::string(text)));
+    app_->input().push(InputEvent::textInput(text));
     app_->frame();
 }
 

@@ -3,12 +3,13 @@
 // both push the same InputEvent values, so an injected tap takes the path of a real one. Pointer
 // coordinates are screen pixels, origin top-left, y down.
 
+#include "engine/core/math.h"
+#include "engine/core/utf8.h"
+
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/math.h"
 
 namespace engine {
 
@@ -38,17 +39,27 @@ struct InputEvent {
     Type type = Type::PointerMove;
     Vec2 position{}; // pointer events
     Key key = Key::Unknown;
-    std::string text; // Text: UTF-8 typed by the user
+    std::string text; // Text: typed by the user, always valid UTF-8 (see textInput)
     // A touch leaves the screen with its release, so nothing is hovered after it; a mouse stays where it
     // was released and goes on hovering there.
     bool touch = false;
 
-    static InputEvent pointerDown(Vec2 p, bool touch = false) { return {Type::PointerDown, p, Key::Unknown, {}, touch}; }
-    static InputEvent pointerUp(Vec2 p, bool touch = false) { return {Type::PointerUp, p, Key::Unknown, {}, touch}; }
-    static InputEvent pointerMove(Vec2 p, bool touch = false) { return {Type::PointerMove, p, Key::Unknown, {}, touch}; }
+    static InputEvent pointerDown(Vec2 p, bool touch = false) {
+        return {Type::PointerDown, p, Key::Unknown, {}, touch};
+    }
+    static InputEvent pointerUp(Vec2 p, bool touch = false) {
+        return {Type::PointerUp, p, Key::Unknown, {}, touch};
+    }
+    static InputEvent pointerMove(Vec2 p, bool touch = false) {
+        return {Type::PointerMove, p, Key::Unknown, {}, touch};
+    }
     static InputEvent keyDown(Key k) { return {Type::KeyDown, {}, k, {}, false}; }
     static InputEvent keyUp(Key k) { return {Type::KeyUp, {}, k, {}, false}; }
-    static InputEvent textInput(std::string t) { return {Type::Text, {}, Key::Unknown, std::move(t), false}; }
+    // Text from the window (keys, an input method, a paste) or a script, with its invalid UTF-8 sequences
+    // dropped: every way text enters the game goes through here, so what follows never sees broken bytes.
+    static InputEvent textInput(std::string_view t) {
+        return {Type::Text, {}, Key::Unknown, dropInvalidUtf8(t), false};
+    }
 };
 
 class Input {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -108,6 +109,58 @@ void cutWithEllipsis(ImFont* font, float size, float width, Line& l) {
     l.ellipsis = true;
 }
 
+// No glyph of the font is narrower than this share of its size; characters that advance by nothing are
+// not in the atlas (a character missing from it is drawn as a "?").
+constexpr float kNarrowestGlyph = 0.1f;
+
+// The part of a label's text that its rectangle can show, at the smallest size the label may be drawn
+// at: the lines that fit and one more, each cut after the characters that fit and one more (a cut line
+// ends with "…", so that it still counts as too wide and never ends in a blank that would be trimmed).
+// Fitting, cutting and drawing this part give what the whole text gives, however long it is: a name of
+// megabytes costs what a screenful costs. '\r' advances by nothing and is not counted.
+std::string shownPart(const Label& label, Rect r, float scale) {
+    const std::string_view text = label.text;
+    const float base = std::max(1.0f, label.fontSize * scale);
+    const float smallest = label.shrinkToFit
+                               ? std::min(base, std::max(1.0f, std::floor(label.smallestFontSize() * scale)))
+                               : base;
+    const auto lines = static_cast<std::size_t>(std::max(0.0f, r.height) / (smallest * 1.15f)) + 2;
+    const auto perLine = static_cast<std::size_t>(std::max(0.0f, r.width) / (smallest * kNarrowestGlyph)) + 2;
+    // A wrapped paragraph spreads its characters over the lines that fit.
+    const std::size_t perParagraph = label.wordWrap ? perLine * lines : perLine;
+    if (text.size() <= perParagraph) {
+        return std::string(text);
+    }
+    std::string out;
+    std::size_t p = 0;
+    for (std::size_t line = 0; line < lines && p <= text.size(); ++line) {
+        std::size_t count = 0, i = p;
+        while (i < text.size() && text[i] != '\n' && count <= perParagraph) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            count += (c & 0xC0) != 0x80 && c != '\r' ? 1 : 0;
+            if (count > perParagraph) {
+                break;
+            }
+            ++i;
+        }
+        out.append(text.substr(p, i - p));
+        if (i < text.size() && text[i] != '\n') {
+            out += kEllipsis;
+            const void* nl = std::memchr(text.data() + i, '\n', text.size() - i);
+            i = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text.data()) : text.size();
+        }
+        if (i >= text.size()) {
+            break;
+        }
+        out += '\n';
+        p = i + 1;
+        if (line + 1 == lines && p < text.size()) {
+            out += kEllipsis; // a line under the rectangle: there is more than fits
+        }
+    }
+    return out;
+}
+
 std::vector<DrawnLabel>& drawnLabelList() {
     static std::vector<DrawnLabel> list;
     return list;
@@ -205,7 +258,8 @@ void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale, bool c
     } else {
         // A little room at the sides keeps neighbouring labels' texts a space apart.
         pad = base * 0.15f;
-        fitted = fitText(font, label, label.text, r, scale, pad, outline);
+        visible = shownPart(label, r, scale);
+        fitted = fitText(font, label, visible, r, scale, pad, outline);
     }
     const float size = fitted.size;
     const std::vector<Line>& lines = fitted.lines;
@@ -378,7 +432,11 @@ void signature(Hash& h, GameObject& o) {
                 h.text(std::string(v->visibleSlice(v->linesThatFit())));
                 h.value(v->text.size());
                 h.value(v->scrollBack());
-            } else if (auto* l = dynamic_cast<const Label*>(c.get())) h.text(l->text);
+            } else if (auto* l = dynamic_cast<const Label*>(c.get())) {
+                // What the label can show, which is all of any text that fits its rectangle.
+                h.text(shownPart(*l, r, std::abs(o.transform().lossyScale().y)));
+                h.value(l->text.size());
+            }
             if (auto* t = dynamic_cast<const Toggle*>(c.get())) h.value(t->isOn());
             if (auto* s = dynamic_cast<const Slider*>(c.get())) h.value(s->value());
             if (auto* d = dynamic_cast<const Dropdown*>(c.get())) {

@@ -388,7 +388,8 @@ bool WindowDriver::pollEvents(Input& input) {
             if ((e.key.keysym.mod & KMOD_CTRL) && e.key.keysym.sym == SDLK_q) {
                 keepRunning = false; // Ctrl+Q quits as the window's close button does
             } else if ((e.key.keysym.mod & KMOD_CTRL) && e.key.keysym.sym == SDLK_v) {
-                // A paste arrives as typed text; the focused field drops the line breaks and keeps its limit.
+                // A paste arrives as typed text (its broken UTF-8 dropped as it becomes an event); the focused
+                // field drops the line breaks and keeps its limit.
                 if (char* clip = SDL_GetClipboardText()) {
                     if (*clip) input.push(InputEvent::textInput(clip));
                     SDL_free(clip);

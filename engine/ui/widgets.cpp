@@ -4,6 +4,7 @@
 #include "engine/core/component_settings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/graphic.h"
 
 #include <algorithm>
@@ -11,29 +12,7 @@
 
 namespace engine {
 
-std::size_t utf8Length(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) {
-        n += (c & 0xC0) != 0x80 ? 1 : 0;
-    }
-    return n;
-}
-
 namespace {
-// The first `count` characters of a UTF-8 text.
-std::string utf8Prefix(std::string_view s, std::size_t count) {
-    std::size_t n = 0, i = 0;
-    for (; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (n == count) {
-                break;
-            }
-            ++n;
-        }
-    }
-    return std::string(s.substr(0, i));
-}
-
 bool readAction(ComponentSettings& s, const char* name, Action& action) {
     std::string target;
     if (!s.read(name, target)) {
@@ -303,8 +282,13 @@ void InputField::refreshLabels() {
 }
 
 void InputField::setText(std::string text) {
-    if (characterLimit > 0 && utf8Length(text) > static_cast<std::size_t>(characterLimit)) {
-        text = utf8Prefix(text, static_cast<std::size_t>(characterLimit));
+    // Typed text arrives valid (see InputEvent::textInput); text set by code is held to the same rule, so
+    // that the limit counts characters and nothing downstream meets a broken sequence.
+    if (!isValidUtf8(text)) {
+        text = dropInvalidUtf8(text);
+    }
+    if (characterLimit > 0) {
+        text.resize(utf8Prefix(text, static_cast<std::size_t>(characterLimit)).size());
     }
     bool changed = text != text_;
     text_ = std::move(text);
@@ -328,12 +312,18 @@ void InputField::typeText(std::string_view utf8) {
     if (!interactable) {
         return;
     }
-    // Control characters never enter a field (a window may send them as text).
+    // Control characters never enter a field (a window may send them as text). They are taken out after
+    // the broken sequences, so that a control byte between two halves never joins them into a character.
     std::string clean;
-    for (char c : utf8) {
+    for (char c : dropInvalidUtf8(utf8)) {
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
             clean += c;
         }
+    }
+    if (characterLimit > 0) {
+        // A paste of megabytes into a field of twenty characters keeps only what fits.
+        const std::size_t have = utf8Length(text_), limit = static_cast<std::size_t>(characterLimit);
+        clean.resize(utf8Prefix(clean, have < limit ? limit - have : 0).size());
     }
     setText(text_ + clean);
 }
@@ -343,7 +333,7 @@ void InputField::backspace() {
         return;
     }
     std::size_t n = utf8Length(text_);
-    setText(utf8Prefix(text_, n - 1));
+    setText(std::string(utf8Prefix(text_, n - 1)));
 }
 
 void InputField::submit() {

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/utf8.h"
 
 #include <functional>
 #include <string>
@@ -182,8 +183,5 @@ private:
     bool focused_ = false;
     std::string textObject_ = "Text", placeholderObject_ = "Placeholder";
 };
-
-// Number of UTF-8 characters in `s`.
-std::size_t utf8Length(std::string_view s);
 
 } // namespace engine

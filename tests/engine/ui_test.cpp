@@ -254,6 +254,22 @@ TEST_F(UiTest, InputFieldTakesTypedTextUpToItsLimit) {
     EXPECT_TRUE(placeholder->enabled());
 }
 
+// The field holds valid UTF-8 within its limit whatever reaches it: text typed straight into it, text set by
+// code, and a paste of a megabyte, which keeps only the characters that fit.
+TEST_F(UiTest, InputFieldHoldsValidTextWithinItsLimitWhateverItIsGiven) {
+    auto* field = widget<InputField>("InpFmenoHraca");
+    field->setFocused(true);
+    field->typeText("\xC3\x01\xA9" "a\xF8\x88\x80\x80\x80" "b"); // a control byte never joins two halves
+    EXPECT_EQ(field->text(), "ab");
+    field->setText("\xED\xA0\x80xyz\xC3");
+    EXPECT_EQ(field->text(), "xyz");
+    field->setText("");
+    field->typeText(std::string(1 << 20, 'x') + "\xC5\xA0");
+    EXPECT_EQ(field->text(), "xxxxx");
+    field->setText("\xC5\xA0\xC5\xA0\xC5\xA0\xC5\xA0\xC5\xA0\xC5\xA0"); // six characters, twelve bytes
+    EXPECT_EQ(field->text(), "\xC5\xA0\xC5\xA0\xC5\xA0\xC5\xA0\xC5\xA0");
+}
+
 TEST_F(UiTest, KeysAreHeldBetweenPressAndRelease) {
     struct Watcher : Component {
         int heldFrames = 0, downs = 0;

@@ -1,14 +1,14 @@
-#include "menus/lang.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "menus/lang.h"
 #include "menus/nastavenia.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -69,15 +69,111 @@ TEST(LangTest, ShippedLinksLeadToShippedPages) {
     }
 }
 
-TEST(LangTest, MissingLanguageAndMissingKeyLogOneLineEach) {
+// A language the resource lacks is one error line; its labels show the built-in English texts instead of
+// nothing, and lookups say nothing more. A key that even the built-in texts lack shows its own name.
+TEST(LangTest, AMissingLanguageIsOneLineAndShowsTheBuiltInEnglish) {
     engine::LogCapture log;
     Lang lang("Klingon");
     EXPECT_TRUE(lang.Strings.empty());
-    EXPECT_EQ(lang.getString("tlHod"), "");
-    EXPECT_EQ(lang.getString("tlHod"), "");
-    EXPECT_EQ(errors(log), (std::vector<std::string>{"The specified language does not exist: Klingon",
-                                                      "The specified string does not exist: tlHod",
-                                                      "The specified string does not exist: tlHod"}));
+    EXPECT_EQ(lang.getString("tlHod"), "Throw");
+    EXPECT_EQ(lang.getString("tlHod"), "Throw");
+    EXPECT_EQ(lang.getString("noSuchKey"), "noSuchKey");
+    EXPECT_EQ(errors(log), (std::vector<std::string>{"The specified language does not exist: Klingon"}));
+}
+
+// In a sound table a key it lacks is still a fault of every lookup, and shows the built-in English text.
+TEST(LangTest, AKeyMissingFromASoundTableLogsEachLookup) {
+    engine::LogCapture log;
+    Lang lang;
+    lang.setLanguageFrom("<r><English><s name=\"a\">A</s></English></r>", "English");
+    EXPECT_EQ(lang.getString("tlHod"), "Throw");
+    EXPECT_EQ(lang.getString("tlHod"), "Throw");
+    EXPECT_EQ(errors(log), (std::vector<std::string>{"The specified string does not exist: tlHod",
+                                                     "The specified string does not exist: tlHod"}));
+}
+
+// The built-in texts are the shipped English ones, for every key the screens look up.
+TEST(LangTest, TheBuiltInTextsAreTheShippedEnglish) {
+    Lang english("English");
+    std::vector<std::string_view> all(Lang::keys().begin(), Lang::keys().end());
+    all.insert(all.end(), Lang::addedKeys().begin(), Lang::addedKeys().end());
+    for (std::string_view key : all) {
+        const std::string* builtin = Lang::builtinText(key);
+        ASSERT_NE(builtin, nullptr) << key;
+        EXPECT_EQ(*builtin, english.getString(std::string(key))) << key;
+    }
+}
+
+// A resource folder holding `xml` as the language resource, for as long as the test runs.
+class OwnResource {
+public:
+    explicit OwnResource(const std::string& name, const std::string* xml) {
+        folder_ = std::filesystem::path(testing::TempDir()) / ("tambrel-lang-" + name);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        if (xml) {
+            std::ofstream(folder_ / "lang.xml", std::ios::binary) << *xml;
+        }
+        engine::Resources::setRoots({folder_.string()});
+    }
+    ~OwnResource() { engine::Resources::setRoots({TAMBREL_TEST_RESOURCES_DIR}); }
+    std::string file() const { return (folder_ / "lang.xml").string(); }
+
+private:
+    std::filesystem::path folder_;
+};
+
+std::string shippedResource() {
+    std::ifstream in(std::string(TAMBREL_TEST_RESOURCES_DIR) + "/lang.xml", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every screen start of a run loads the resource again; a broken or missing one is one error line in the
+// whole run, naming the file and the problem, and every label shows its built-in English text.
+TEST(LangTest, ABrokenOrMissingResourceIsOneLineARunAndTheScreensShowEnglish) {
+    const std::string cut = shippedResource().substr(0, 5000);
+    const std::string* resources[] = {&cut, nullptr};
+    for (const std::string* xml : resources) {
+        SCOPED_TRACE(xml ? "cut short" : "missing");
+        OwnResource own(xml ? "cut" : "none", xml);
+        engine::LogCapture log;
+        for (int screen = 0; screen < 6; ++screen) {
+            Lang lang(jazyky[static_cast<std::size_t>(screen % 4)]);
+            for (std::string_view key : Lang::keys()) {
+                EXPECT_EQ(lang.getString(std::string(key)), *Lang::builtinText(key)) << key;
+            }
+        }
+        ASSERT_EQ(errors(log).size(), 1u) << testing::PrintToString(errors(log));
+        const std::string line = errors(log)[0];
+        if (xml) {
+            EXPECT_NE(line.find(own.file()), std::string::npos) << line;
+            EXPECT_NE(line.find("is not well-formed"), std::string::npos) << line;
+        } else {
+            EXPECT_NE(line.find("\"lang\""), std::string::npos) << line;
+        }
+    }
+}
+
+// A key missing in one language is reported at the first load of the run, whichever language it shows;
+// that language then shows the key's English text without further lines.
+TEST(LangTest, AKeyMissingInOneLanguageIsReportedAtTheFirstLoad) {
+    std::string xml = shippedResource();
+    const std::string sk = "<string name=\"Nie\">";
+    const std::size_t at = xml.find(sk);
+    ASSERT_NE(at, std::string::npos);
+    xml.erase(at, xml.find("</string>", at) + 9 - at);
+    OwnResource own("no-nie", &xml);
+    engine::LogCapture log;
+    Lang english("English");
+    EXPECT_EQ(english.getString("Nie"), *Lang::builtinText("Nie"));
+    ASSERT_EQ(errors(log).size(), 1u) << testing::PrintToString(errors(log));
+    EXPECT_NE(errors(log)[0].find(own.file()), std::string::npos) << errors(log)[0];
+    EXPECT_NE(errors(log)[0].find("\"Slovensky\" lacks the key \"Nie\""), std::string::npos)
+        << errors(log)[0];
+    Lang slovensky("Slovensky");
+    EXPECT_EQ(slovensky.getString("Nie"), *Lang::builtinText("Nie"));
+    EXPECT_EQ(slovensky.getString("Ano"), "Áno");
+    EXPECT_EQ(errors(log).size(), 1u) << testing::PrintToString(errors(log));
 }
 
 TEST(LangTest, ReadsEntriesByTheirNameAttribute) {

@@ -21,6 +21,7 @@
 #include "menus/scena_hry.h"
 #include "table/text_skript.h"
 #include "tests/support/dice_control.h"
+#include "tools/state_json/state_json.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -344,6 +345,32 @@ TEST_F(Menu, TheRosterHoldsTenAndRefusesAnEleventhAndEmptyNames) {
     klikni("InpFmenoHraca");
     runner().type("Ľudovít Štúr z Uhrovca");
     EXPECT_EQ(ovladac<engine::InputField>("InpFmenoHraca")->text(), "Ľudovít Štúr z Uhrov");
+}
+
+// Broken UTF-8 typed or pasted into the name field never reaches a name: the broken sequences are dropped,
+// the limit counts what is left, the state prints as JSON and the save reads back the same names.
+TEST_F(Menu, BrokenUtf8NeverReachesAName) {
+    spusti();
+    klikni("tlNovaHra");
+    klikni("InpFmenoHraca");
+    runner().type("\xf8\x88\x80\x80\x80" "abcdefghijklmnopq\xc3");
+    runner().pressKey(engine::Key::Enter);
+    klikni("InpFmenoHraca");
+    runner().type("Ab\xff\xfe\xc0\x80\xed\xa0\x80Z"); // what a paste of these bytes brings
+    klikni("tlPridajHraca");
+    ASSERT_EQ(stav().hraci.pocHracov, 2);
+    EXPECT_EQ(stav().hraci.getMeno(0), "abcdefghijklmnopq");
+    EXPECT_EQ(stav().hraci.getMeno(1), "AbZ");
+    EXPECT_NE(tool::stateToJson(stav()).find("\"meno\": \"AbZ\""), std::string::npos);
+    ukonci();
+    znovaSpusti();
+    ASSERT_EQ(stav().hraci.pocHracov, 2);
+    EXPECT_EQ(stav().hraci.getMeno(0), "abcdefghijklmnopq");
+    EXPECT_EQ(stav().hraci.getMeno(1), "AbZ");
+
+    // A name that came in by another road prints with U+FFFD instead of ending the run.
+    stav().hraci.getHrac(1).meno = "A\xffZ";
+    EXPECT_NE(tool::stateToJson(stav()).find("\"meno\": \"A\xEF\xBF\xBDZ\""), std::string::npos);
 }
 
 TEST_F(Menu, SettingsShowTheStateAndConfirmStoresEverything) {

@@ -63,6 +63,11 @@ Json stateJson(const stavHry& s) {
 
 } // namespace
 
-std::string stateToJson(const stavHry& state) { return stateJson(state).dump(2); }
+// Names and the log are valid UTF-8 wherever they came from (typed text is cleaned where it enters, a save
+// file's strings where they are read); should a broken byte slip through all the same, it shows as U+FFFD
+// instead of ending the run with an exception.
+std::string stateToJson(const stavHry& state) {
+    return stateJson(state).dump(2, ' ', false, Json::error_handler_t::replace);
+}
 
 } // namespace tool
