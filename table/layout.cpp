@@ -19,12 +19,6 @@
 
 namespace {
 
-// The wall that keeps the dice from under the buttons grips and bounces as the table's walls do.
-namespace kockyStena {
-constexpr float trenie = kockyLadenie::trenieStola;
-constexpr float odraz = kockyLadenie::odrazStola;
-} // namespace kockyStena
-
 // Room kept between the top controls, and between a panel and the screen's edges, in canvas units.
 constexpr float kMedzera = 20;
 
@@ -212,8 +206,9 @@ void TextSkript::chranPodTlacidlami() {
     engine::Camera* kamera = o ? o->getComponent<engine::Camera>() : nullptr;
     engine::GameObject* stolObjekt = engine::hasApp() ? engine::find("stol") : nullptr;
     auto* plocha = stolObjekt ? stolObjekt->getComponent<engine::PlayArea>() : nullptr;
+    engine::Scene* scena = engine::hasApp() ? engine::app().scene() : nullptr;
     const engine::Vec2 obrazovka = engine::screenSize();
-    if (!kamera || !plocha || !allK || obrazovka.x <= 0 || obrazovka.y <= 0) {
+    if (!kamera || !plocha || !allK || !scena || obrazovka.x <= 0 || obrazovka.y <= 0) {
         return;
     }
     const engine::TableDesc& stol = plocha->table;
@@ -222,42 +217,48 @@ void TextSkript::chranPodTlacidlami() {
         mamNavrhStartu_ = true;
     }
 
-    // The two buttons' rectangle on the screen (pixels, y down) with a little room around it.
-    bool ma = false;
-    engine::Rect r{};
-    for (const char* meno : {"tlHod", "tlDalsi"}) {
-        engine::GameObject* b = engine::find(meno);
-        if (!b || !b->rectTransform()) {
-            continue;
-        }
-        const engine::Rect br = b->rectTransform()->screenRect();
-        if (!ma) {
-            r = br;
-            ma = true;
-        } else {
+    // The controls over the felt, each as its rectangle on the screen (pixels, y down) with a little room
+    // around it; the turn's two buttons, one above the other, as one.
+    const float okraj = obrazovka.y * 0.01f;
+    auto obdlznik = [&](std::initializer_list<const char*> mena, engine::Rect& r) {
+        bool ma = false;
+        for (const char* meno : mena) {
+            engine::GameObject* b = engine::find(meno);
+            if (!b || !b->rectTransform()) {
+                continue;
+            }
+            const engine::Rect br = b->rectTransform()->screenRect();
+            if (!ma) {
+                r = br;
+                ma = true;
+                continue;
+            }
             const float x0 = std::min(r.x, br.x), y0 = std::min(r.y, br.y);
             const float x1 = std::max(r.x + r.width, br.x + br.width);
             const float y1 = std::max(r.y + r.height, br.y + br.height);
             r = {x0, y0, x1 - x0, y1 - y0};
         }
+        if (ma) {
+            r = {r.x - okraj, r.y - okraj, r.width + 2 * okraj, r.height + 2 * okraj};
+        }
+        return ma;
+    };
+    std::vector<engine::Rect> ovladace;
+    for (auto mena : {std::initializer_list<const char*>{"tlHod", "tlDalsi"},
+                      {"tlPauza"},
+                      {"tlPlnaVerzia"},
+                      {"UchoHracov"},
+                      {"UchoLogu"}}) {
+        engine::Rect r{};
+        if (obdlznik(mena, r)) {
+            ovladace.push_back(r);
+        }
     }
-    if (!ma) {
-        return;
-    }
-    const float okraj = obrazovka.y * 0.01f;
-    r = {r.x - okraj, r.y - okraj, r.width + 2 * okraj, r.height + 2 * okraj};
 
+    // A die, seen as a circle as wide as its diagonal, and whether it shows under a control.
     const engine::Transform& t = o->transform();
-    const engine::Vec3 vpred = t.forward();
-    engine::Vec3 kHracovi = engine::normalized(engine::Vec3{-vpred.x, 0, -vpred.z});
-    if (kHracovi.magnitude() < 0.5f) {
-        kHracovi = {0, 0, -1};
-    }
-
-    // A waiting die, seen as a circle as wide as the die's diagonal, moves towards the player until it
-    // is clear of the rectangle.
-    const float polomerSveta = 0.75f * 1.6f;
-    auto zasahuje = [&](engine::Vec3 p) {
+    const float polomerSveta = 0.75f * kockyLadenie::mierkaKocky;
+    auto pod = [&](engine::Vec3 p, const engine::Rect& r) {
         const engine::Vec3 s = kamera->worldToScreenPoint(p, obrazovka);
         const engine::Vec3 bok = kamera->worldToScreenPoint(p + t.right() * polomerSveta, obrazovka);
         const engine::Vec3 hore = kamera->worldToScreenPoint(p + t.up() * polomerSveta, obrazovka);
@@ -266,9 +267,20 @@ void TextSkript::chranPodTlacidlami() {
         const float nx = std::clamp(s.x, r.x, r.x + r.width), ny = std::clamp(s.y, r.y, r.y + r.height);
         return s.z > 0 && std::hypot(s.x - nx, s.y - ny) < polomer;
     };
+    auto podNiektorym = [&](engine::Vec3 p) {
+        return std::any_of(ovladace.begin(), ovladace.end(),
+                           [&](const engine::Rect& r) { return pod(p, r); });
+    };
+
+    // A waiting die moves towards the player until it is clear of every control.
+    const engine::Vec3 vpred = t.forward();
+    engine::Vec3 kHracovi = engine::normalized(engine::Vec3{-vpred.x, 0, -vpred.z});
+    if (kHracovi.magnitude() < 0.5f) {
+        kHracovi = {0, 0, -1};
+    }
     for (std::size_t i = 0; i < 6; ++i) {
         engine::Vec3 p = navrhStartu_[i];
-        for (int krok = 0; krok < 40 && zasahuje(p); ++krok) {
+        for (int krok = 0; krok < 40 && podNiektorym(p); ++krok) {
             const engine::Vec3 dalej = p + kHracovi * 0.25f;
             if (dalej.z < stol.minZ + 1 || dalej.z > stol.maxZ - 1) {
                 break;
@@ -278,60 +290,72 @@ void TextSkript::chranPodTlacidlami() {
         allK->startPoloha[i] = p;
     }
 
-    // Where the rectangle's lower corners fall on the plane of a lying die's top: nearer to the player
-    // than that a lying die shows whole under the buttons; beyond it, a wall.
-    const float vrch = stol.floorY + 1.6f;
-    auto naStol = [&](engine::Vec2 bod, engine::Vec3& kam) {
-        const engine::Ray ray = kamera->screenPointToRay(bod, obrazovka);
-        if (std::abs(ray.direction.y) < 1e-5f) {
-            return false;
+    // Under each control, the part of the felt where a lying die would show under it becomes a wall: the
+    // box around the places found on a grid of the felt, reaching to the table's walls where it touches
+    // them so that no die slips in behind it.
+    constexpr float krok = 0.25f;
+    const float stred = stol.floorY + kockyLadenie::mierkaKocky * 0.5f;
+    const float r = kockyLadenie::mierkaKocky * 0.5f;
+    std::vector<std::array<float, 4>> steny; // x0, x1, z0, z1
+    for (const engine::Rect& ovl : ovladace) {
+        float x0 = stol.maxX, x1 = stol.minX, z0 = stol.maxZ, z1 = stol.minZ;
+        bool ma = false;
+        for (float x = stol.minX + r; x <= stol.maxX - r + 1e-3f; x += krok) {
+            for (float z = stol.minZ + r; z <= stol.maxZ - r + 1e-3f; z += krok) {
+                if (pod({x, stred, z}, ovl)) {
+                    x0 = std::min(x0, x - krok);
+                    x1 = std::max(x1, x + krok);
+                    z0 = std::min(z0, z - krok);
+                    z1 = std::max(z1, z + krok);
+                    ma = true;
+                }
+            }
         }
-        const float d = (vrch - ray.origin.y) / ray.direction.y;
-        if (d <= 0) {
-            return false;
+        if (!ma) {
+            continue;
         }
-        kam = ray.at(d);
-        return true;
-    };
-    engine::Vec3 a{}, b{};
-    const bool zasiahnute = naStol({r.x, r.y + r.height}, a) && naStol({r.x + r.width, r.y + r.height}, b);
-    float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-    bool stena = false;
-    if (zasiahnute) {
-        const bool vpravo = (a.x + b.x) * 0.5f > (stol.minX + stol.maxX) * 0.5f;
-        x0 = vpravo ? std::min(a.x, b.x) : stol.minX - 1;
-        x1 = vpravo ? stol.maxX + 1 : std::max(a.x, b.x);
-        const bool dalekoVPlusZ = vpred.z > 0;
-        z0 = dalekoVPlusZ ? std::min(a.z, b.z) : stol.minZ - 1;
-        z1 = dalekoVPlusZ ? stol.maxZ + 1 : std::max(a.z, b.z);
-        x0 = std::max(x0, stol.minX - 1);
-        x1 = std::min(x1, stol.maxX + 1);
-        z0 = std::max(z0, stol.minZ - 1);
-        z1 = std::min(z1, stol.maxZ + 1);
-        stena = x1 - x0 > 0.1f && z1 - z0 > 0.1f;
+        // A die's centre stays half a die from the wall, so the wall starts half a die inside the places
+        // that show under the control; towards a table wall it reaches through it.
+        auto strana = [&](float& a, float& b, float min, float max) {
+            const bool odMin = a <= min + r;
+            const bool poMax = b >= max - r;
+            a = odMin ? min - 1 : a + r;
+            b = poMax ? max + 1 : b - r;
+            if (b - a < 0.1f) {
+                const float m = (a + b) * 0.5f;
+                a = m - 0.05f;
+                b = m + 0.05f;
+            }
+        };
+        strana(x0, x1, stol.minX, stol.maxX);
+        strana(z0, z1, stol.minZ, stol.maxZ);
+        steny.push_back({x0, x1, z0, z1});
     }
-    if (!zabrana_) {
-        engine::Scene* scena = engine::app().scene();
-        if (!scena || !stena) {
-            return;
-        }
-        zabrana_ = scena->createObject("ZabranaTlacidiel");
-        auto* c = zabrana_->addComponent<engine::BoxCollider>();
+
+    while (zabrany_.size() < steny.size()) {
+        engine::GameObject* z = scena->createObject("ZabranaOvladaca");
+        auto* c = z->addComponent<engine::BoxCollider>();
         c->size = {1, 1, 1};
-        c->friction = kockyStena::trenie;
-        c->bounciness = kockyStena::odraz;
+        c->friction = kockyLadenie::trenieStola;
+        c->bounciness = kockyLadenie::odrazStola;
+        zabrany_.push_back(z);
         if (auto* system = engine::PhysicsSystem::current()) {
             system->refresh(*scena);
         }
     }
     const float vyska = stol.roofY - stol.floorY;
-    if (stena) {
-        zabrana_->transform().setPosition({(x0 + x1) * 0.5f, stol.floorY + vyska * 0.5f, (z0 + z1) * 0.5f});
-        zabrana_->transform().setLocalScale({x1 - x0, vyska, z1 - z0});
-    } else {
-        // Nothing to keep free: the wall goes where no die comes, under the felt.
-        zabrana_->transform().setPosition({(stol.minX + stol.maxX) * 0.5f, stol.floorY - 10, stol.minZ});
-        zabrana_->transform().setLocalScale({0.1f, 0.1f, 0.1f});
+    for (std::size_t i = 0; i < zabrany_.size(); ++i) {
+        engine::Transform& zt = zabrany_[i]->transform();
+        if (i < steny.size()) {
+            const auto& [x0, x1, z0, z1] = steny[i];
+            zt.setPosition({(x0 + x1) * 0.5f, stol.floorY + vyska * 0.5f, (z0 + z1) * 0.5f});
+            zt.setLocalScale({x1 - x0, vyska, z1 - z0});
+        } else {
+            // Nothing to keep free at this size: the wall waits under the felt, where no die comes.
+            zt.setPosition(
+                {(stol.minX + stol.maxX) * 0.5f, stol.floorY - 10, (stol.minZ + stol.maxZ) * 0.5f});
+            zt.setLocalScale({0.1f, 0.1f, 0.1f});
+        }
     }
 }
 

@@ -327,13 +327,13 @@ private:
     // and height need at this aspect (on a narrow screen its width decides); where the scene's camera
     // frames the felt already, it stays.
     void zarovnajKameru();
-    // Keeps the dice out from under the turn's two buttons at this screen size: the dice's start positions
-    // move towards the player until a waiting die is clear of them, and an invisible wall stands on the
-    // felt where a die lying there would be under them, so that a die thrown there bounces back.
+    // Keeps the dice out from under the buttons over the felt at this screen size: the dice's start
+    // positions move towards the player until a waiting die is clear of them, and an invisible wall stands
+    // on the felt where a die lying there would be under one, so that a die thrown there bounces back.
     void chranPodTlacidlami();
     std::array<engine::Vec3, 6> navrhStartu_{};
     bool mamNavrhStartu_ = false;
-    engine::GameObject* zabrana_ = nullptr;
+    std::vector<engine::GameObject*> zabrany_;
     // The scale a panel is drawn at: 1, or less where the screen is too small for it.
     float plnaMierka(const engine::Transform& t) const;
     // The side panel opened last is drawn above the other; the statistics and results above all else.

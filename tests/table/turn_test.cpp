@@ -595,10 +595,12 @@ TEST_F(Hra, TheHotDiceLineEndsWithTheThrow) {
     EXPECT_EQ(text("txtPChlaska").find(s("HorucieKocky")), std::string::npos) << text("txtPChlaska");
 }
 
-// No die hovers or rests under the turn's buttons: waiting dice are clear of them, and a die thrown hard at
-// the felt under "Pass" comes to rest where the player sees it, at each screen size.
+// No die rests or hovers under a control over the felt: waiting dice are clear of them, and dice thrown
+// hard at the felt under "Pass" and under "No ads" come to rest where the player sees them, at each size.
 TEST_F(Hra, NoDieRestsOrHoversUnderTheButtons) {
-    for (engine::Vec2 obrazovka : {engine::Vec2{1280, 720}, engine::Vec2{1920, 1080}}) {
+    const char* const ovladace[] = {"tlHod", "tlDalsi", "tlPauza", "tlPlnaVerzia", "UchoHracov", "UchoLogu"};
+    for (engine::Vec2 obrazovka : {engine::Vec2{1280, 720}, engine::Vec2{1920, 1080},
+                                   engine::Vec2{2340, 1080}, engine::Vec2{405, 720}}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(obrazovka.x)));
         pripravStav(osoby({"Ada", "Bob"})).povolenyBankrot = false;
         otvor(false, obrazovka);
@@ -606,36 +608,41 @@ TEST_F(Hra, NoDieRestsOrHoversUnderTheButtons) {
         auto obdlznik = [&](const std::string& meno) {
             return runner().find(meno)->rectTransform()->screenRect();
         };
-        auto prekryva = [&](int i, const engine::Rect& b) {
+        auto pod = [&](int i) -> std::string {
             const auto opis = runner().describeObject(DiceControl::name(i));
             int x = 0, y = 0, w = 0, h = 0;
             EXPECT_TRUE(opis && std::sscanf(opis->c_str() + opis->find(" x="), " x=%d y=%d w=%d h=%d", &x, &y,
                                             &w, &h) == 4);
-            return x + w / 2 > b.x && x - w / 2 < b.x + b.width && y + h / 2 > b.y &&
-                   y - h / 2 < b.y + b.height;
+            for (const char* tl : ovladace) {
+                const engine::Rect b = obdlznik(tl);
+                if (x + w / 2 > b.x && x - w / 2 < b.x + b.width && y + h / 2 > b.y &&
+                    y - h / 2 < b.y + b.height) {
+                    return tl;
+                }
+            }
+            return "";
         };
         klikni("tlHod");
         dice->waitForGlides();
         for (int i = 0; i < 6; ++i) {
-            for (const char* tl : {"tlHod", "tlDalsi"}) {
-                EXPECT_FALSE(prekryva(i, obdlznik(tl))) << "waiting die " << i << " under " << tl;
-            }
+            EXPECT_EQ(pod(i), "") << "waiting die " << i;
         }
-        // Where the middle of "Pass" falls on the felt, and the last die flung at it.
+        // Where the middle of a control falls on the felt, and a die flung at it.
         engine::Camera* kamera = runner().find("Kamera")->getComponent<engine::Camera>();
-        const engine::Ray ray = kamera->screenPointToRay(obdlznik("tlDalsi").center(), obrazovka);
-        const float d = (kockyLadenie::stolPodlaha - ray.origin.y) / ray.direction.y;
-        const engine::Vec3 ciel = ray.at(d);
+        auto hod = [&](int i, const char* tl) {
+            const engine::Ray ray = kamera->screenPointToRay(obdlznik(tl).center(), obrazovka);
+            const engine::Vec3 ciel = ray.at((kockyLadenie::stolPodlaha - ray.origin.y) / ray.direction.y);
+            const engine::Vec3 p = kocka(i).transform().position();
+            dice->body(i)->setVelocity(engine::normalized(engine::Vec3{ciel.x - p.x, 0, ciel.z - p.z}) *
+                                       14.0f);
+            dice->body(i)->setAngularVelocity({0, 0, 0});
+        };
         dice->releaseAll();
-        const engine::Vec3 p = kocka(5).transform().position();
-        const engine::Vec3 smer = engine::normalized(engine::Vec3{ciel.x - p.x, 0, ciel.z - p.z});
-        dice->body(5)->setVelocity(smer * 14.0f);
-        dice->body(5)->setAngularVelocity({0, 0, 0});
+        hod(5, "tlDalsi");
+        hod(0, "tlPlnaVerzia");
         ASSERT_TRUE(dice->runUntilSettled());
         for (int i = 0; i < 6; ++i) {
-            for (const char* tl : {"tlHod", "tlDalsi"}) {
-                EXPECT_FALSE(prekryva(i, obdlznik(tl))) << "die " << i << " at rest under " << tl;
-            }
+            EXPECT_EQ(pod(i), "") << "die " << i << " at rest";
         }
     }
 }
