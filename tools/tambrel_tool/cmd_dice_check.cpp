@@ -99,7 +99,11 @@ int run(const tool::Args& args) {
         }
     }
     if (!file) {
-        file = std::filesystem::path(engine::platform::dataFolder()) / counts::fileName;
+        auto folder = engine::platform::findDataFolder();
+        if (!folder) {
+            return tool::fail("dice-check: " + folder.error());
+        }
+        file = std::filesystem::path(*folder) / counts::fileName;
     }
     std::error_code ec;
     if (!std::filesystem::exists(*file, ec)) {
