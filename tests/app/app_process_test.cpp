@@ -170,7 +170,8 @@ TEST_F(AppProcess, AWindowRunShowsThePlayerWhyInAWindow) {
     fs::remove(dir / model::saveFileName);
     fs::create_directory(dir / model::saveFileName);
     Game c(dir, shot);
-    EXPECT_EQ(c.wait(), 0) << c.output();
+    // The run could not save, and its exit status says so as a scripted run's does.
+    EXPECT_EQ(c.wait(), 1) << c.output();
     EXPECT_GT(noticeTitlePixels(dir / "shot.png"), 8000) << "the notice";
 }
 
@@ -283,8 +284,7 @@ TEST_F(AppProcess, AnUnreadableSaveFailsAScriptedRunAndIsLeftAsItIs) {
             fs::remove(dir / "tambrel.log");
             c.plant();
             Game game(dir, args);
-            const bool scripted = args.find("--script") != std::string::npos;
-            EXPECT_EQ(game.wait(), scripted ? 1 : 0) << c.what << ", " << args << ": " << game.output();
+            EXPECT_EQ(game.wait(), 1) << c.what << ", " << args << ": " << game.output();
             EXPECT_NE(logFile().find("error: cannot read save file " + save.string()), std::string::npos)
                 << c.what << ": " << logFile();
             EXPECT_NE(logFile().find("error: the game is not saved: " + save.string()), std::string::npos)
