@@ -114,8 +114,8 @@ const std::array<std::string_view, 74>& Lang::keys() {
     return all;
 }
 
-const std::array<std::string_view, 22>& Lang::addedKeys() {
-    static const std::array<std::string_view, 22> all = {
+const std::array<std::string_view, 44>& Lang::addedKeys() {
+    static const std::array<std::string_view, 44> all = {
         // The dice check, opened from the statistics panel
         "tlKontrola", "KontrolaNadpis", "KontrolaTatoHra", "KontrolaVsetky", "KontrolaSteny",
         "KontrolaNulove", "KontrolaKocky", "KontrolaNamerane", "KontrolaPresne", "KontrolaOK",
@@ -124,7 +124,13 @@ const std::array<std::string_view, 22>& Lang::addedKeys() {
         "setRady", "RadaHadz", "RadaZapis", "RadaDalej", "RadaTeraz",
         // What the table explains on its info lines: hot dice, the last round, a pass that loses the turn's
         // points, and why "Throw" is grey
-        "HorucieKocky", "PosledneKolo", "PodLimitom", "Neboduje"};
+        "HorucieKocky", "PosledneKolo", "PodLimitom", "Neboduje",
+        // What the table announces over the felt, the notice of an unlocked achievement, and the hints'
+        // advice in words
+        "OznamNula", "OznamNulaBody", "OznamBankrot", "OznamBankrotBody", "OznamHorucie", "OznamHorucieBody",
+        "OznamPostupka", "OznamTriPary", "OznamDveTrojice", "OznamSestRovnakych", "OznamKombinacia",
+        "OznamZapis", "OznamZapisSpolu", "OznamPosledneKolo", "OznamEsteHadzu", "OznamVitaz", "OznamVitazi",
+        "OznamVitazBody", "UspechOdomknuty", "RadaHadzVeta", "RadaZapisVeta", "RadaZapisLen"};
     return all;
 }
 
