@@ -138,13 +138,14 @@ void Oznamy::vytvor() {
     riadokLabel_ = pridajText(riadokObj_, pismoRiadku, biela);
     vrstva_->setActive(false);
 
-    // The notice: a dark strip at the top, over the banner band, above everything else.
+    // The notice: a dark strip low on the screen, clear of the banner at the top (drawn above the whole
+    // table), of the turn's strip and of the controls along the bottom edge; above everything else.
     uspech_ = platno->addChild("OznamUspechu");
     engine::RectTransform& u = uspech_->addRectTransform();
-    u.setAnchors({0.5f, 1}, {0.5f, 1});
-    u.setPivot({0.5f, 1});
+    u.setAnchors({0.5f, 0}, {0.5f, 0});
+    u.setPivot({0.5f, 0});
     u.setSizeDelta({980, 124});
-    u.setAnchoredPosition({0, -8});
+    u.setAnchoredPosition({0, 180});
     auto* pozadie = uspech_->addComponent<engine::Image>();
     pozadie->color = {0.05f, 0.07f, 0.1f, 0.94f};
     pozadie->raycastTarget = false;

@@ -10,7 +10,7 @@
 // statistics and results once those are opened, and they take no presses.
 //
 // The same layer shows the notice of an achievement that the game services report unlocked, as a platform
-// shows its own: at the top, for a few seconds of real time, above everything and taking no presses.
+// shows its own: low on the screen, for a few seconds of real time, above everything, taking no presses.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
