@@ -40,6 +40,10 @@ constexpr float pismoRiadku = 64;
 constexpr float okraj = 30;         // kept free at the screen's sides and around the buttons
 constexpr float stredVyska = 0.38f; // the title's centre, as a share of the screen height from the top
 constexpr int pocetKonfiet = 28;
+// The notice's strip and its designed place, above the controls along the bottom edge.
+constexpr float sirkaUspechu = 980;
+constexpr float vyskaUspechu = 124;
+constexpr float odspoduUspechu = 180;
 
 constexpr engine::Color zlta{1, 0.92156863f, 0.015686275f, 1};
 constexpr engine::Color biela{1, 1, 1, 1};
@@ -144,8 +148,8 @@ void Oznamy::vytvor() {
     engine::RectTransform& u = uspech_->addRectTransform();
     u.setAnchors({0.5f, 0}, {0.5f, 0});
     u.setPivot({0.5f, 0});
-    u.setSizeDelta({980, 124});
-    u.setAnchoredPosition({0, 180});
+    u.setSizeDelta({sirkaUspechu, vyskaUspechu});
+    u.setAnchoredPosition({0, odspoduUspechu});
     auto* pozadie = uspech_->addComponent<engine::Image>();
     pozadie->color = {0.05f, 0.07f, 0.1f, 0.94f};
     pozadie->raycastTarget = false;
@@ -378,6 +382,50 @@ void Oznamy::rozloz() {
     riadokObj_->rectTransform()->setAnchoredPosition({x, -stred / s - (vyskaTitulu + vyskaRiadku) * 0.5f});
 }
 
+bool Oznamy::umiestniUspech() {
+    if (!uspech_ || !stol_->canvas || !stol_->canvas->gameObject()) {
+        return false;
+    }
+    const float s = std::max(0.01f, stol_->canvas->scaleFactor());
+    const engine::Vec2 obr = engine::screenSize();
+    std::vector<engine::Rect> prek;
+    std::vector<const engine::GameObject*> okrem{uspech_};
+    if (stol_->clona) {
+        okrem.push_back(stol_->clona);
+        if (stol_->clona->activeSelf()) {
+            for (const auto& c : stol_->clona->children()) {
+                prekazky(*c, {}, obr, prek);
+            }
+        }
+    }
+    prekazky(*stol_->canvas->gameObject(), okrem, obr, prek);
+
+    // From its designed place down to the bottom edge, then up from it: the first band where the whole strip
+    // covers no text, control or panel. None (the results fill the screen): the notice waits for one.
+    const float medzera = okraj * s;
+    const float v = vyskaUspechu * s;
+    const float sirka = std::min(sirkaUspechu * s, obr.x - 2 * medzera);
+    const float navrh = obr.y - (odspoduUspechu + vyskaUspechu) * s;
+    std::vector<float> vysky;
+    for (float y = navrh; y + v <= obr.y; y += 8 * s) {
+        vysky.push_back(y);
+    }
+    for (float y = navrh - 8 * s; y >= 0; y -= 8 * s) {
+        vysky.push_back(y);
+    }
+    for (float y : vysky) {
+        const auto u =
+            volnyUsek(prek, medzera, obr.x - medzera, y - medzera * 0.5f, y + v + medzera * 0.5f, medzera);
+        if (u.second - u.first >= sirka) {
+            engine::RectTransform* r = uspech_->rectTransform();
+            r->setSizeDelta({sirka / s, vyskaUspechu});
+            r->setAnchoredPosition({((u.first + u.second) * 0.5f - obr.x * 0.5f) / s, (obr.y - y - v) / s});
+            return true;
+        }
+    }
+    return false;
+}
+
 void Oznamy::pohniKonfety(float dt) {
     if (!teraz_.oslava || !stol_->canvas) {
         return;
@@ -461,7 +509,7 @@ void Oznamy::update() {
     }
 
     // The notice runs on real time.
-    if (casUspechu_ < 0 && !radUspechov_.empty()) {
+    if (casUspechu_ < 0 && !radUspechov_.empty() && umiestniUspech()) {
         uspechTitul_->text = radUspechov_.front();
         uspechNadpis_->text = stol_->LMan.getString("UspechOdomknuty");
         radUspechov_.pop_front();

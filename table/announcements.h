@@ -10,7 +10,8 @@
 // statistics and results once those are opened, and they take no presses.
 //
 // The same layer shows the notice of an achievement that the game services report unlocked, as a platform
-// shows its own: low on the screen, for a few seconds of real time, above everything, taking no presses.
+// shows its own: low on the screen where it covers no other text, control or panel (it waits while there is
+// no such place), for a few seconds of real time, above everything, taking no presses.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -84,6 +85,8 @@ private:
     void rozloz();
     void pohniKonfety(float dt);
     void nastavAlfu(float a);
+    // Places the notice where it covers nothing else; false while there is no such place.
+    bool umiestniUspech();
 
     TextSkript* stol_ = nullptr;
     engine::GameObject* vrstva_ = nullptr;
