@@ -324,6 +324,7 @@ TEST_F(Ohlasenia, AnAnnouncementFreezesUnderTheCurtainAndEndsAfterIt) {
 TEST_F(Ohlasenia, AnAchievementThatUnlocksShowsItsTitleForAFewSecondsWithoutTakingPresses) {
     engine::services::Catalogue katalog;
     katalog.achievements.push_back({"mission", "Mission impossible", 0});
+    katalog.achievements.push_back({"warmup", "Warm-up", 0});
     pripravStav(osoby({"Ada", "Bob"})).hraci.mojIndex = 0;
     otvorStol();
     auto* sluzby = static_cast<engine::services::LocalGameServices*>(engine::services::install(
@@ -353,6 +354,16 @@ TEST_F(Ohlasenia, AnAchievementThatUnlocksShowsItsTitleForAFewSecondsWithoutTaki
     EXPECT_EQ(oznamy().titulUspechu(), "");
     EXPECT_FALSE(o->activeSelf());
     klikni("tlPauza");
+
+    // While the statistics fill the middle of the screen there is no place that covers nothing: the
+    // notice waits for them to close.
+    ctrl->openStat();
+    sluzby->reportProgress("warmup", 100, nullptr);
+    runner().frames(3);
+    EXPECT_EQ(oznamy().titulUspechu(), "");
+    ctrl->closeStat();
+    runner().frames(2);
+    EXPECT_EQ(oznamy().titulUspechu(), "Warm-up");
     engine::services::install(nullptr);
 }
 
