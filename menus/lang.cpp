@@ -182,8 +182,8 @@ const std::array<std::string_view, 74>& Lang::keys() {
     return all;
 }
 
-const std::array<std::string_view, 23>& Lang::addedKeys() {
-    static const std::array<std::string_view, 23> all = {
+const std::array<std::string_view, 45>& Lang::addedKeys() {
+    static const std::array<std::string_view, 45> all = {
         // The dice check, opened from the statistics panel
         "tlKontrola", "KontrolaNadpis", "KontrolaTatoHra", "KontrolaVsetky", "KontrolaSteny",
         "KontrolaNulove", "KontrolaKocky", "KontrolaNamerane", "KontrolaPresne", "KontrolaOK",
@@ -194,7 +194,13 @@ const std::array<std::string_view, 23>& Lang::addedKeys() {
         // points, and why "Throw" is grey
         "HorucieKocky", "PosledneKolo", "PodLimitom", "Neboduje",
         // The pause curtain's way off the table where the platform has no back key
-        "tlOdist"};
+        "tlOdist",
+        // What the table announces over the felt, the notice of an unlocked achievement, and the hints'
+        // advice in words
+        "OznamNula", "OznamNulaBody", "OznamBankrot", "OznamBankrotBody", "OznamHorucie", "OznamHorucieBody",
+        "OznamPostupka", "OznamTriPary", "OznamDveTrojice", "OznamSestRovnakych", "OznamKombinacia",
+        "OznamZapis", "OznamZapisSpolu", "OznamPosledneKolo", "OznamEsteHadzu", "OznamVitaz", "OznamVitazi",
+        "OznamVitazBody", "UspechOdomknuty", "RadaHadzVeta", "RadaZapisVeta", "RadaZapisLen"};
     return all;
 }
 

@@ -4,11 +4,13 @@
 #include "dice/die.h"
 #include "dice/dieces.h"
 #include "dice/optimum/optimum.h"
+#include "dice/tuning.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_renderer.h"
 #include "menus/nastavenia.h"
+#include "table/announcements.h"
 #include "table/text_skript.h"
 
 #include <cmath>
@@ -26,6 +28,17 @@ const optimum::Solver& solver(int residue) {
         s = std::make_unique<optimum::Solver>(residue);
     }
     return *s;
+}
+
+// The mark of a die: a flat bar on the felt, a little wider than the die, just in front of it (the camera
+// looks along +z onto the felt, so in front is towards -z, and on the screen under the die). Its near edge
+// stays clear of the die's corners whichever way the die lies turned.
+constexpr float hranaKocky = kockyLadenie::velkostKocky * kockyLadenie::mierkaKocky;
+constexpr engine::Vec3 velkostZnacky{hranaKocky * 0.9f, 0.1f, 0.28f};
+engine::Vec3 polohaZnacky(engine::Vec3 kocka) {
+    // Half the diagonal of the die's footprint: the farthest its lower edges reach, turned 45 degrees.
+    const float odstup = hranaKocky * 0.7072f + velkostZnacky.z * 0.5f + 0.12f;
+    return {kocka.x, kockyLadenie::stolPodlaha + velkostZnacky.y * 0.5f + 0.01f, kocka.z - odstup};
 }
 
 std::string body(double v) {
@@ -52,13 +65,13 @@ Rada* Rada::pre(TextSkript& stol) {
     auto* r = o->addComponent<Rada>();
     r->stol_ = &stol;
     for (std::size_t i = 0; i < 6; ++i) {
-        // A small amber diamond, like the outline of a selected die, hovering over the die.
+        // A flat amber bar on the felt in front of the die, like a line under it: it marks the die without
+        // hiding any of its faces.
         engine::GameObject* z = scena->createObject("RadaZnacka" + std::to_string(i + 1));
         auto* m = z->addComponent<engine::MeshRenderer>();
         m->mesh = "cube";
         m->material().color = {1.0f, 0.72f, 0.1f, 1};
-        z->transform().setLocalScale({0.5f, 0.5f, 0.5f});
-        z->transform().setRotation(engine::Quat::angleAxis(45, {0, 0, 1}));
+        z->transform().setLocalScale(velkostZnacky);
         z->setActive(false);
         r->znacky_[i] = z;
     }
@@ -89,16 +102,20 @@ void Rada::poHode(TextSkript& stol) {
         bool oznac = hodena(d) && zostava[static_cast<std::size_t>(d->ustalenaHodnotaKocky)] > 0;
         if (oznac) {
             --zostava[static_cast<std::size_t>(d->ustalenaHodnotaKocky)];
-            r->znacky_[i]->transform().setPosition(d->transform().position() + engine::Vec3{0, 1.5f, 0});
+            r->znacky_[i]->transform().setPosition(polohaZnacky(d->transform().position()));
         }
         r->znacky_[i]->setActive(oznac);
     }
+    // In words a new player follows: what to do, and the points each choice comes to.
     const Lang& l = stol.LMan;
-    std::string text = l.getString(a.throwOn ? "RadaHadz" : "RadaZapis") + " (";
-    if (a.throwOnExpected > 0) {
-        text += l.getString("RadaDalej") + " " + body(a.throwOnExpected) + ", ";
+    std::string text;
+    if (a.throwOn) {
+        text = Oznamy::vypln(l.getString("RadaHadzVeta"), {body(a.throwOnExpected), body(a.bankNow)});
+    } else if (a.throwOnExpected > 0) {
+        text = Oznamy::vypln(l.getString("RadaZapisVeta"), {body(a.bankNow), body(a.throwOnExpected)});
+    } else {
+        text = Oznamy::vypln(l.getString("RadaZapisLen"), {body(a.bankNow)});
     }
-    text += l.getString("RadaTeraz") + " " + body(a.bankNow) + ")";
     stol.txtInfo(text, {0, 1, 0, 1});
 }
 

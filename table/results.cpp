@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "menus/nastavenia.h"
+#include "table/announcements.h"
 #include "table/text_skript.h"
 
 #include <string>
@@ -72,6 +73,22 @@ void TextSkript::vyhodnotenie() {
     }
     nastavText("txtVyhMena", mena);
     nastavText("txtVyhBody", bodyText);
+
+    // Everyone tied with the highest score has won.
+    if (const Hrac* prvy = arrayHraci.empty() ? nullptr : arrayHraci.front()) {
+        std::string vitazi;
+        int pocetVitazov = 0;
+        for (const Hrac* h : arrayHraci) {
+            if (h && h->body == prvy->body) {
+                vitazi += (vitazi.empty() ? "" : ", ") + h->meno;
+                ++pocetVitazov;
+            }
+        }
+        Oznamy::ohlas(*this, {pocetVitazov == 1 ? "OznamVitaz" : "OznamVitazi",
+                              "OznamVitazBody",
+                              {vitazi, std::to_string(prvy->body)},
+                              true});
+    }
 
     // The kept log covers one game; the log panel keeps showing it until the next line is written.
     if (nastavenia::varStavHry) {

@@ -19,6 +19,7 @@
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
 #include "menus/prihlasenie.h"
+#include "table/announcements.h"
 #include "table/kontrola_kociek.h"
 #include "table/text_skript.h"
 
@@ -291,6 +292,7 @@ void TextSkript::start() {
     }
 
     KontrolaKociek::pridaj(*this);
+    Oznamy::pridaj(*this);
 
     // The same places worked out from the scene's design, which every later change of the screen repeats.
     rozlozStol();

@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
+#include "table/announcements.h"
 #include "table/rada.h"
 #include "table/text_skript.h"
 
@@ -69,6 +70,7 @@ void TextSkript::hodKockami() {
         // Hot dice: every die is selected or set aside, so all six come back and are thrown again; the
         // turn's points stay.
         ++pocHodovVsetkymiZaSebou;
+        Oznamy::ohlas(*this, {"OznamHorucie", "OznamHorucieBody", {std::to_string(kocky.bodyAktualHodu)}});
         vyhodnotNiektoreUspechy();
         kocky.pocVybratychHodnot.fill(0);
         for (Die* d : kocky.k) {
@@ -143,6 +145,9 @@ void TextSkript::dokoncHodKockami() {
         std::from_chars(hod.data(), hod.data() + hod.size(), ukazane);
         Hrac& hrac = aktualny();
         if (ukazane == 0 && stav().povolenyBankrot) {
+            const int stratene = hraci().getBody();
+            Oznamy::ohlas(
+                *this, {"OznamBankrot", stratene > 0 ? "OznamBankrotBody" : "", {std::to_string(stratene)}});
             txtInfo(hlaskaBANKROT, cervena);
             if (PCaleboClovek == POCITAC) {
                 pridajDoLogu(LMan.getString("LogBankrot") + "\r\n");
@@ -153,6 +158,8 @@ void TextSkript::dokoncHodKockami() {
             // The header shows the bank that is gone.
             nastavText("txtSumar", std::to_string(hraci().getBody()));
         } else {
+            const int body = kocky.bodyAktualHodu;
+            Oznamy::ohlas(*this, {"OznamNula", body > 0 ? "OznamNulaBody" : "", {std::to_string(body)}});
             txtInfo(hlaskaNic, cervena);
             prehrajZvuk(zvNic);
             if (PCaleboClovek == POCITAC) {
@@ -166,6 +173,8 @@ void TextSkript::dokoncHodKockami() {
         kocky.bodyAktualHodu = 0;
         nastavText("txtHod", "0");
         kocky.jePovolenySelect = false;
+    } else if (Oznamy::Oznam o = Oznamy::kombinacia(c); !o.kluc.empty()) {
+        Oznamy::ohlas(*this, std::move(o));
     }
 
     // The hot-dice line told of the throw that has now settled; what holds is the last round, if any.
@@ -260,6 +269,13 @@ void TextSkript::odovzdajKocky(bool zacatTah) {
         hrac.setMaxPlatnyHod(kocky.bodyAktualHodu);
     }
     roster.addBody(kocky.bodyAktualHodu);
+    if (kocky.bodyAktualHodu > 0) {
+        Oznamy::ohlas(*this, {"OznamZapis",
+                              "OznamZapisSpolu",
+                              {std::to_string(kocky.bodyAktualHodu), roster.getMeno(),
+                               std::to_string(roster.getBody())}});
+    }
+    const bool uzBolKoniec = s.koniecHry;
     // The header shows the new bank, also when this pass ends the game and no next turn rewrites it.
     nastavText("txtSumar", std::to_string(roster.getBody()));
 
@@ -270,6 +286,14 @@ void TextSkript::odovzdajKocky(bool zacatTah) {
     }
 
     roster.nextHrac();
+    if (s.koniecHry && !uzBolKoniec && roster.aktualHrac != 0) {
+        // The limit is reached: the rest of the round still throws.
+        std::string mena;
+        for (int i = roster.aktualHrac; i < roster.pocHracov; ++i) {
+            mena += (mena.empty() ? "" : ", ") + roster.getHrac(i).meno;
+        }
+        Oznamy::ohlas(*this, {"OznamPosledneKolo", "OznamEsteHadzu", {mena}});
+    }
     kocky.bodyAktualHodu = 0;
     nastavText("txtHod", "0");
 

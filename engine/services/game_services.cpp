@@ -57,4 +57,34 @@ void deliverLater(std::function<void()> f) {
     }
 }
 
+namespace {
+struct Listener {
+    UnlockListener heard;
+    int token = 0;
+};
+Listener& listener() {
+    static Listener l;
+    return l;
+}
+} // namespace
+
+int setUnlockListener(UnlockListener heard) {
+    static int tokens = 0;
+    listener() = {std::move(heard), ++tokens};
+    return tokens;
+}
+
+void clearUnlockListener(int token) {
+    if (listener().token == token) {
+        listener() = {};
+    }
+}
+
+void noticeUnlocked(const std::string& achievementId, const std::string& title) {
+    // A copy: the listener may replace itself while it runs.
+    if (UnlockListener heard = listener().heard) {
+        heard(achievementId, title);
+    }
+}
+
 } // namespace engine::services

@@ -77,4 +77,14 @@ GameServices* install(std::unique_ptr<GameServices> services);
 // The implementations deliver every callback through this.
 void deliverLater(std::function<void()> f);
 
+// The platform's own notice of an achievement that a report has just unlocked. An implementation calls
+// noticeUnlocked, on the main thread, when the answer of the report that unlocked it arrives; the listener
+// the game has set (the screen that shows such notices) hears the achievement's id and title. One listener
+// at a time: setting one replaces the one before and returns its token, which clearUnlockListener takes so
+// that a screen that goes removes only its own.
+using UnlockListener = std::function<void(const std::string& achievementId, const std::string& title)>;
+int setUnlockListener(UnlockListener listener);
+void clearUnlockListener(int token);
+void noticeUnlocked(const std::string& achievementId, const std::string& title);
+
 } // namespace engine::services

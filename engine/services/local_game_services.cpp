@@ -23,6 +23,11 @@ constexpr std::size_t maxFileSize = 1 << 20;
 constexpr int achievementsWindow = 9101;
 constexpr int leaderboardsWindow = 9102;
 
+// The notice comes with the answer of the report that unlocked the achievement, as a platform shows its own.
+void announce(const AchievementDef& def) {
+    deliverLater([id = def.id, title = def.title] { noticeUnlocked(id, title); });
+}
+
 void answer(Done done, bool success) {
     if (done) {
         deliverLater([done = std::move(done), success] { done(success); });
@@ -235,6 +240,7 @@ void LocalGameServices::reportProgress(const std::string& achievementId, double 
     p.unlocked = p.unlocked || p.percent >= 100.0;
     if (p.unlocked && !was) {
         logInfo("game services: achievement unlocked: " + def->title);
+        announce(*def);
     }
     save();
     answer(std::move(done), true);
@@ -256,6 +262,7 @@ void LocalGameServices::incrementAchievement(const std::string& achievementId, i
     p.unlocked = p.unlocked || p.steps >= def->totalSteps;
     if (p.unlocked && !was) {
         logInfo("game services: achievement unlocked: " + def->title);
+        announce(*def);
     }
     save();
     answer(std::move(done), true);

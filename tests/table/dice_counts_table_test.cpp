@@ -128,8 +128,11 @@ TEST_F(PoctyKociek, HintsMarkTheBestSelectionOnlyWhenTurnedOn) {
         }
         ASSERT_NE(rada, nullptr);
         EXPECT_EQ(rada->oznacene(), (std::array<bool, 6>{true, false, false, false, false, false}));
-        EXPECT_EQ(info.rfind(ctrl->LMan.getString("RadaHadz"), 0), 0u) << info;
-        EXPECT_NE(info.find(ctrl->LMan.getString("RadaTeraz") + " 0)"), std::string::npos) << info;
+        // In words: throw again, with the average it ends with and what banking now gives (nothing yet).
+        const std::string veta = ctrl->LMan.getString("RadaHadzVeta");
+        EXPECT_EQ(info.rfind(veta.substr(0, veta.find("{0}")), 0), 0u) << info;
+        EXPECT_TRUE(info.ends_with(" 0")) << info;
+        EXPECT_EQ(info.find('{'), std::string::npos) << info;
         klikni(DiceControl::name(0));
         runner().frames(1);
         EXPECT_TRUE(rada->oznacene()[0]) << "the mark stays while the player selects";
