@@ -307,9 +307,10 @@ struct Drawer {
                     float cy = r.y + r.height * 0.5f, h = std::max(2.0f, r.height * 0.25f);
                     list->AddRectFilled(ImVec2(r.x, cy - h * 0.5f), ImVec2(r.x + r.width, cy + h * 0.5f),
                                         u32({0.35f, 0.35f, 0.35f, 1}), h * 0.5f);
-                    list->AddRectFilled(ImVec2(r.x, cy - h * 0.5f), ImVec2(r.x + r.width * t, cy + h * 0.5f),
+                    const Rect track = Slider::knobTrack(r);
+                    list->AddRectFilled(ImVec2(r.x, cy - h * 0.5f), ImVec2(track.x + track.width * t, cy + h * 0.5f),
                                         u32({0.85f, 0.75f, 0.3f, 1}), h * 0.5f);
-                    list->AddCircleFilled(ImVec2(r.x + r.width * t, cy), r.height * 0.45f,
+                    list->AddCircleFilled(ImVec2(track.x + track.width * t, cy), Slider::knobRadius(r),
                                           u32(slider->interactable ? Color{1, 1, 1, 1} : Color{0.6f, 0.6f, 0.6f, 1}));
                 } else if (auto* dd = dynamic_cast<const Dropdown*>(c.get())) {
                     float s = r.height * 0.18f;
