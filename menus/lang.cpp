@@ -114,8 +114,8 @@ const std::array<std::string_view, 74>& Lang::keys() {
     return all;
 }
 
-const std::array<std::string_view, 22>& Lang::addedKeys() {
-    static const std::array<std::string_view, 22> all = {
+const std::array<std::string_view, 39>& Lang::addedKeys() {
+    static const std::array<std::string_view, 39> all = {
         // The dice check, opened from the statistics panel
         "tlKontrola", "KontrolaNadpis", "KontrolaTatoHra", "KontrolaVsetky", "KontrolaSteny",
         "KontrolaNulove", "KontrolaKocky", "KontrolaNamerane", "KontrolaPresne", "KontrolaOK",
@@ -124,7 +124,14 @@ const std::array<std::string_view, 22>& Lang::addedKeys() {
         "setRady", "RadaHadz", "RadaZapis", "RadaDalej", "RadaTeraz",
         // What the table explains on its info lines: hot dice, the last round, a pass that loses the turn's
         // points, and why "Throw" is grey
-        "HorucieKocky", "PosledneKolo", "PodLimitom", "Neboduje"};
+        "HorucieKocky", "PosledneKolo", "PodLimitom", "Neboduje",
+        // The computer toggle of the set-up
+        "txtAutomat",
+        // The desktop's achievements and leaderboards screens
+        "gsUspechy", "gsTabulky", "gsOdomknutych", "gsOdomknuty", "gsZamknuty", "gsZavri", "gsBezSkore",
+        "gsSkore", "gsVitazstva",
+        // The house ads of the table
+        "adPonuka", "adZiskaj", "adZavri", "adOkno", "adEdicia", "adPopis", "adKup"};
     return all;
 }
 

@@ -22,7 +22,7 @@ public:
     static const std::array<std::string_view, 74>& keys();
     // Keys that came after those 74, for the dice check and the hints at the table; the resource holds them
     // in every language as well.
-    static const std::array<std::string_view, 22>& addedKeys();
+    static const std::array<std::string_view, 39>& addedKeys();
 
     // Key to text of the current language.
     std::unordered_map<std::string, std::string> Strings;

@@ -57,6 +57,9 @@ Color color();
 // Returns the rectangle.
 Rect modalWindow(int id, Rect rect, const std::function<void(int)>& contents, std::string_view title);
 
+// The height of a modal window's title bar, in pixels: contents placed above it would lie under it.
+float titleBarHeight();
+
 // Inside a window's contents: a label and a button at rectangles in window coordinates.
 void label(Rect rect, std::string_view text);
 // True in the frame in which a press that began on the button is released over it.
@@ -93,9 +96,9 @@ bool frameRendered();
 // Calls `draw` in every pass (which then always opens an ImGui frame), just before the frame is
 // rendered: the place to draw the UI widgets into ImGui's background draw list. nullptr removes it.
 void setWidgetDrawer(std::function<void()> draw);
-// Calls `draw` in every pass after the scene's components have drawn theirs: the place for screens that belong
-// to no scene (a service's own windows, advertising), which therefore sit above the scene's windows. Returns
-// the id that removeOverlay takes.
+// Calls `draw` in every pass after the scene's components have drawn theirs: the place for screens that
+// belong to no scene (a service's own windows, advertising), which therefore sit above the scene's windows.
+// Returns the id that removeOverlay takes.
 int addOverlay(std::function<void()> draw);
 void removeOverlay(int id);
 // Builds the font atlas (DejaVu Sans with Latin Extended-A, dashes and quotes) and the ImGui context.

@@ -127,7 +127,14 @@ Fitted fitText(ImFont* font, const Label& label, std::string_view text, Rect r, 
     f.size = std::max(1.0f, label.fontSize * scale);
     const bool wrap = label.wordWrap;
     const float width = std::max(1.0f, r.width - 2 * pad);
-    auto laid = [&](float size) { return layout(font, size, wrap ? width : 0, text); };
+    // The break that ends the last line starts no line under it: a column of ten rows that ends each row
+    // with a break is ten lines high, not eleven.
+    auto laid = [&](float size) {
+        std::vector<Line> lines = layout(font, size, wrap ? width : 0, text);
+        while (lines.size() > 1 && lines.back().begin == lines.back().end)
+            lines.pop_back();
+        return lines;
+    };
     auto fits = [&](float size, const std::vector<Line>& lines) {
         if (size * 1.15f * static_cast<float>(lines.size()) + 2 * outline > r.height + 0.5f)
             return false;
