@@ -35,11 +35,19 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <stb_image_write.h>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
+
+namespace engine {
+// The sizes in the tests' names and messages as "405 x 720".
+inline void PrintTo(Vec2 v, std::ostream* os) {
+    *os << v.x << " x " << v.y;
+}
+} // namespace engine
 
 namespace {
 
@@ -125,8 +133,8 @@ struct Kontrola {
     fs::path priecinok;
     std::string jazyk;
     float najmensie = 1e9f; // the smallest text drawn at this size, in pixels
-    std::string male;
-    std::string najmensieKde;
+    std::string male{};
+    std::string najmensieKde{};
 
     float minimum() const { return 12.0f * std::min(obr.x, obr.y) / 720.0f; }
 
