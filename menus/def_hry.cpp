@@ -31,6 +31,7 @@ struct Popis {
 constexpr Popis popisy[] = {
     {"Placeholder", "placeHrac"}, {"tlPridajHraca", "tlPridaj"},  {"tlVymaz", "tlVymaz"},
     {"tlHraj", "tlHraj"},         {"txtNapoveda", "txtNapoveda"}, {"txtUpozornenie", "txtUpozornenie"},
+    {"txtAutomat", "txtAutomat"},
 };
 
 jHraci& roster() {

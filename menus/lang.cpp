@@ -182,8 +182,8 @@ const std::array<std::string_view, 74>& Lang::keys() {
     return all;
 }
 
-const std::array<std::string_view, 45>& Lang::addedKeys() {
-    static const std::array<std::string_view, 45> all = {
+const std::array<std::string_view, 62>& Lang::addedKeys() {
+    static const std::array<std::string_view, 62> all = {
         // The dice check, opened from the statistics panel
         "tlKontrola", "KontrolaNadpis", "KontrolaTatoHra", "KontrolaVsetky", "KontrolaSteny",
         "KontrolaNulove", "KontrolaKocky", "KontrolaNamerane", "KontrolaPresne", "KontrolaOK",
@@ -200,7 +200,14 @@ const std::array<std::string_view, 45>& Lang::addedKeys() {
         "OznamNula", "OznamNulaBody", "OznamBankrot", "OznamBankrotBody", "OznamHorucie", "OznamHorucieBody",
         "OznamPostupka", "OznamTriPary", "OznamDveTrojice", "OznamSestRovnakych", "OznamKombinacia",
         "OznamZapis", "OznamZapisSpolu", "OznamPosledneKolo", "OznamEsteHadzu", "OznamVitaz", "OznamVitazi",
-        "OznamVitazBody", "UspechOdomknuty", "RadaHadzVeta", "RadaZapisVeta", "RadaZapisLen"};
+        "OznamVitazBody", "UspechOdomknuty", "RadaHadzVeta", "RadaZapisVeta", "RadaZapisLen",
+        // The computer toggle of the set-up
+        "txtAutomat",
+        // The desktop's achievements and leaderboards screens
+        "gsUspechy", "gsTabulky", "gsOdomknutych", "gsOdomknuty", "gsZamknuty", "gsZavri", "gsBezSkore",
+        "gsSkore", "gsVitazstva",
+        // The house ads of the table
+        "adPonuka", "adZiskaj", "adZavri", "adOkno", "adEdicia", "adPopis", "adKup"};
     return all;
 }
 

@@ -27,7 +27,7 @@ public:
     static const std::array<std::string_view, 74>& keys();
     // Keys that came after those 74, for the dice check, the hints and what the table explains and
     // announces; the resource holds them in every language as well.
-    static const std::array<std::string_view, 45>& addedKeys();
+    static const std::array<std::string_view, 62>& addedKeys();
 
     // Key to text of the current language.
     std::unordered_map<std::string, std::string> Strings;

@@ -12,11 +12,13 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/services.h"
 #include "engine/render/quality.h"
+#include "engine/services/game_services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
 #include "menus/objekty.h"
+#include "menus/texty_sluzieb.h"
 
 #include <algorithm>
 
@@ -102,13 +104,10 @@ void ScenaHry::start() {
     panelBublina = menu::najdi(scena, "PanelBublina");
 
     // The panel rests at its scene position and opens by sliding left by its own width on the screen.
-    if (panelGP) {
-        startPolohaGPtabla = panelGP->transform().position();
-        const float sirka = panelGP->rectTransform() ? panelGP->rectTransform()->rect().width : 0;
-        const float mierka = canvas ? canvas->scaleFactor() : 1.0f;
-        endPolohaGPtabla = {startPolohaGPtabla.x - sirka * mierka, startPolohaGPtabla.y,
-                            startPolohaGPtabla.z};
+    if (panelGP && panelGP->rectTransform()) {
+        navrhGP_ = panelGP->rectTransform()->anchoredPosition();
     }
+    rozlozMenu();
 
     nastavenia::nacitajStavHry();
     stavHry& s = *nastavenia::varStavHry;
@@ -133,6 +132,29 @@ void ScenaHry::start() {
     zobrazPrihlasenie();
 }
 
+void ScenaHry::rozlozMenu() {
+    ++rozlozenie_;
+    rozlozeneNa_ = engine::hasApp() ? engine::screenSize() : engine::Vec2{};
+    rozlozenaMierka_ = canvas ? canvas->scaleFactor() : 1.0f;
+    if (!panelGP || !panelGP->rectTransform()) {
+        return;
+    }
+    engine::RectTransform& r = *panelGP->rectTransform();
+    r.setAnchoredPosition(navrhGP_);
+    startPolohaGPtabla = panelGP->transform().position();
+    endPolohaGPtabla = {startPolohaGPtabla.x - r.rect().width * rozlozenaMierka_, startPolohaGPtabla.y,
+                        startPolohaGPtabla.z};
+    panelGP->transform().setPosition(panelGPIsOpen ? endPolohaGPtabla : startPolohaGPtabla);
+}
+
+void ScenaHry::update() {
+    // A window resized or turned, or a new canvas scale: the panel gets its places for the new screen.
+    if (engine::hasApp() &&
+        (!(engine::screenSize() == rozlozeneNa_) || (canvas && canvas->scaleFactor() != rozlozenaMierka_))) {
+        rozlozMenu();
+    }
+}
+
 void ScenaHry::nastavJazyk() {
     const int index = std::clamp(nastavenia::varStavHry ? nastavenia::varStavHry->indexJazyka : 1, 0, 3);
     LMan = Lang(nastavenia::list[index]);
@@ -144,6 +166,8 @@ void ScenaHry::nastavJazyk() {
             l->text = LMan.getString("Bublina");
         }
     }
+    // The achievements and leaderboards screens open from here and speak the menu's language.
+    engine::services::client().setScreenTexts(menu::textySluzieb(LMan));
 }
 
 void ScenaHry::scenaNovaHra() {
@@ -226,7 +250,11 @@ engine::Sequence ScenaHry::MoveObject(engine::GameObject& objekt, engine::Vec3 s
     if (time <= 0) {
         objekt.transform().setPosition(endPos);
     }
+    const int rozlozenie = rozlozenie_;
     while (i < 1.0f) {
+        if (rozlozenie != rozlozenie_) {
+            co_return; // a new layout has put the panel where its state wants it on the new screen
+        }
         i += engine::time().deltaTime * rate;
         objekt.transform().setPosition(startPos + (endPos - startPos) * std::clamp(i, 0.0f, 1.0f));
         co_await engine::nextFrame();

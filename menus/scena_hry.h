@@ -33,6 +33,7 @@ public:
     ScenaHry();
 
     void start() override;
+    void update() override;
     void onApplicationQuit() override;
 
     void nastavJazyk();
@@ -65,6 +66,10 @@ public:
     static int urovenKvality(float grafika);
 
 private:
+    // The panel's rest and open positions for the screen of now, and the panel placed at the one its state
+    // gives; a glide under way ends there. Run at the scene start and whenever the screen's size or the
+    // canvas scale changes, so that the menu follows a window that is resized or turned.
+    void rozlozMenu();
     void sipkaUcha(bool otvoreny);
     engine::Sequence MoveObject(engine::GameObject& objekt, engine::Vec3 startPos, engine::Vec3 endPos,
                                 float time);
@@ -73,4 +78,9 @@ private:
     // The signed-in look with the sign-in button's caption; the signed-out look with the name field's text.
     void prihlasenyVzhlad(const std::string& popis);
     void odhlasenyVzhlad(const std::string& meno);
+
+    engine::Vec2 navrhGP_{};     // the panel's anchored position in the scene: its rest position
+    engine::Vec2 rozlozeneNa_{}; // the screen size of the last layout
+    float rozlozenaMierka_ = 0;  // and the canvas scale
+    int rozlozenie_ = 0;         // counts layouts; a glide begun under an older one stops
 };

@@ -134,16 +134,17 @@ KontrolaKociek* KontrolaKociek::pridaj(TextSkript& stol) {
         const char* riadky[3] = {"KontrolaKocky", "KontrolaNamerane", "KontrolaPresne"};
         for (int riadok = 0; riadok < 3; ++riadok) {
             const float y = kGrafY + kGrafVyska + 190 + 42 * static_cast<float>(riadok);
-            text(*pohlad, "txtKontrolaRiadok" + id + "_" + std::to_string(riadok), x0, y, 160, 40,
+            text(*pohlad, "txtKontrolaRiadok" + id + "_" + std::to_string(riadok), x0, y, 200, 40,
                  l.getString(riadky[riadok]), 24, kSeda);
             for (int n = 1; n <= 6; ++n) {
-                const float x = x0 + 160 + 93 * static_cast<float>(n - 1);
+                // The row headers take the room their longest language needs; six columns share the rest.
+                const float x = x0 + 200 + 86 * static_cast<float>(n - 1);
                 const std::string meno =
                     "txtKontrolaNulove" + id + "_" + std::to_string(riadok) + "_" + std::to_string(n);
                 std::string obsah = riadok == 0   ? std::to_string(n)
                                     : riadok == 2 ? percento(optimum::zeroChance(n))
                                                   : "";
-                engine::Label* lbl = text(*pohlad, meno, x, y, 86, 40, obsah, 26,
+                engine::Label* lbl = text(*pohlad, meno, x, y, 84, 40, obsah, 26,
                                           riadok == 1 ? kBiela : kSeda, engine::TextAlign::MiddleRight);
                 if (riadok == 1) {
                     st.nulove[static_cast<std::size_t>(n - 1)] = lbl;

@@ -1,12 +1,13 @@
 // The table's captions in the language of the game state.
 
-#include <algorithm>
-#include <string>
-
+#include "engine/ads/ads.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/graphic.h"
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -71,4 +72,13 @@ void TextSkript::nastavJazyk() {
 
     hlaskaBANKROT = LMan.getString("Bankrot");
     hlaskaNic = LMan.getString("Nic");
+
+    // The house ads of the table speak its language.
+    engine::ads::sdk().setAdTexts({{"offer", LMan.getString("adPonuka")},
+                                   {"getIt", LMan.getString("adZiskaj")},
+                                   {"close", LMan.getString("adZavri")},
+                                   {"window", LMan.getString("adOkno")},
+                                   {"edition", LMan.getString("adEdicia")},
+                                   {"pitch", LMan.getString("adPopis")},
+                                   {"buy", LMan.getString("adKup")}});
 }

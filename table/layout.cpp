@@ -4,6 +4,7 @@
 // its size or scale gets the same layout as one that started at that size, whatever the panels are doing.
 
 #include "dice/tuning.h"
+#include "engine/ads/ads.h"
 #include "engine/core/app.h"
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
@@ -97,11 +98,26 @@ void TextSkript::rozlozStol() {
     const float vyska = obrazovka.y / k;
     const float su = static_cast<float>(posun()) / k;
 
-    // The buttons stand one shift unit under their designed places, clear of the banner band.
-    for (const Navrh& n : navrhTlacidiel_) {
-        if (n.objekt && n.objekt->rectTransform()) {
-            n.objekt->rectTransform()->setAnchoredPosition({n.poloha.x, n.poloha.y - su});
+    // The buttons stand one shift unit under their designed places, clear of the banner band; where the
+    // banner is higher than that (a banner is sized by the screen, the shift by the canvas), they go
+    // further down, under it.
+    const float pasPx = std::max(0.0f, engine::ads::sdk().adaptiveBannerSize().height);
+    const float podPasom = pasPx > 0 ? (pasPx + 4) / k : 0;
+    float posunTlacidiel = su;
+    for (int krok = 0; krok < 2; ++krok) {
+        float hore = vyska;
+        for (const Navrh& n : navrhTlacidiel_) {
+            if (n.objekt && n.objekt->rectTransform()) {
+                n.objekt->rectTransform()->setAnchoredPosition({n.poloha.x, n.poloha.y - posunTlacidiel});
+                if (n.objekt != tlNovaHra) {
+                    hore = std::min(hore, n.objekt->rectTransform()->screenRect().y / k);
+                }
+            }
         }
+        if (hore >= podPasom) {
+            break;
+        }
+        posunTlacidiel += podPasom - hore;
     }
 
     // The turn's strip sits between the pause button and the action buttons when there is room for it;
@@ -126,11 +142,19 @@ void TextSkript::rozlozStol() {
         const float navrhStred = sirka * 0.5f + navrhInfo_.poloha.x;
         const float volnoOd = vpravoPauzy + kMedzera, volnoDo = vlavoTlacidiel - kMedzera;
         engine::Vec2 poloha = navrhInfo_.poloha;
+        // Between the buttons, the strip keeps under the banner as they do.
+        info->setAnchoredPosition(poloha);
+        const float infoHore = info->screenRect().y / k;
+        if (infoHore < podPasom) {
+            poloha.y -= podPasom - infoHore;
+        }
         if (navrhStred - w * 0.5f >= volnoOd && navrhStred + w * 0.5f <= volnoDo) {
             // As designed.
         } else if (volnoDo - volnoOd >= w) {
             poloha.x = (volnoOd + volnoDo) * 0.5f - sirka * 0.5f;
-        } else {
+        }
+        const bool podTlacidla = !(volnoDo - volnoOd >= w);
+        if (podTlacidla) {
             poloha = {0, -(podTlacidlami + kMedzera)};
         }
         info->setAnchoredPosition(poloha);
@@ -138,7 +162,7 @@ void TextSkript::rozlozStol() {
         for (const Navrh* n : {&navrhMaloStaci_, &navrhPChlaska_}) {
             if (n->objekt && n->objekt->rectTransform()) {
                 n->objekt->rectTransform()->setAnchoredPosition(
-                    {posunInfo.y != 0 ? 0 : n->poloha.x + posunInfo.x, n->poloha.y + posunInfo.y});
+                    {podTlacidla ? 0 : n->poloha.x + posunInfo.x, n->poloha.y + posunInfo.y});
             }
         }
     }

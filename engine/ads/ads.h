@@ -8,6 +8,7 @@
 // by the game), tests a recording fake; until one is installed sdk() shows nothing.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -69,6 +70,9 @@ public:
     virtual bool canShowInterstitial(Interstitial interstitial) const = 0;
     virtual void showInterstitial(Interstitial interstitial) = 0;
     virtual void destroyInterstitial(Interstitial interstitial) = 0;
+    // The texts of ads that the SDK draws itself (house ads), in the game's language, by their names (see
+    // the SDK's own list); a name left out keeps its default. A network's ads ignore them.
+    virtual void setAdTexts(const std::map<std::string, std::string>& texts) { (void)texts; }
 };
 
 Ads& sdk();

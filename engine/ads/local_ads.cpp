@@ -60,7 +60,10 @@ AdSize LocalAds::adaptiveBannerSize() {
 
 Banner LocalAds::createBanner(const std::string& unitId, AdSize size, AdPosition position) {
     const Banner h = next_++;
-    banners_[h] = BannerState{.size = size, .position = position};
+    const AdSize adaptive = adaptiveBannerSize();
+    banners_[h] = BannerState{.size = size,
+                              .position = position,
+                              .adaptive = size.width == adaptive.width && size.height == adaptive.height};
     logInfo("ads: banner " + std::to_string(h) + " for unit " + unitId + ", " +
             std::to_string(static_cast<int>(size.width)) + "x" +
             std::to_string(static_cast<int>(size.height)) +
@@ -166,22 +169,43 @@ void LocalAds::draw() {
     gui::setColor(tint);
 }
 
+std::string LocalAds::text(const std::string& name, const char* fallback) const {
+    auto it = texts_.find(name);
+    return it == texts_.end() || it->second.empty() ? std::string(fallback) : it->second;
+}
+
+namespace {
+// A style that shrinks a text too long for its place down to the smallest size still read at arm's length
+// (12 pixels at 720 pixels of the shorter side), rather than running past the screen.
+gui::Style fitted(float size, float s, TextAlign align, bool wrap = false) {
+    gui::Style st{static_cast<int>(size), align, wrap};
+    st.shrinkToFit = true;
+    st.minFontSize = static_cast<int>(std::ceil(12 * s));
+    return st;
+}
+} // namespace
+
 void LocalAds::drawBanner(const BannerState& b) {
     const Vec2 screen = screenSize();
-    const float x = (screen.x - b.size.width) / 2;
-    const float y = b.position == AdPosition::Top ? 0 : screen.y - b.size.height;
-    const Rect r{x, y, b.size.width, b.size.height};
+    const float s = std::min(screen.x, screen.y) / 720.0f;
+    // An adaptive banner is laid out again for a window that was resized or turned, as the platform's
+    // banner view is.
+    const AdSize size = b.adaptive ? adaptiveBannerSize() : b.size;
+    const float x = (screen.x - size.width) / 2;
+    const float y = b.position == AdPosition::Top ? 0 : screen.y - size.height;
+    const Rect r{x, y, size.width, size.height};
     gui::Skin& skin = gui::skin();
     // The band in the request's colour (a button's face is its tint, darkened), the offer over it.
-    skin.button = {static_cast<int>(b.size.height * 0.45f), TextAlign::MiddleCenter, false};
+    skin.button = {static_cast<int>(size.height * 0.45f), TextAlign::MiddleCenter, false};
     gui::setColor({std::min(1.0f, b.background.r * 2.4f), std::min(1.0f, b.background.g * 2.4f),
                    std::min(1.0f, b.background.b * 2.4f), 1});
     const bool pressed = gui::button(r, "");
-    skin.label = {static_cast<int>(b.size.height * 0.42f), TextAlign::MiddleCenter, false};
+    skin.label = fitted(size.height * 0.42f, s, TextAlign::MiddleCenter);
     gui::setColor({1, 1, 1, 1});
-    gui::label({r.x, r.y, r.width * 0.7f, r.height}, "Tambrel ad-free edition - play without ads");
+    gui::label({r.x + r.width * 0.02f, r.y, r.width * 0.68f, r.height},
+               text("offer", "Tambrel ad-free edition - play without ads"));
     gui::setColor({1, 0.86f, 0.3f, 1});
-    gui::label({r.x + r.width * 0.7f, r.y, r.width * 0.3f, r.height}, "Get it >");
+    gui::label({r.x + r.width * 0.7f, r.y, r.width * 0.28f, r.height}, text("getIt", "Get it >"));
     if (pressed) {
         platform::openUrl(storeLink_);
     }
@@ -189,35 +213,43 @@ void LocalAds::drawBanner(const BannerState& b) {
 
 void LocalAds::drawInterstitial() {
     const Vec2 screen = screenSize();
-    const float s = screen.y / 720.0f;
+    // Sized by the screen's shorter side, so the ad reads alike at any resolution and either way up.
+    const float s = std::min(screen.x, screen.y) / 720.0f;
     const Rect r{0, 0, screen.x, screen.y};
+    const float titleBar = gui::titleBarHeight();
     gui::modalWindow(
         interstitialWindow, r,
         [&](int) {
             gui::Skin& skin = gui::skin();
-            skin.button = {static_cast<int>(30 * s), TextAlign::MiddleCenter, false};
+            skin.button = fitted(30 * s, s, TextAlign::MiddleCenter);
             gui::setColor({1, 1, 1, 1});
-            if (gui::button({r.width - 200 * s, 40 * s, 170 * s, 64 * s}, "Close X")) {
+            if (gui::button({r.width - 220 * s, titleBar + 16 * s, 200 * s, 64 * s},
+                            text("close", "Close X"))) {
                 onScreen_ = 0;
                 return;
             }
-            skin.label = {static_cast<int>(84 * s), TextAlign::MiddleCenter, false};
+            const float top = std::max(150 * s, titleBar + 96 * s);
+            skin.label = fitted(84 * s, s, TextAlign::MiddleCenter);
             gui::setColor({0.75f, 0.45f, 1, 1});
-            gui::label({0, 150 * s, r.width, 110 * s}, "Tambrel");
-            skin.label = {static_cast<int>(48 * s), TextAlign::MiddleCenter, false};
+            gui::label({0, top, r.width, 110 * s}, "Tambrel");
+            skin.label = fitted(48 * s, s, TextAlign::MiddleCenter);
             gui::setColor({1, 1, 1, 1});
-            gui::label({0, 270 * s, r.width, 70 * s}, "The ad-free edition");
-            skin.label = {static_cast<int>(30 * s), TextAlign::MiddleCenter, true};
+            gui::label({r.width * 0.05f, top + 120 * s, r.width * 0.9f, 70 * s},
+                       text("edition", "The ad-free edition"));
+            skin.label = fitted(30 * s, s, TextAlign::MiddleCenter, true);
             gui::setColor({0.8f, 0.8f, 0.85f, 1});
-            gui::label({r.width * 0.15f, 350 * s, r.width * 0.7f, 90 * s},
-                       "The same dice, the same table, no banners and no interruptions.");
-            skin.button = {static_cast<int>(38 * s), TextAlign::MiddleCenter, false};
+            const float line = std::max(r.width * 0.7f, std::min(r.width - 40 * s, 600 * s));
+            gui::label({(r.width - line) / 2, top + 200 * s, line, 110 * s},
+                       text("pitch", "The same dice, the same table, no banners and no interruptions."));
+            skin.button = fitted(38 * s, s, TextAlign::MiddleCenter);
             gui::setColor({1, 0.86f, 0.3f, 1});
-            if (gui::button({r.width / 2 - 220 * s, 480 * s, 440 * s, 90 * s}, "Get the ad-free edition")) {
+            const float buy = std::min(520 * s, r.width - 40 * s);
+            if (gui::button({(r.width - buy) / 2, top + 340 * s, buy, 90 * s},
+                            text("buy", "Get the ad-free edition"))) {
                 platform::openUrl(storeLink_);
             }
         },
-        "Advertisement");
+        text("window", "Advertisement"));
 }
 
 } // namespace engine::ads

@@ -31,6 +31,9 @@ public:
     bool canShowInterstitial(Interstitial interstitial) const override;
     void showInterstitial(Interstitial interstitial) override;
     void destroyInterstitial(Interstitial interstitial) override;
+    // Names: "offer" and "getIt" (the banner's two texts), "close" (the interstitial's close button),
+    // "window" (its title), "edition", "pitch" and "buy" (its heading, its line and its store button).
+    void setAdTexts(const std::map<std::string, std::string>& texts) override { texts_ = texts; }
 
     // For tests: a banner on the screen now, and the interstitial covering it (0 when none).
     bool bannerOnScreen() const;
@@ -42,17 +45,21 @@ private:
         AdPosition position = AdPosition::Top;
         bool loaded = false;
         bool visible = true;
+        bool adaptive = false; // sized as the anchored adaptive banner: it follows the screen's size
         Color background{0.61f, 0.19f, 1, 1};
     };
     void draw();
     void drawBanner(const BannerState& b);
     void drawInterstitial();
+    // The text of a name of setAdTexts, else its English default.
+    std::string text(const std::string& name, const char* fallback) const;
 
     std::string storeLink_;
     int next_ = 1;
     std::map<Banner, BannerState> banners_;
     std::map<Interstitial, bool> interstitials_; // handle → shown
     Interstitial onScreen_ = 0;
+    std::map<std::string, std::string> texts_;
     int overlay_ = 0;
     Lifetime lifetime_;
 };

@@ -344,6 +344,11 @@ Rect modalWindow(int id, Rect rect, const std::function<void(int)>& contents, st
     return rect;
 }
 
+float titleBarHeight() {
+    const float padding = ImGui::GetCurrentContext() ? ImGui::GetStyle().FramePadding.y : 3.0f;
+    return kTitleFontSize + 2 * padding;
+}
+
 void label(Rect rect, std::string_view text) {
     openFrame();
     State& s = st();

@@ -57,6 +57,9 @@ Color color();
 // Returns the rectangle.
 Rect modalWindow(int id, Rect rect, const std::function<void(int)>& contents, std::string_view title);
 
+// The height of a modal window's title bar, in pixels: contents placed above it would lie under it.
+float titleBarHeight();
+
 // Inside a window's contents: a label and a button at rectangles in window coordinates.
 void label(Rect rect, std::string_view text);
 // True in the frame in which a press that began on the button is released over it.

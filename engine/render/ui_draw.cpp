@@ -180,7 +180,14 @@ Fitted fitText(ImFont* font, const Label& label, std::string_view text, Rect r, 
     f.size = std::max(1.0f, label.fontSize * scale);
     const bool wrap = label.wordWrap;
     const float width = std::max(1.0f, r.width - 2 * pad);
-    auto laid = [&](float size) { return layout(font, size, wrap ? width : 0, text); };
+    // The break that ends the last line starts no line under it: a column of ten rows that ends each row
+    // with a break is ten lines high, not eleven.
+    auto laid = [&](float size) {
+        std::vector<Line> lines = layout(font, size, wrap ? width : 0, text);
+        while (lines.size() > 1 && lines.back().begin == lines.back().end)
+            lines.pop_back();
+        return lines;
+    };
     auto fits = [&](float size, const std::vector<Line>& lines) {
         if (size * 1.15f * static_cast<float>(lines.size()) + 2 * outline > r.height + 0.5f)
             return false;
@@ -361,9 +368,10 @@ struct Drawer {
                     float cy = r.y + r.height * 0.5f, h = std::max(2.0f, r.height * 0.25f);
                     list->AddRectFilled(ImVec2(r.x, cy - h * 0.5f), ImVec2(r.x + r.width, cy + h * 0.5f),
                                         u32({0.35f, 0.35f, 0.35f, 1}), h * 0.5f);
-                    list->AddRectFilled(ImVec2(r.x, cy - h * 0.5f), ImVec2(r.x + r.width * t, cy + h * 0.5f),
+                    const Rect track = Slider::knobTrack(r);
+                    list->AddRectFilled(ImVec2(r.x, cy - h * 0.5f), ImVec2(track.x + track.width * t, cy + h * 0.5f),
                                         u32({0.85f, 0.75f, 0.3f, 1}), h * 0.5f);
-                    list->AddCircleFilled(ImVec2(r.x + r.width * t, cy), r.height * 0.45f,
+                    list->AddCircleFilled(ImVec2(track.x + track.width * t, cy), Slider::knobRadius(r),
                                           u32(slider->interactable ? Color{1, 1, 1, 1} : Color{0.6f, 0.6f, 0.6f, 1}));
                 } else if (auto* dd = dynamic_cast<const Dropdown*>(c.get())) {
                     float s = r.height * 0.18f;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,10 @@ public:
     // The platform's own screens (all leaderboards in one).
     virtual void showAchievementsUI() = 0;
     virtual void showLeaderboardUI() = 0;
+    // The texts of screens that the client draws itself, in the game's language, by their names (see the
+    // client's own list); a name left out keeps its default. A platform whose screens follow the device's
+    // language ignores them.
+    virtual void setScreenTexts(const std::map<std::string, std::string>& texts) { (void)texts; }
 };
 
 // The client of the run.

@@ -319,13 +319,18 @@ std::optional<std::int64_t> LocalGameServices::score(const std::string& leaderbo
     return it == scores_.end() ? std::nullopt : std::optional<std::int64_t>(it->second);
 }
 
+std::string LocalGameServices::text(const std::string& name, const std::string& fallback) const {
+    auto it = texts_.find(name);
+    return it == texts_.end() || it->second.empty() ? fallback : it->second;
+}
+
 void LocalGameServices::drawScreens() {
     if (screen_ == 0) {
         return;
     }
     const Vec2 size = screenSize();
-    // Sized by the screen's height, so the screens read alike at any resolution.
-    const float s = size.y / 720.0f;
+    // Sized by the screen's shorter side, so the screens read alike at any resolution and either way up.
+    const float s = std::min(size.x, size.y) / 720.0f;
     gui::Skin& skin = gui::skin();
     const gui::Skin before = skin;
     const Color tint = gui::color();
@@ -343,83 +348,102 @@ constexpr Color bright{1, 1, 1, 1};
 constexpr Color done{0.45f, 1, 0.45f, 1};
 constexpr Color dim{0.7f, 0.7f, 0.72f, 1};
 constexpr Color gold{1, 0.84f, 0.2f, 1};
+
+// A style that shrinks a text too long for its place down to the smallest size still read at arm's length
+// (12 pixels at 720 pixels of the shorter side), rather than running past the window.
+gui::Style fitted(float size, float s, TextAlign align, bool wrap = false) {
+    gui::Style st{static_cast<int>(size), align, wrap};
+    st.shrinkToFit = true;
+    st.minFontSize = static_cast<int>(std::ceil(12 * s));
+    return st;
+}
 } // namespace
 
 void LocalGameServices::drawAchievements(float s, float w, float h) {
-    const Rect r{40 * s, 30 * s, w - 80 * s, h - 60 * s};
+    const Rect r{20 * s, 20 * s, w - 40 * s, h - 40 * s};
+    const float titleBar = gui::titleBarHeight();
     gui::modalWindow(
         achievementsWindow, r,
         [&](int) {
             gui::Skin& skin = gui::skin();
-            skin.label = {static_cast<int>(30 * s), TextAlign::UpperCenter, false};
+            skin.label = fitted(30 * s, s, TextAlign::UpperCenter);
             gui::setColor(gold);
             int unlocked = 0;
             for (const auto& a : catalogue_.achievements) {
                 unlocked += achievement(a.id).value_or(Progress{}).unlocked ? 1 : 0;
             }
-            gui::label({0, 30 * s, r.width, 40 * s}, userName_ + "  -  " + std::to_string(unlocked) + " / " +
-                                                         std::to_string(catalogue_.achievements.size()) +
-                                                         " unlocked");
+            gui::label({10 * s, titleBar + 10 * s, r.width - 20 * s, 40 * s},
+                       userName_ + "  -  " + std::to_string(unlocked) + " / " +
+                           std::to_string(catalogue_.achievements.size()) + " " +
+                           text("unlockedCount", "unlocked"));
 
+            // Two columns on a landscape screen, one on a portrait one.
+            const std::size_t columns = w >= h ? 2 : 1;
             const std::size_t n = catalogue_.achievements.size();
-            const std::size_t perColumn = (n + 1) / 2;
-            const float top = 85 * s;
+            const std::size_t perColumn = (n + columns - 1) / columns;
+            const float top = titleBar + 60 * s;
             const float bottom = r.height - 90 * s;
             const float line = perColumn ? (bottom - top) / static_cast<float>(perColumn) : 0;
-            const float column = (r.width - 60 * s) / 2;
-            skin.label = {static_cast<int>(std::min(line * 0.62f, 26 * s)), TextAlign::MiddleLeft, false};
+            const float column = (r.width - 40 * s) / static_cast<float>(columns);
+            const float size = std::max(std::min(line * 0.62f, 26 * s), std::ceil(12 * s));
             for (std::size_t i = 0; i < n; ++i) {
                 const AchievementDef& a = catalogue_.achievements[i];
                 const Progress p = achievement(a.id).value_or(Progress{});
-                const float x = 30 * s + static_cast<float>(i / perColumn) * column;
+                const float x = 20 * s + static_cast<float>(i / perColumn) * column;
                 const float y = top + static_cast<float>(i % perColumn) * line;
-                std::string state = p.unlocked ? "unlocked"
+                std::string state = p.unlocked ? text("unlocked", "unlocked")
                                     : a.totalSteps > 0
                                         ? std::to_string(p.steps) + " / " + std::to_string(a.totalSteps)
-                                        : "locked";
+                                        : text("locked", "locked");
                 gui::setColor(p.unlocked ? done : dim);
-                gui::label({x, y, column * 0.68f, line}, (p.unlocked ? "+ " : "- ") + a.title);
-                skin.label.alignment = TextAlign::MiddleRight;
-                gui::label({x + column * 0.68f, y, column * 0.28f, line}, state);
-                skin.label.alignment = TextAlign::MiddleLeft;
+                skin.label = fitted(size, s, TextAlign::MiddleLeft);
+                gui::label({x, y, column * 0.72f, line},
+                           (p.unlocked ? "+ " : "- ") + text("title:" + a.id, a.title));
+                skin.label = fitted(size, s, TextAlign::MiddleRight);
+                gui::label({x + column * 0.72f, y, column * 0.26f, line}, state);
             }
-            skin.button.fontSize = static_cast<int>(30 * s);
+            skin.button = fitted(30 * s, s, TextAlign::MiddleCenter);
             gui::setColor(bright);
-            if (gui::button({r.width / 2 - 110 * s, r.height - 75 * s, 220 * s, 60 * s}, "Close")) {
+            if (gui::button({r.width / 2 - 130 * s, r.height - 75 * s, 260 * s, 60 * s},
+                            text("close", "Close"))) {
                 screen_ = 0;
             }
         },
-        "Achievements");
+        text("achievements", "Achievements"));
 }
 
 void LocalGameServices::drawLeaderboards(float s, float w, float h) {
-    const Rect r{w / 2 - 380 * s, 90 * s, 760 * s, h - 180 * s};
+    const float width = std::min(760 * s, w - 40 * s);
+    const Rect r{(w - width) / 2, 90 * s, width, h - 180 * s};
+    const float titleBar = gui::titleBarHeight();
     gui::modalWindow(
         leaderboardsWindow, r,
         [&](int) {
             gui::Skin& skin = gui::skin();
-            float y = 40 * s;
+            float y = titleBar + 16 * s;
             for (const auto& l : catalogue_.leaderboards) {
-                skin.label = {static_cast<int>(34 * s), TextAlign::UpperLeft, false};
+                skin.label = fitted(34 * s, s, TextAlign::UpperLeft);
                 gui::setColor(gold);
-                gui::label({40 * s, y, r.width - 80 * s, 44 * s}, l.title);
+                gui::label({30 * s, y, r.width - 60 * s, 44 * s}, text("title:" + l.id, l.title));
                 y += 54 * s;
                 const auto best = score(l.id);
-                skin.label = {static_cast<int>(30 * s), TextAlign::MiddleLeft, false};
+                skin.label = fitted(30 * s, s, TextAlign::MiddleLeft);
                 gui::setColor(best ? done : dim);
-                gui::label({70 * s, y, r.width * 0.55f, 40 * s}, best ? "1.  " + userName_ : "no score yet");
-                skin.label.alignment = TextAlign::MiddleRight;
-                gui::label({r.width * 0.55f, y, r.width * 0.45f - 40 * s, 40 * s},
+                gui::label({50 * s, y, r.width * 0.6f - 50 * s, 40 * s},
+                           best ? "1.  " + userName_ : text("noScore", "no score yet"));
+                skin.label = fitted(30 * s, s, TextAlign::MiddleRight);
+                gui::label({r.width * 0.6f, y, r.width * 0.4f - 30 * s, 40 * s},
                            best ? std::to_string(*best) : std::string());
                 y += 80 * s;
             }
-            skin.button.fontSize = static_cast<int>(30 * s);
+            skin.button = fitted(30 * s, s, TextAlign::MiddleCenter);
             gui::setColor(bright);
-            if (gui::button({r.width / 2 - 110 * s, r.height - 75 * s, 220 * s, 60 * s}, "Close")) {
+            if (gui::button({r.width / 2 - 130 * s, r.height - 75 * s, 260 * s, 60 * s},
+                            text("close", "Close"))) {
                 screen_ = 0;
             }
         },
-        "Leaderboards");
+        text("leaderboards", "Leaderboards"));
 }
 
 } // namespace engine::services

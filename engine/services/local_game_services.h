@@ -51,6 +51,10 @@ public:
     void loadScores(const std::string& leaderboardId, const ScoreQuery& query, ScoresLoaded done) override;
     void showAchievementsUI() override;
     void showLeaderboardUI() override;
+    // Names: "achievements" and "leaderboards" (the screens' titles), "unlockedCount" (after "3 / 24" in
+    // the header), "unlocked" and "locked" (an achievement's state), "close", "noScore" (a leaderboard
+    // without a score), and "title:" followed by an achievement's or a leaderboard's id for its title.
+    void setScreenTexts(const std::map<std::string, std::string>& texts) override { texts_ = texts; }
 
     // The computer's user: the full name of the account (the first field of its GECOS entry), else the login
     // name, else $USER; "" when none of them is known.
@@ -73,6 +77,8 @@ private:
     void load();
     void save();
     void drawScreens();
+    // The text of a name of setScreenTexts, else its English default.
+    std::string text(const std::string& name, const std::string& fallback) const;
     void drawAchievements(float s, float w, float h);
     void drawLeaderboards(float s, float w, float h);
     const AchievementDef* findAchievement(const std::string& id) const;
@@ -89,6 +95,7 @@ private:
     std::map<std::string, std::int64_t> scores_;
     int screen_ = 0;
     int overlay_ = 0;
+    std::map<std::string, std::string> texts_;
     Lifetime lifetime_;
 };
 

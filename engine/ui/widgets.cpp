@@ -141,9 +141,26 @@ float Slider::valueAt(Vec2 p) const {
     if (!r) {
         return value_;
     }
-    Rect sr = r->screenRect();
-    float t = sr.width > 0 ? std::clamp((p.x - sr.x) / sr.width, 0.0f, 1.0f) : 0.0f;
+    const Rect k = knobTrack(r->screenRect());
+    float t = k.width > 0 ? std::clamp((p.x - k.x) / k.width, 0.0f, 1.0f) : 0.0f;
     return min_ + (max_ - min_) * t;
+}
+
+Vec2 Slider::screenPointFor(float v) const {
+    const RectTransform* r = gameObject() ? gameObject()->rectTransform() : nullptr;
+    if (!r) {
+        return {};
+    }
+    const Rect k = knobTrack(r->screenRect());
+    const float range = max_ - min_;
+    const float t = range != 0 ? std::clamp((v - min_) / range, 0.0f, 1.0f) : 0.0f;
+    return {k.x + k.width * t, k.y + k.height * 0.5f};
+}
+
+Rect Slider::knobTrack(Rect r) {
+    // A slider too short for its knob keeps a track of its whole width.
+    const float inset = std::min(knobRadius(r), r.width * 0.25f);
+    return {r.x + inset, r.y, r.width - 2 * inset, r.height};
 }
 
 void Slider::configure(ComponentSettings& s) {

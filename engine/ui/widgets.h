@@ -95,8 +95,15 @@ public:
     // Clamps (and rounds for whole numbers); fires onValueChanged when the value changes.
     void setValue(float v);
     void setValueWithoutNotify(float v);
-    // The value at a screen x within the slider's rectangle (left = minimum).
+    // The value at a screen x within the slider's rectangle (left = minimum). The knob's centre travels
+    // between points a knob's radius inside the two ends, so that the knob never reaches past the
+    // rectangle onto a label beside it; a press beyond either end of that travel gives the end's value.
     float valueAt(Vec2 screenPoint) const;
+    // Where the knob's centre stands, on screen, for a value.
+    Vec2 screenPointFor(float value) const;
+    // The knob's radius and the part of the rectangle its centre travels, for a slider drawn in `r`.
+    static float knobRadius(Rect r) { return r.height * 0.45f; }
+    static Rect knobTrack(Rect r);
 
     void pointerDown(Vec2 p) override { setValue(valueAt(p)); }
     void pointerDrag(Vec2 p) override { setValue(valueAt(p)); }

@@ -1,8 +1,6 @@
 // UI rectangles: canvas scale from a reference resolution, anchors, offsets, screen rectangles, children
 // that move and scale with their panel; and the camera's projection both ways.
 
-#include <gtest/gtest.h>
-
 #include "engine/core/app.h"
 #include "engine/core/camera.h"
 #include "engine/core/runner.h"
@@ -10,6 +8,8 @@
 #include "engine/input/picker.h"
 #include "engine/ui/canvas.h"
 #include "tests/engine/probe.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -31,6 +31,7 @@ TEST(Layout, CanvasScalesWithTheScreenFromItsReferenceResolution) {
         Vec2 screen;
         float match;
         float scale;
+        Vec2 keepInView{0, 0};
     };
     const Case cases[] = {
         {{1920, 1080}, 0.5f, 1.0f},
@@ -38,22 +39,30 @@ TEST(Layout, CanvasScalesWithTheScreenFromItsReferenceResolution) {
         {{2880, 1620}, 0.0f, 1.5f},
         {{3840, 1080}, 0.5f, std::sqrt(2.0f)}, // twice as wide, as high: halfway in log space
         {{3840, 1080}, 1.0f, 1.0f},
+        // A part that must stay in view scales a screen down only where the blend would cut it off: on a
+        // portrait screen its width decides, on a wide one the blend stays.
+        {{1280, 720}, 0.5f, 2.0f / 3, {1660, 980}},
+        {{405, 720}, 0.5f, 405.0f / 1660, {1660, 980}},
+        {{3840, 1080}, 0.5f, 1080.0f / 980, {1660, 980}},
+        {{2048, 1536}, 0.5f, std::sqrt(2048.0f / 1920 * 1536.0f / 1080), {1660, 980}},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(Canvas::scaleFor(c.screen, {1920, 1080}, c.match), c.scale, 1e-5);
+        EXPECT_NEAR(Canvas::scaleFor(c.screen, {1920, 1080}, c.match, c.keepInView), c.scale, 1e-5)
+            << c.screen.x << " x " << c.screen.y;
     }
 }
 
 TEST(Layout, AnchorsOffsetsAndScreenRectangles) {
     Runner runner(1.0f / 50, {2880, 1620}); // canvas scale 1.5 for a 1920×1080 reference
-    auto scene = parseScene(R"(<scene><object name="Canvas"><Canvas referenceResolution="1920 1080" match="0"/>
+    auto scene =
+        parseScene(R"(<scene><object name="Canvas"><Canvas referenceResolution="1920 1080" match="0"/>
         <object name="PanelLog">
           <rect anchorMin="1 0" anchorMax="1 1" pivot="1 0.5" position="0 0" size="500 0"/>
           <object name="txtLog"><rect anchorMin="0 1" anchorMax="1 1" pivot="0.5 1" position="0 -10" size="-20 100"/></object>
         </object>
         <object name="tlHod"><rect anchorMin="0.5 0" anchorMax="0.5 0" position="0 120" size="300 120"/></object>
       </object></scene>)",
-                            "l.scene", "l", runner.app().screenSize());
+                   "l.scene", "l", runner.app().screenSize());
     ASSERT_TRUE(scene) << scene.error();
     runner.app().setScene(std::move(*scene));
     Scene& s = *runner.app().scene();

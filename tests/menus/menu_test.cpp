@@ -115,10 +115,7 @@ protected:
     void posun(const std::string& slider, float hodnota) {
         auto* s = ovladac<engine::Slider>(slider);
         ASSERT_NE(s, nullptr) << slider;
-        engine::Rect r = runner().find(slider)->rectTransform()->screenRect();
-        const float t = (hodnota - s->minValue()) / (s->maxValue() - s->minValue());
-        // A pixel inside the ends, which round to the end values.
-        runner().tapAt({std::clamp(r.x + r.width * t, r.x + 1, r.x + r.width - 1), r.center().y});
+        runner().tapAt(s->screenPointFor(hodnota));
         ASSERT_EQ(s->value(), hodnota) << slider;
     }
     void vyberJazyk(int index) {
@@ -429,6 +426,37 @@ TEST_F(Menu, SettingsShowTheStateAndConfirmStoresEverything) {
     klikni("tlPotvrd");
     EXPECT_EQ(stav().rychlostAutomatuSec, 6.0f);
     EXPECT_EQ(stav().bodovaHranica, 5000);
+}
+
+// Every limit the game knows has its place on the points slider: a stored limit is shown as it is and a
+// confirm keeps it (and the game in progress); the step under the top is 29000 and the top no limit.
+TEST_F(Menu, ThePointsSliderHoldsEveryLimitUpTo29000AndAStoredOneSurvivesAConfirm) {
+    for (const int ulozena : {1000, 20000, 21000, 25000, 29000, 100000}) {
+        SCOPED_TRACE(ulozena);
+        nastavenia::varStavHry = std::make_unique<stavHry>();
+        stav().hraci.pridajHraca("Ana", 0);
+        stav().bodovaHranica = ulozena;
+        spusti();
+        klikni("tlNastav");
+        EXPECT_EQ(text("txtBodovaHranica"), ulozena < 100000 ? std::to_string(ulozena) : "No limit");
+        klikni("tlPotvrd");
+        EXPECT_EQ(stav().bodovaHranica, ulozena);
+        EXPECT_FALSE(stav().koniecHry) << "the same limit keeps the game resumable";
+        beh.reset();
+    }
+    spusti();
+    klikni("tlNastav");
+    auto* body = ovladac<engine::Slider>("SliderBodovaHranica");
+    ASSERT_NE(body, nullptr);
+    posun("SliderBodovaHranica", body->maxValue() - 1);
+    EXPECT_EQ(text("txtBodovaHranica"), "29000");
+    posun("SliderBodovaHranica", body->maxValue());
+    EXPECT_EQ(text("txtBodovaHranica"), "No limit");
+    posun("SliderBodovaHranica", body->minValue());
+    EXPECT_EQ(text("txtBodovaHranica"), "1000");
+    posun("SliderBodovaHranica", body->maxValue() - 1);
+    klikni("tlPotvrd");
+    EXPECT_EQ(stav().bodovaHranica, 29000);
 }
 
 TEST_F(Menu, TheBackKeyDropsEveryChangeOfTheSettingsIncludingTheLanguage) {
