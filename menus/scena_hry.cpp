@@ -153,6 +153,10 @@ void ScenaHry::update() {
         (!(engine::screenSize() == rozlozeneNa_) || (canvas && canvas->scaleFactor() != rozlozenaMierka_))) {
         rozlozMenu();
     }
+    if (panelAbout && panelAbout->activeSelf() && engine::hasApp() &&
+        engine::app().input().keyDown(engine::Key::Escape)) {
+        zavriAbout();
+    }
 }
 
 void ScenaHry::nastavJazyk() {
@@ -196,13 +200,6 @@ void ScenaHry::zobrazAbout() {
 void ScenaHry::zavriAbout() {
     if (panelAbout) {
         panelAbout->setActive(false);
-    }
-}
-
-void ScenaHry::update() {
-    if (panelAbout && panelAbout->activeSelf() && engine::hasApp() &&
-        engine::app().input().keyDown(engine::Key::Escape)) {
-        zavriAbout();
     }
 }
 

@@ -33,6 +33,8 @@ public:
     ScenaHry();
 
     void start() override;
+    // Lays the menu out again for a new screen size or scale; the back key closes the about panel while it
+    // is open, as the platform's own screens close on it.
     void update() override;
     void onApplicationQuit() override;
 
@@ -59,8 +61,6 @@ public:
     // The connection error window while zobrazOknoNedaSaPripojit is set.
     void onGui() override;
     void ChybaPripojenia(int windowID);
-    // The back key closes the about panel while it is open, as the platform's own screens close on it.
-    void update() override;
 
     // Grafika (0, 1, 2) as the engine's quality level (0, 2, 6); -1 for any other value.
     static int urovenKvality(float grafika);
