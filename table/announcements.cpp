@@ -522,10 +522,17 @@ void Oznamy::update() {
         casUspechu_ = -1;
         uspech_->setActive(false);
     } else if (casUspechu_ >= 0) {
-        const float a = casUspechu_ < uspechNabeh ? casUspechu_ / uspechNabeh
-                        : casUspechu_ > uspechNabeh + uspechDrzanie
-                            ? 1 - (casUspechu_ - uspechNabeh - uspechDrzanie) / uspechDozneni
-                            : 1;
+        // What opened after the notice took its place (the results zooming in) may now lie under it: it moves
+        // to a free place again, and stays unseen while there is none.
+        const bool volne = umiestniUspech();
+        float a = 1;
+        if (!volne) {
+            a = 0;
+        } else if (casUspechu_ < uspechNabeh) {
+            a = casUspechu_ / uspechNabeh;
+        } else if (casUspechu_ > uspechNabeh + uspechDrzanie) {
+            a = 1 - (casUspechu_ - uspechNabeh - uspechDrzanie) / uspechDozneni;
+        }
         for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{
                  uspech_->getComponent<engine::Image>(), uspechNadpis_, uspechTitul_}) {
             if (g) {

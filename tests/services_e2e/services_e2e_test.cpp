@@ -106,7 +106,7 @@ TEST(GameServicesEndToEndX, SignInPlayToTheEndTheScreensAndTheAds) {
         // turn.
         ASSERT_TRUE(game.click(1066, 136));
         sleepMs(900);
-        EXPECT_TRUE(game.sweep(300, 980, 335, 24));
+        EXPECT_TRUE(game.sweep(200, 1100, 364, 30));
         game.xdotool("mousemove --window %1 --sync 640 700");
         sleepMs(4500);
         snimka(game, dir, n, "04-table-thrown");
