@@ -1,5 +1,12 @@
 #include "engine/core/runner.h"
 
+#include "engine/core/camera.h"
+#include "engine/core/log.h"
+#include "engine/core/notice.h"
+#include "engine/gui/gui.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/graphic.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -7,13 +14,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-
-#include "engine/core/camera.h"
-#include "engine/core/log.h"
-#include "engine/core/notice.h"
-#include "engine/gui/gui.h"
-#include "engine/platform/platform.h"
-#include "engine/ui/graphic.h"
 
 namespace engine {
 
@@ -48,9 +48,13 @@ Runner::Runner(float frameStep, Vec2 screenSize)
 
 Runner::Runner(std::unique_ptr<FrameDriver> driver) : app_(std::make_unique<App>(std::move(driver))) {}
 
-void Runner::setStateText(std::function<std::string()> provider) { stateText() = std::move(provider); }
+void Runner::setStateText(std::function<std::string()> provider) {
+    stateText() = std::move(provider);
+}
 
-Status Runner::loadScene(const std::string& name) { return app_->loadSceneNow(name); }
+Status Runner::loadScene(const std::string& name) {
+    return app_->loadSceneNow(name);
+}
 
 void Runner::frames(int n) {
     for (int i = 0; i < n && app_->frame(); ++i) {
@@ -358,7 +362,8 @@ int Runner::runScript(std::istream& script, std::ostream& out) {
             continue;
         }
         if (app_->finished()) {
-            logInfo("script line " + std::to_string(number) + ": the application has quit; the rest is skipped");
+            logInfo("script line " + std::to_string(number) +
+                    ": the application has quit; the rest is skipped");
             return 0;
         }
         Status s = runLine(line.substr(first), out);
@@ -376,7 +381,9 @@ int Runner::runScript(std::istream& script, std::ostream& out) {
     return 0;
 }
 
-void setWindowDriverFactory(WindowDriverFactory factory) { windowFactory() = std::move(factory); }
+void setWindowDriverFactory(WindowDriverFactory factory) {
+    windowFactory() = std::move(factory);
+}
 
 std::optional<int> answerInfoOptions(const Result<Options>& parsed, bool windowOptions, std::ostream& out,
                                      std::ostream& err) {
@@ -427,7 +434,8 @@ int runMain(const Options& options, const std::function<void()>& prepare) {
         logError("cannot open the log file " + logFile);
     }
     logInfo("tambrel " + platform::versionText() + ", data folder " + platform::dataFolder());
-    const bool refused = lock.state == platform::FolderLock::InUse || lock.state == platform::FolderLock::Broken;
+    const bool refused =
+        lock.state == platform::FolderLock::InUse || lock.state == platform::FolderLock::Broken;
     if (refused || lock.state == platform::FolderLock::Unavailable) {
         logError(lock.message);
     }

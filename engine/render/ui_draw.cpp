@@ -1,18 +1,17 @@
 #include "engine/render/ui_draw.h"
 
-#include <imgui.h>
-
-#include <algorithm>
-#include <cfloat>
-#include <cmath>
-#include <cstring>
-#include <vector>
-
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_view.h"
 #include "engine/ui/widgets.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <imgui.h>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -26,7 +25,8 @@ ImU32 u32(Color c) {
 ImFont* textFont() {
     ImFont* best = ImGui::GetFont();
     for (ImFont* f : ImGui::GetIO().Fonts->Fonts)
-        if (f->FontSize > best->FontSize) best = f;
+        if (f->FontSize > best->FontSize)
+            best = f;
     return best;
 }
 
@@ -69,7 +69,8 @@ std::vector<Line> layout(ImFont* font, float size, float wrapWidth, std::string_
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         const char* paraEnd = nl ? nl : end;
         const char* lineEnd = paraEnd;
-        if (lineEnd > p && lineEnd[-1] == '\r') --lineEnd;
+        if (lineEnd > p && lineEnd[-1] == '\r')
+            --lineEnd;
         const char* s = p;
         do {
             const char* e = lineEnd;
@@ -82,12 +83,15 @@ std::vector<Line> layout(ImFont* font, float size, float wrapWidth, std::string_
                     ++e;
             }
             const char* trimmed = e;
-            while (trimmed > s && trimmed[-1] == ' ') --trimmed;
+            while (trimmed > s && trimmed[-1] == ' ')
+                --trimmed;
             lines.push_back({s, trimmed, font->CalcTextSizeA(size, FLT_MAX, 0, s, trimmed).x});
             s = e;
-            while (s < lineEnd && *s == ' ') ++s;
+            while (s < lineEnd && *s == ' ')
+                ++s;
         } while (s < lineEnd);
-        if (!nl) break;
+        if (!nl)
+            break;
         p = nl + 1;
     }
     return lines;
@@ -240,12 +244,14 @@ Fitted fitText(ImFont* font, const Label& label, std::string_view text, Rect r, 
 
 // `caret`: the label shows a focused input field's text; a caret stands after its last character.
 void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale, bool caret = false) {
-    if (label.text.empty() && !caret) return;
+    if (label.text.empty() && !caret)
+        return;
     ImFont* font = textFont();
     const float base = std::max(1.0f, label.fontSize * scale);
     // A large text's soft edge is wider, and so is its outline: a fifteenth of its size at the least.
-    const float outline =
-        label.outline.a > 0 ? std::max(1.0f, std::max(label.outlineWidth, label.fontSize / 15) * scale) : 0.0f;
+    const float outline = label.outline.a > 0
+                              ? std::max(1.0f, std::max(label.outlineWidth, label.fontSize / 15) * scale)
+                              : 0.0f;
     Fitted fitted;
     std::string visible; // holds the text the lines point into
     float pad = 0;
@@ -255,8 +261,10 @@ void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale, bool c
         const int fit = std::max(1, static_cast<int>(r.height / lh));
         std::string_view slice = view->visibleSlice(fit);
         // The break that ends the last line starts no empty line under it.
-        if (!slice.empty() && slice.back() == '\n') slice.remove_suffix(1);
-        if (!slice.empty() && slice.back() == '\r') slice.remove_suffix(1);
+        if (!slice.empty() && slice.back() == '\n')
+            slice.remove_suffix(1);
+        if (!slice.empty() && slice.back() == '\r')
+            slice.remove_suffix(1);
         visible.assign(slice);
         fitted.size = base;
         fitted.lines = layout(font, base, label.wordWrap ? r.width : 0, visible);
@@ -273,7 +281,8 @@ void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale, bool c
     const float lineHeight = size * 1.15f;
     const float inner = r.width - 2 * pad;
     // Unwrapped lines may be wider than the rectangle: they are cut at its edges.
-    if (!label.wordWrap) list->PushClipRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), true);
+    if (!label.wordWrap)
+        list->PushClipRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), true);
     const float height = lineHeight * static_cast<float>(lines.size());
     const int column = static_cast<int>(label.align) % 3, row = static_cast<int>(label.align) / 3;
     float y = r.y + (row == 0   ? outline
@@ -301,8 +310,10 @@ void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale, bool c
             // strokes.
             for (float w : {outline * 0.5f, outline}) {
                 const float d = w * 0.7071f;
-                const ImVec2 around[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
-                for (ImVec2 o : around) text(ImVec2(at.x + o.x, at.y + o.y), ring, l);
+                const ImVec2 around[8] = {{w, 0}, {-w, 0}, {0, w},  {0, -w},
+                                          {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+                for (ImVec2 o : around)
+                    text(ImVec2(at.x + o.x, at.y + o.y), ring, l);
             }
         }
         text(at, col, l);
@@ -326,9 +337,11 @@ void drawLabel(ImDrawList* list, const Label& label, Rect r, float scale, bool c
     if (caret) {
         const float w = std::max(2.0f, size * 0.08f);
         const float x = std::min(caretAt.x + w, r.x + r.width - w);
-        list->AddRectFilled(ImVec2(x, caretAt.y + lineHeight * 0.1f), ImVec2(x + w, caretAt.y + lineHeight * 0.9f), col);
+        list->AddRectFilled(ImVec2(x, caretAt.y + lineHeight * 0.1f),
+                            ImVec2(x + w, caretAt.y + lineHeight * 0.9f), col);
     }
-    if (!label.wordWrap) list->PopClipRect();
+    if (!label.wordWrap)
+        list->PopClipRect();
 }
 
 struct Drawer {
@@ -338,17 +351,23 @@ struct Drawer {
     const Label* caretLabel = nullptr; // the text label of the focused input field
 
     void object(GameObject& o) {
-        if (!o.activeSelf()) return;
+        if (!o.activeSelf())
+            return;
         if (RectTransform* rt = o.rectTransform()) {
             Rect r = rt->screenRect();
             ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
             float scale = std::abs(o.transform().lossyScale().y);
             for (const auto& c : o.components()) {
-                if (!c->enabled()) continue;
+                if (!c->enabled())
+                    continue;
                 if (auto* img = dynamic_cast<const Image*>(c.get())) {
                     Color col = img->drawnColor();
-                    if (img->sprite) list->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(textures(img->sprite.path))), a, b, ImVec2(0, 0), ImVec2(1, 1), u32(col));
-                    else list->AddRectFilled(a, b, u32(col));
+                    if (img->sprite)
+                        list->AddImage(reinterpret_cast<ImTextureID>(
+                                           static_cast<std::uintptr_t>(textures(img->sprite.path))),
+                                       a, b, ImVec2(0, 0), ImVec2(1, 1), u32(col));
+                    else
+                        list->AddRectFilled(a, b, u32(col));
                 } else if (auto* label = dynamic_cast<const Label*>(c.get())) {
                     drawLabel(list, *label, r, scale, label == caretLabel);
                 } else if (auto* toggle = dynamic_cast<const Toggle*>(c.get())) {
@@ -356,9 +375,11 @@ struct Drawer {
                     ImVec2 p(r.x + r.height * 0.1f, r.y + (r.height - side) * 0.5f);
                     Color tint = toggle->interactable ? Color{1, 1, 1, 1} : Color{0.6f, 0.6f, 0.6f, 1};
                     list->AddRectFilled(p, ImVec2(p.x + side, p.y + side), u32(tint), side * 0.12f);
-                    list->AddRect(p, ImVec2(p.x + side, p.y + side), u32({0.2f, 0.2f, 0.2f, 1}), side * 0.12f, 0, 2);
+                    list->AddRect(p, ImVec2(p.x + side, p.y + side), u32({0.2f, 0.2f, 0.2f, 1}), side * 0.12f,
+                                  0, 2);
                     if (toggle->isOn()) {
-                        ImVec2 q[3] = {{p.x + side * 0.2f, p.y + side * 0.52f}, {p.x + side * 0.42f, p.y + side * 0.75f},
+                        ImVec2 q[3] = {{p.x + side * 0.2f, p.y + side * 0.52f},
+                                       {p.x + side * 0.42f, p.y + side * 0.75f},
                                        {p.x + side * 0.8f, p.y + side * 0.25f}};
                         list->AddPolyline(q, 3, u32({0.1f, 0.5f, 0.1f, 1}), 0, std::max(2.0f, side * 0.14f));
                     }
@@ -369,16 +390,19 @@ struct Drawer {
                     list->AddRectFilled(ImVec2(r.x, cy - h * 0.5f), ImVec2(r.x + r.width, cy + h * 0.5f),
                                         u32({0.35f, 0.35f, 0.35f, 1}), h * 0.5f);
                     const Rect track = Slider::knobTrack(r);
-                    list->AddRectFilled(ImVec2(r.x, cy - h * 0.5f), ImVec2(track.x + track.width * t, cy + h * 0.5f),
+                    list->AddRectFilled(ImVec2(r.x, cy - h * 0.5f),
+                                        ImVec2(track.x + track.width * t, cy + h * 0.5f),
                                         u32({0.85f, 0.75f, 0.3f, 1}), h * 0.5f);
-                    list->AddCircleFilled(ImVec2(track.x + track.width * t, cy), Slider::knobRadius(r),
-                                          u32(slider->interactable ? Color{1, 1, 1, 1} : Color{0.6f, 0.6f, 0.6f, 1}));
+                    list->AddCircleFilled(
+                        ImVec2(track.x + track.width * t, cy), Slider::knobRadius(r),
+                        u32(slider->interactable ? Color{1, 1, 1, 1} : Color{0.6f, 0.6f, 0.6f, 1}));
                 } else if (auto* dd = dynamic_cast<const Dropdown*>(c.get())) {
                     float s = r.height * 0.18f;
                     ImVec2 m(r.x + r.width - r.height * 0.5f, r.y + r.height * 0.5f);
                     list->AddTriangleFilled(ImVec2(m.x - s, m.y - s * 0.5f), ImVec2(m.x + s, m.y - s * 0.5f),
                                             ImVec2(m.x, m.y + s * 0.7f), u32({0.2f, 0.2f, 0.2f, 1}));
-                    if (dd->isOpen()) openLists.push_back(dd);
+                    if (dd->isOpen())
+                        openLists.push_back(dd);
                 } else if (auto* field = dynamic_cast<const InputField*>(c.get())) {
                     if (field->focused()) {
                         list->AddRect(a, b, u32({0.2f, 0.5f, 1, 1}), 0, 0, 3);
@@ -387,7 +411,8 @@ struct Drawer {
                 }
             }
         }
-        for (const auto& child : o.children()) object(*child);
+        for (const auto& child : o.children())
+            object(*child);
     }
 
     void dropdownLists() {
@@ -397,7 +422,8 @@ struct Drawer {
                 Rect r = dd->rowScreenRect(i);
                 Color bg = i == dd->value() ? Color{0.8f, 0.85f, 1, 1} : Color{1, 1, 1, 1};
                 list->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), u32(bg));
-                list->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), u32({0.6f, 0.6f, 0.6f, 1}));
+                list->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
+                              u32({0.6f, 0.6f, 0.6f, 1}));
                 float size = r.height * 0.5f;
                 const std::string& t = dd->options()[static_cast<std::size_t>(i)];
                 list->AddText(font, size, ImVec2(r.x + r.height * 0.3f, r.y + (r.height - size) * 0.5f),
@@ -416,10 +442,7 @@ struct Hash {
             h *= 1099511628211ull;
         }
     }
-    template <class T>
-    void value(const T& v) {
-        bytes(&v, sizeof v);
-    }
+    template <class T> void value(const T& v) { bytes(&v, sizeof v); }
     void text(const std::string& s) {
         bytes(s.data(), s.size());
         value(s.size());
@@ -427,16 +450,19 @@ struct Hash {
 };
 
 void signature(Hash& h, GameObject& o) {
-    if (!o.activeSelf()) return;
+    if (!o.activeSelf())
+        return;
     h.value(&o);
     if (RectTransform* rt = o.rectTransform()) {
         Rect r = rt->screenRect();
         h.value(r);
         for (const auto& c : o.components()) {
             h.value(c->enabled());
-            if (auto* g = dynamic_cast<const Graphic*>(c.get())) h.value(g->drawnColor());
+            if (auto* g = dynamic_cast<const Graphic*>(c.get()))
+                h.value(g->drawnColor());
             if (auto* v = dynamic_cast<const TextView*>(c.get())) {
-                // What can show and how long the text is: hashing a log of megabytes every frame would cost more than drawing it.
+                // What can show and how long the text is: hashing a log of megabytes every frame would cost
+                // more than drawing it.
                 h.text(std::string(v->visibleSlice(v->linesThatFit())));
                 h.value(v->text.size());
                 h.value(v->scrollBack());
@@ -445,16 +471,20 @@ void signature(Hash& h, GameObject& o) {
                 h.text(shownPart(*l, r, std::abs(o.transform().lossyScale().y)));
                 h.value(l->text.size());
             }
-            if (auto* t = dynamic_cast<const Toggle*>(c.get())) h.value(t->isOn());
-            if (auto* s = dynamic_cast<const Slider*>(c.get())) h.value(s->value());
+            if (auto* t = dynamic_cast<const Toggle*>(c.get()))
+                h.value(t->isOn());
+            if (auto* s = dynamic_cast<const Slider*>(c.get()))
+                h.value(s->value());
             if (auto* d = dynamic_cast<const Dropdown*>(c.get())) {
                 h.value(d->isOpen());
                 h.value(d->value());
             }
-            if (auto* f = dynamic_cast<const InputField*>(c.get())) h.value(f->focused());
+            if (auto* f = dynamic_cast<const InputField*>(c.get()))
+                h.value(f->focused());
         }
     }
-    for (const auto& child : o.children()) signature(h, *child);
+    for (const auto& child : o.children())
+        signature(h, *child);
 }
 
 } // namespace
@@ -467,14 +497,16 @@ void drawUiWidgets(Scene& scene, const TextureLookup& textures) {
     drawnLabelList().clear();
     Drawer d{ImGui::GetWindowDrawList(), textures, {}};
     d.list->PushClipRectFullScreen();
-    for (const auto& root : scene.roots()) d.object(*root);
+    for (const auto& root : scene.roots())
+        d.object(*root);
     d.dropdownLists();
     d.list->PopClipRect();
 }
 
 std::uint64_t uiSignature(Scene& scene) {
     Hash h;
-    for (const auto& root : scene.roots()) signature(h, *root);
+    for (const auto& root : scene.roots())
+        signature(h, *root);
     return h.h;
 }
 

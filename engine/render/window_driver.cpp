@@ -1,18 +1,5 @@
 #include "engine/render/window_driver.h"
 
-#include <SDL.h>
-#include <imgui.h>
-#include <imgui_impl_opengl3.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <malloc.h>
-#include <thread>
-#include <unistd.h>
-
 #include "engine/audio/mixer_backend.h"
 #include "engine/core/app.h"
 #include "engine/core/camera.h"
@@ -31,6 +18,18 @@
 #include "engine/render/window.h"
 #include "engine/ui/graphic.h"
 
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <malloc.h>
+#include <thread>
+#include <unistd.h>
+
 namespace engine {
 namespace {
 
@@ -40,26 +39,40 @@ constexpr int kStillFramesBeforeIdle = 2;
 
 Key keyOf(SDL_Keycode k) {
     switch (k) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    default: return Key::Unknown;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Enter;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    default:
+        return Key::Unknown;
     }
 }
 
 struct Hash {
     std::uint64_t h = 1469598103934665603ull;
-    template <class T>
-    void value(const T& v) {
+    template <class T> void value(const T& v) {
         const auto* b = reinterpret_cast<const unsigned char*>(&v);
         for (std::size_t i = 0; i < sizeof v; ++i) {
             h ^= b[i];
@@ -67,7 +80,8 @@ struct Hash {
         }
     }
     void text(const std::string& s) {
-        for (char c : s) value(c);
+        for (char c : s)
+            value(c);
         value(s.size());
     }
 };
@@ -77,42 +91,51 @@ struct Hash {
 // Milliseconds since the process started, from the kernel's record of its start.
 static long long processMilliseconds() {
     std::FILE* f = std::fopen("/proc/self/stat", "r");
-    if (!f) return -1;
+    if (!f)
+        return -1;
     char buf[1024];
     std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
     std::fclose(f);
     buf[n] = 0;
     const char* p = std::strrchr(buf, ')');
-    if (!p) return -1;
+    if (!p)
+        return -1;
     // Field 22 (starttime, in clock ticks since boot) counts from the state field, which is field 3.
     long long start = 0;
     int field = 2;
     for (const char* q = p + 1; *q && field < 22; ++q)
         if (*q == ' ') {
             ++field;
-            if (field == 22) start = std::atoll(q + 1);
+            if (field == 22)
+                start = std::atoll(q + 1);
         }
     std::FILE* up = std::fopen("/proc/uptime", "r");
-    if (!up) return -1;
+    if (!up)
+        return -1;
     double uptime = 0;
-    if (std::fscanf(up, "%lf", &uptime) != 1) uptime = 0;
+    if (std::fscanf(up, "%lf", &uptime) != 1)
+        uptime = 0;
     std::fclose(up);
-    return static_cast<long long>((uptime - static_cast<double>(start) / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000);
+    return static_cast<long long>(
+        (uptime - static_cast<double>(start) / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000);
 }
 
 // With TAMBREL_STARTUP_TRACE set, logs how far into the process each step of opening the window came.
 static void startupMark(const char* step) {
     static const bool on = std::getenv("TAMBREL_STARTUP_TRACE") != nullptr;
-    if (!on) return;
+    if (!on)
+        return;
     // The process's age comes in the kernel's clock ticks (10 ms); the steps between marks are timed finely.
     static Uint64 last = 0;
     const Uint64 now = SDL_GetPerformanceCounter();
     char step_ms[32] = "";
     if (last != 0)
         std::snprintf(step_ms, sizeof step_ms, " (+%.1f ms)",
-                      static_cast<double>(now - last) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()));
+                      static_cast<double>(now - last) * 1000.0 /
+                          static_cast<double>(SDL_GetPerformanceFrequency()));
     last = now;
-    logInfo(std::string("startup: ") + step + " at " + std::to_string(processMilliseconds()) + " ms" + step_ms);
+    logInfo(std::string("startup: ") + step + " at " + std::to_string(processMilliseconds()) + " ms" +
+            step_ms);
 }
 
 // One ImGui GL backend for the process: it belongs to the GL context of the driver that set it up last.
@@ -123,7 +146,7 @@ struct WindowDriver::Impl {
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<MixerBackend> audio;
-    ImGuiContext* imguiFor = nullptr;  // the ImGui context the GL backend was set up in
+    ImGuiContext* imguiFor = nullptr; // the ImGui context the GL backend was set up in
     Uint64 lastTick = 0;
     bool inputThisFrame = true;
     int stillFrames = 0;
@@ -150,9 +173,11 @@ struct WindowDriver::Impl {
             const std::string path =
                 folder + "/" + screenshotCounterBase + "-" + std::to_string(++screenshotCounter) + ".png";
             std::error_code ec;
-            if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
+            if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+                continue;
             platform::NewFile written = platform::writeNewDataFile(path, png);
-            if (written.exists) continue;
+            if (written.exists)
+                continue;
             if (written.error) {
                 logError("screenshot: cannot write " + path + ": " + *written.error);
             } else {
@@ -171,8 +196,10 @@ struct WindowDriver::Impl {
             gui::init();
             ctx = ImGui::GetCurrentContext();
         }
-        if (ctx == imguiFor && backendOwner == this) return;
-        if (backendOwner && ImGui::GetIO().BackendRendererUserData) ImGui_ImplOpenGL3_Shutdown();
+        if (ctx == imguiFor && backendOwner == this)
+            return;
+        if (backendOwner && ImGui::GetIO().BackendRendererUserData)
+            ImGui_ImplOpenGL3_Shutdown();
         backendOwner = this;
         // The atlas itself (fonts, oversampling, height) is made by gui::init, shared with headless runs.
         ImGui_ImplOpenGL3_Init(window->gles() ? "#version 300 es" : "#version 330 core");
@@ -180,7 +207,8 @@ struct WindowDriver::Impl {
         imguiFor = ctx;
         // The atlas now lives in GL; its pixels in memory (alpha and RGBA copies) are no longer needed.
         ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-        logInfo("window: font atlas " + std::to_string(atlas->TexWidth) + "x" + std::to_string(atlas->TexHeight));
+        logInfo("window: font atlas " + std::to_string(atlas->TexWidth) + "x" +
+                std::to_string(atlas->TexHeight));
         atlas->ClearTexData();
         // Freed blocks of that size stay in the heap otherwise, and count in the resident memory for good.
         malloc_trim(0);
@@ -194,7 +222,8 @@ struct WindowDriver::Impl {
         if (Scene* scene = app.scene()) {
             h.value(scene);
             for (GameObject* o : scene->objects()) {
-                if (!o->activeInHierarchy() || o->rectTransform()) continue;
+                if (!o->activeInHierarchy() || o->rectTransform())
+                    continue;
                 if (auto* mr = o->getComponent<MeshRenderer>(); mr && mr->enabled()) {
                     h.value(o->transform().position());
                     h.value(o->transform().rotation());
@@ -225,8 +254,10 @@ struct WindowDriver::Impl {
         std::vector<std::string> paths;
         for (GameObject* o : scene.objects()) {
             for (const auto& c : o->components()) {
-                if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) paths.push_back(mr->material().mainTexture.path);
-                if (auto* img = dynamic_cast<const Image*>(c.get())) paths.push_back(img->sprite.path);
+                if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get()))
+                    paths.push_back(mr->material().mainTexture.path);
+                if (auto* img = dynamic_cast<const Image*>(c.get()))
+                    paths.push_back(img->sprite.path);
             }
         }
         renderer->prefetchTextures(paths);
@@ -235,8 +266,10 @@ struct WindowDriver::Impl {
     SceneView view(App& app) {
         SceneView v;
         Scene* scene = app.scene();
-        if (!scene) return v;
-        float aspect = static_cast<float>(window->width()) / static_cast<float>(std::max(window->height(), 1));
+        if (!scene)
+            return v;
+        float aspect =
+            static_cast<float>(window->width()) / static_cast<float>(std::max(window->height(), 1));
         if (Camera* cam = Camera::main(*scene)) {
             v.view = cam->viewMatrix();
             v.projection = cam->projectionMatrix(aspect);
@@ -248,9 +281,11 @@ struct WindowDriver::Impl {
             v.projection = perspectiveMatrix(60, aspect, 0.3f, 1000);
         }
         for (GameObject* o : scene->objects()) {
-            if (o->rectTransform() || !o->activeInHierarchy()) continue;
+            if (o->rectTransform() || !o->activeInHierarchy())
+                continue;
             auto* mr = o->getComponent<MeshRenderer>();
-            if (!mr || !mr->enabled()) continue;
+            if (!mr || !mr->enabled())
+                continue;
             DrawItem d;
             d.mesh = mr->mesh;
             d.texture = mr->material().mainTexture.path;
@@ -269,7 +304,8 @@ WindowDriver::WindowDriver() : impl_(std::make_unique<Impl>()) {}
 
 WindowDriver::~WindowDriver() {
     if (backendOwner == impl_.get()) {
-        if (ImGui::GetCurrentContext() && ImGui::GetIO().BackendRendererUserData) ImGui_ImplOpenGL3_Shutdown();
+        if (ImGui::GetCurrentContext() && ImGui::GetIO().BackendRendererUserData)
+            ImGui_ImplOpenGL3_Shutdown();
         backendOwner = nullptr;
     }
     gui::setWidgetDrawer(nullptr);
@@ -286,11 +322,13 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     startupMark("window driver");
     // Decoding the first scene's textures takes about as long as making the GL context: both at once.
-    if (!options.textureHints.empty()) preloadTextures(Resources::roots(), options.textureHints);
-    // So does rasterising the font atlas, which needs no GL either. Joined before anything else touches the GUI
-    // (and on every way out of here).
+    if (!options.textureHints.empty())
+        preloadTextures(Resources::roots(), options.textureHints);
+    // So does rasterising the font atlas, which needs no GL either. Joined before anything else touches the
+    // GUI (and on every way out of here).
     std::jthread atlas;
-    if (!ImGui::GetCurrentContext()) atlas = std::jthread([] { gui::init(); });
+    if (!ImGui::GetCurrentContext())
+        atlas = std::jthread([] { gui::init(); });
     // Last of the three: while a library loads, no thread can be started (the loader's lock), so the threads
     // above come first.
     std::jthread warm = platform::warmGraphicsDriver();
@@ -304,32 +342,38 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     wd.roomWidth = static_cast<int>(options.offscreenRoom.x);
     wd.roomHeight = static_cast<int>(options.offscreenRoom.y);
     m.window = Window::open(wd, &error);
-    if (warm.joinable()) warm.join(); // done by now: the window's own GL set-up waited for it
+    if (warm.joinable())
+        warm.join(); // done by now: the window's own GL set-up waited for it
     startupMark("window open");
     if (!m.window) {
         logError("window: " + error);
         return nullptr;
     }
     engine::setQualityLevel(options.qualityLevel);
-    m.renderer = Renderer::create({.resourceRoots = Resources::roots(), .qualityLevel = engine::qualityLevel()}, &error);
+    m.renderer = Renderer::create(
+        {.resourceRoots = Resources::roots(), .qualityLevel = engine::qualityLevel()}, &error);
     if (!m.renderer) {
         logError("window: " + error);
         return nullptr;
     }
     startupMark("renderer");
-    logInfo(std::string("window: ") + (m.window->offscreen() ? "offscreen " : "") + std::to_string(m.window->width()) +
-            "x" + std::to_string(m.window->height()) + ", " + platform::platformDescription());
+    logInfo(std::string("window: ") + (m.window->offscreen() ? "offscreen " : "") +
+            std::to_string(m.window->width()) + "x" + std::to_string(m.window->height()) + ", " +
+            platform::platformDescription());
     if (options.audio) {
         m.audio = std::make_unique<MixerBackend>();
         setAudioBackend(m.audio.get());
     }
     Renderer* r = m.renderer.get();
     gui::setWidgetDrawer([r] {
-        if (hasApp() && app().scene()) drawUiWidgets(*app().scene(), [r](const std::string& p) { return r->glTexture(p); });
+        if (hasApp() && app().scene())
+            drawUiWidgets(*app().scene(), [r](const std::string& p) { return r->glTexture(p); });
     });
-    if (!m.window->offscreen()) SDL_StartTextInput();
+    if (!m.window->offscreen())
+        SDL_StartTextInput();
     m.lastTick = SDL_GetPerformanceCounter();
-    if (atlas.joinable()) atlas.join();
+    if (atlas.joinable())
+        atlas.join();
     m.ensureImGui();
     startupMark("imgui");
     return d;
@@ -343,12 +387,14 @@ float WindowDriver::frameSeconds() {
         // Waits for input, up to the end of this frame's slot; a still screen gets longer slots.
         double slot = m.idle ? kIdleWaitMs / 1000.0 : kActiveFrame;
         double left = slot - elapsed();
-        if (left > 0.001) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));
+        if (left > 0.001)
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));
     }
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - m.lastTick) / freq;
     m.lastTick = now;
-    if (m.window->offscreen()) dt = 1.0 / 60; // nobody watches: a steady step makes screenshots repeatable
+    if (m.window->offscreen())
+        dt = 1.0 / 60; // nobody watches: a steady step makes screenshots repeatable
     return static_cast<float>(std::clamp(dt, 0.0, 0.1));
 }
 
@@ -366,45 +412,62 @@ bool WindowDriver::pollEvents(Input& input) {
     while (SDL_PollEvent(&e)) {
         m.inputThisFrame = true;
         switch (e.type) {
-        case SDL_QUIT: keepRunning = false; break;
+        case SDL_QUIT:
+            keepRunning = false;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                input.push(InputEvent::pointerDown({static_cast<float>(e.button.x) * kx, static_cast<float>(e.button.y) * ky}));
+                input.push(InputEvent::pointerDown(
+                    {static_cast<float>(e.button.x) * kx, static_cast<float>(e.button.y) * ky}));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                input.push(InputEvent::pointerUp({static_cast<float>(e.button.x) * kx, static_cast<float>(e.button.y) * ky}));
+                input.push(InputEvent::pointerUp(
+                    {static_cast<float>(e.button.x) * kx, static_cast<float>(e.button.y) * ky}));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
-                input.push(InputEvent::pointerMove({static_cast<float>(e.motion.x) * kx, static_cast<float>(e.motion.y) * ky}));
+                input.push(InputEvent::pointerMove(
+                    {static_cast<float>(e.motion.x) * kx, static_cast<float>(e.motion.y) * ky}));
             break;
         // A finger is nowhere between two touches: its events say so, or the hover along the pointer's path
         // would join the last lift to the next touch.
-        case SDL_FINGERDOWN: input.push(InputEvent::pointerDown({e.tfinger.x * sx, e.tfinger.y * sy}, true)); break;
-        case SDL_FINGERUP: input.push(InputEvent::pointerUp({e.tfinger.x * sx, e.tfinger.y * sy}, true)); break;
-        case SDL_FINGERMOTION: input.push(InputEvent::pointerMove({e.tfinger.x * sx, e.tfinger.y * sy}, true)); break;
+        case SDL_FINGERDOWN:
+            input.push(InputEvent::pointerDown({e.tfinger.x * sx, e.tfinger.y * sy}, true));
+            break;
+        case SDL_FINGERUP:
+            input.push(InputEvent::pointerUp({e.tfinger.x * sx, e.tfinger.y * sy}, true));
+            break;
+        case SDL_FINGERMOTION:
+            input.push(InputEvent::pointerMove({e.tfinger.x * sx, e.tfinger.y * sy}, true));
+            break;
         case SDL_KEYDOWN:
             if ((e.key.keysym.mod & KMOD_CTRL) && e.key.keysym.sym == SDLK_q) {
                 keepRunning = false; // Ctrl+Q quits as the window's close button does
             } else if ((e.key.keysym.mod & KMOD_CTRL) && e.key.keysym.sym == SDLK_v) {
-                // A paste arrives as typed text (its broken UTF-8 dropped as it becomes an event); the focused
-                // field drops the line breaks and keeps its limit.
+                // A paste arrives as typed text (its broken UTF-8 dropped as it becomes an event); the
+                // focused field drops the line breaks and keeps its limit.
                 if (char* clip = SDL_GetClipboardText()) {
-                    if (*clip) input.push(InputEvent::textInput(clip));
+                    if (*clip)
+                        input.push(InputEvent::textInput(clip));
                     SDL_free(clip);
                 }
             } else if (e.key.keysym.sym == SDLK_F12) {
-                if (!e.key.repeat) m.screenshotKey = true;
+                if (!e.key.repeat)
+                    m.screenshotKey = true;
             } else if (Key k = keyOf(e.key.keysym.sym); k != Key::Unknown && !e.key.repeat) {
                 input.push(InputEvent::keyDown(k));
             }
             break;
         case SDL_KEYUP:
-            if (Key k = keyOf(e.key.keysym.sym); k != Key::Unknown) input.push(InputEvent::keyUp(k));
+            if (Key k = keyOf(e.key.keysym.sym); k != Key::Unknown)
+                input.push(InputEvent::keyUp(k));
             break;
-        case SDL_TEXTINPUT: input.push(InputEvent::textInput(e.text.text)); break;
-        default: break;
+        case SDL_TEXTINPUT:
+            input.push(InputEvent::textInput(e.text.text));
+            break;
+        default:
+            break;
         }
     }
     // Injected input counts as input too: it arrives through the same queue.
@@ -427,18 +490,21 @@ Vec2 WindowDriver::screenSize() const {
 void WindowDriver::present(App& app) {
     Impl& m = *impl_;
     ++m.frames;
-    if (m.renderer->qualityLevel() != engine::qualityLevel()) m.renderer->setQualityLevel(engine::qualityLevel(), false);
+    if (m.renderer->qualityLevel() != engine::qualityLevel())
+        m.renderer->setQualityLevel(engine::qualityLevel(), false);
 
     std::uint64_t sig = m.signature(app);
     const bool still = sig == m.lastSignature && !m.inputThisFrame;
     m.lastSignature = sig;
     m.stillFrames = still ? m.stillFrames + 1 : 0;
-    const bool wantShot = m.screenshotKey || (!m.options.screenshotPath.empty() && m.options.screenshotFrames > 0 &&
-                                              m.frames >= m.options.screenshotFrames);
+    const bool wantShot =
+        m.screenshotKey || (!m.options.screenshotPath.empty() && m.options.screenshotFrames > 0 &&
+                            m.frames >= m.options.screenshotFrames);
     m.idle = m.options.idleWait && m.stillFrames >= kStillFramesBeforeIdle;
     if (m.idle && !wantShot) {
         ++m.skipped;
-        if (m.options.screenshotFrames > 0 && m.frames >= m.options.screenshotFrames) app.quit();
+        if (m.options.screenshotFrames > 0 && m.frames >= m.options.screenshotFrames)
+            app.quit();
         return;
     }
 
@@ -456,12 +522,15 @@ void WindowDriver::present(App& app) {
     m.renderer->beginFrame(m.window->width(), m.window->height(), v.clear,
                            v.items.empty() ? Renderer::FrameKind::Flat : Renderer::FrameKind::Scene);
     m.renderer->drawScene(v);
-    if (m.firstFrame) startupMark("scene drawn");
+    if (m.firstFrame)
+        startupMark("scene drawn");
     if (gui::frameRendered()) {
-        if (ImDrawData* dd = ImGui::GetDrawData(); dd && dd->Valid) ImGui_ImplOpenGL3_RenderDrawData(dd);
+        if (ImDrawData* dd = ImGui::GetDrawData(); dd && dd->Valid)
+            ImGui_ImplOpenGL3_RenderDrawData(dd);
     }
     m.renderer->endFrame();
-    if (m.firstFrame) startupMark("frame ended");
+    if (m.firstFrame)
+        startupMark("frame ended");
     ++m.drawn;
 
     // Screenshots read the back buffer, so they come before the swap.
@@ -487,7 +556,8 @@ void WindowDriver::present(App& app) {
         m.firstFrame = false;
         logInfo("window: first frame after " + std::to_string(processMilliseconds()) + " ms");
     }
-    if (quitAfter) app.quit();
+    if (quitAfter)
+        app.quit();
 }
 
 bool WindowDriver::screenshot(const std::string& path, std::string& error) {
@@ -498,11 +568,21 @@ bool WindowDriver::screenshot(const std::string& path, std::string& error) {
     return true;
 }
 
-void WindowDriver::finish() { impl_->renderer->finish(); }
-long long WindowDriver::framesDrawn() const { return impl_->drawn; }
-long long WindowDriver::framesSkipped() const { return impl_->skipped; }
-void WindowDriver::setQualityLevel(int level, bool expensive) { engine::setQualityLevel(level, expensive); }
-int WindowDriver::qualityLevel() const { return engine::qualityLevel(); }
+void WindowDriver::finish() {
+    impl_->renderer->finish();
+}
+long long WindowDriver::framesDrawn() const {
+    return impl_->drawn;
+}
+long long WindowDriver::framesSkipped() const {
+    return impl_->skipped;
+}
+void WindowDriver::setQualityLevel(int level, bool expensive) {
+    engine::setQualityLevel(level, expensive);
+}
+int WindowDriver::qualityLevel() const {
+    return engine::qualityLevel();
+}
 
 void useWindowDriver(const WindowDriverOptions& options) {
     setWindowDriverFactory([options](Vec2 size) -> std::unique_ptr<FrameDriver> {

@@ -1,16 +1,15 @@
 // The tambrel executable end to end: offscreen with no display server, and in a real X window under Xvfb
 // (scripts/test starts one and names it in TAMBREL_TEST_DISPLAY). Screenshots are checked pixel by pixel.
 
-#include <gtest/gtest.h>
-#include <stb_image.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+#include <stb_image.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,14 +22,16 @@ struct Image {
     int w = 0, h = 0;
     std::vector<unsigned char> px;
     int brightness(int x, int y) const {
-        auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+        auto i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
         return px[i] + px[i + 1] + px[i + 2];
     }
     bool ink(int x, int y) const { return brightness(x, y) > 600; }
     int inkIn(int x0, int y0, int x1, int y1) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += ink(x, y);
+            for (int x = x0; x < x1; ++x)
+                n += ink(x, y);
         return n;
     }
 };
@@ -54,13 +55,15 @@ fs::path workDir(const std::string& name) {
 }
 
 std::string resourcesPath() {
-    return std::string(TAMBREL_E2E_FIXTURES) + ":" + TAMBREL_RESOURCES_DIR + ":" + TAMBREL_GENERATED_RESOURCES_DIR;
+    return std::string(TAMBREL_E2E_FIXTURES) + ":" + TAMBREL_RESOURCES_DIR + ":" +
+           TAMBREL_GENERATED_RESOURCES_DIR;
 }
 
 // Runs the game with the given display ("" for none) and arguments; returns its exit status.
 int runGame(const std::string& display, const std::string& args, const fs::path& dir) {
     std::string env = display.empty() ? "env -u DISPLAY -u WAYLAND_DISPLAY" : "env DISPLAY=" + display;
-    env += " SDL_AUDIODRIVER=dummy TAMBREL_RESOURCES_PATH='" + resourcesPath() + "' XDG_DATA_HOME='" + dir.string() + "'";
+    env += " SDL_AUDIODRIVER=dummy TAMBREL_RESOURCES_PATH='" + resourcesPath() + "' XDG_DATA_HOME='" +
+           dir.string() + "'";
     std::string cmd = env + " '" + TAMBREL_EXE + "' --data-dir '" + dir.string() + "' " + args + " > '" +
                       (dir / "out.txt").string() + "' 2>&1";
     int status = std::system(cmd.c_str());
@@ -105,7 +108,8 @@ void expectTableAndText(const Image& img) {
 TEST(EndToEnd, OffscreenScreenshotShowsTheTableAndTextWithDiacritics) {
     fs::path dir = workDir("offscreen");
     fs::path shot = dir / "shot.png";
-    int rc = runGame("", "--offscreen --scene textProbe --screenshot '" + shot.string() + "' --frames 5", dir);
+    int rc =
+        runGame("", "--offscreen --scene textProbe --screenshot '" + shot.string() + "' --frames 5", dir);
     ASSERT_EQ(rc, 0) << readFile(dir / "out.txt");
     Image img = load(shot.string());
     expectTableAndText(img);
@@ -123,7 +127,8 @@ TEST(EndToEnd, NoDisplayRendersOffscreenAndSaysSo) {
 TEST(EndToEnd, BadWindowOptionsAreRefused) {
     fs::path dir = workDir("options");
     EXPECT_NE(runGame("", "--offscreen --screenshot x.png", dir), 0) << "--screenshot without --frames";
-    EXPECT_EQ(runGame("", "--offscreen --scene demoStol --frames 3", dir), 0) << "--frames alone quits after them";
+    EXPECT_EQ(runGame("", "--offscreen --scene demoStol --frames 3", dir), 0)
+        << "--frames alone quits after them";
     EXPECT_NE(runGame("", "--offscreen --quality 9 --scene demoStol", dir), 0);
     EXPECT_NE(runGame("", "--offscreen --scene noSuchScene --screenshot x.png --frames 2", dir), 0);
 }
@@ -131,10 +136,12 @@ TEST(EndToEnd, BadWindowOptionsAreRefused) {
 TEST(EndToEnd, AScreenshotIntoAMissingFolderIsOneErrorAndFailsTheRun) {
     fs::path dir = workDir("missing-folder");
     fs::path shot = dir / "no-such-folder" / "shot.png";
-    EXPECT_NE(runGame("", "--offscreen --scene demoStol --screenshot '" + shot.string() + "' --frames 3", dir), 0);
+    EXPECT_NE(
+        runGame("", "--offscreen --scene demoStol --screenshot '" + shot.string() + "' --frames 3", dir), 0);
     const std::string out = readFile(dir / "out.txt");
     std::size_t errors = 0;
-    for (std::size_t at = out.find("error: "); at != std::string::npos; at = out.find("error: ", at + 1)) ++errors;
+    for (std::size_t at = out.find("error: "); at != std::string::npos; at = out.find("error: ", at + 1))
+        ++errors;
     EXPECT_EQ(errors, 1u) << out;
     EXPECT_NE(out.find("error: screenshot: cannot write " + shot.string()), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(shot.parent_path()));
@@ -147,7 +154,8 @@ const char* testDisplay() {
 
 TEST(EndToEndX, WindowScreenshotUnderXvfbShowsTheTableAndText) {
     const char* display = testDisplay();
-    if (!display) GTEST_SKIP() << "TAMBREL_TEST_DISPLAY is not set (scripts/test starts Xvfb and sets it)";
+    if (!display)
+        GTEST_SKIP() << "TAMBREL_TEST_DISPLAY is not set (scripts/test starts Xvfb and sets it)";
     fs::path dir = workDir("xvfb");
     fs::path shot = dir / "shot.png";
     int rc = runGame(display, "--scene textProbe --screenshot '" + shot.string() + "' --frames 10", dir);
@@ -159,8 +167,10 @@ TEST(EndToEndX, WindowScreenshotUnderXvfbShowsTheTableAndText) {
 
 TEST(EndToEndX, F12WritesAScreenshotAndTheWindowQuitsOnSigterm) {
     const char* display = testDisplay();
-    if (!display) GTEST_SKIP() << "TAMBREL_TEST_DISPLAY is not set (scripts/test starts Xvfb and sets it)";
-    if (std::system("command -v xdotool >/dev/null") != 0) GTEST_SKIP() << "xdotool is not installed";
+    if (!display)
+        GTEST_SKIP() << "TAMBREL_TEST_DISPLAY is not set (scripts/test starts Xvfb and sets it)";
+    if (std::system("command -v xdotool >/dev/null") != 0)
+        GTEST_SKIP() << "xdotool is not installed";
     fs::path dir = workDir("f12");
     // An earlier run's screenshot and a link at the next number: neither is replaced or followed.
     fs::path outside = dir.parent_path() / "f12-outside.txt";
@@ -170,8 +180,8 @@ TEST(EndToEndX, F12WritesAScreenshotAndTheWindowQuitsOnSigterm) {
     std::string env = std::string("DISPLAY=") + display + " SDL_AUDIODRIVER=dummy TAMBREL_RESOURCES_PATH='" +
                       resourcesPath() + "' XDG_DATA_HOME='" + dir.string() + "'";
     std::string start = "env " + env + " '" + TAMBREL_EXE + "' --data-dir '" + dir.string() +
-                        "' --scene textProbe --title tambrel-e2e-f12 > '" + (dir / "out.txt").string() + "' 2>&1 & echo $! > '" +
-                        (dir / "pid").string() + "'";
+                        "' --scene textProbe --title tambrel-e2e-f12 > '" + (dir / "out.txt").string() +
+                        "' 2>&1 & echo $! > '" + (dir / "pid").string() + "'";
     ASSERT_EQ(std::system(start.c_str()), 0);
     std::string pid;
     for (int i = 0; i < 50 && pid.empty(); ++i) {
@@ -183,10 +193,12 @@ TEST(EndToEndX, F12WritesAScreenshotAndTheWindowQuitsOnSigterm) {
     // Keys sent before the window shows its first frame would go nowhere.
     for (int i = 0; i < 500 && readFile(dir / "out.txt").find("first frame") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::string key = std::string("DISPLAY=") + display + " xdotool search --sync --name tambrel-e2e-f12 key --window %1 F12 >/dev/null 2>&1";
+    std::string key = std::string("DISPLAY=") + display +
+                      " xdotool search --sync --name tambrel-e2e-f12 key --window %1 F12 >/dev/null 2>&1";
     int keyed = std::system(("timeout 20 sh -c \"" + key + "\"").c_str());
     fs::path shot = dir / "tambrel-screenshot-3.png";
-    for (int i = 0; i < 250 && !fs::exists(shot); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 250 && !fs::exists(shot); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::system(("kill -TERM " + pid).c_str());
     bool gone = false;
     for (int i = 0; i < 250 && !gone; ++i) {

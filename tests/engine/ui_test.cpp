@@ -259,7 +259,9 @@ TEST_F(UiTest, InputFieldTakesTypedTextUpToItsLimit) {
 TEST_F(UiTest, InputFieldHoldsValidTextWithinItsLimitWhateverItIsGiven) {
     auto* field = widget<InputField>("InpFmenoHraca");
     field->setFocused(true);
-    field->typeText("\xC3\x01\xA9" "a\xF8\x88\x80\x80\x80" "b"); // a control byte never joins two halves
+    field->typeText("\xC3\x01\xA9"
+                    "a\xF8\x88\x80\x80\x80"
+                    "b"); // a control byte never joins two halves
     EXPECT_EQ(field->text(), "ab");
     field->setText("\xED\xA0\x80xyz\xC3");
     EXPECT_EQ(field->text(), "xyz");

@@ -196,8 +196,9 @@ TEST(LangTest, ReadsEntriesByTheirNameAttribute) {
 }
 
 TEST(LangTest, FollowsTheDeclaredEncoding) {
-    const std::string xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><Deutch><s name=\"tlHod\">W\xfc"
-                            "rfeln</s></Deutch></r>";
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><Deutch><s name=\"tlHod\">W\xfc"
+        "rfeln</s></Deutch></r>";
     Lang lang;
     lang.setLanguageFrom(xml, "Deutch");
     EXPECT_EQ(lang.getString("tlHod"), "Würfeln");
@@ -212,7 +213,8 @@ TEST(LangTest, BadResourceLeavesAnEmptyTableAndOneErrorLine) {
     const Case cases[] = {
         {"not well-formed", "<r><English><s name=\"a\">A</s></English>", "is not well-formed"},
         {"empty", "", "is not well-formed"},
-        {"key twice", "<r><English><s name=\"a\">A</s><s name=\"a\">B</s></English></r>", "the key \"a\" twice"},
+        {"key twice", "<r><English><s name=\"a\">A</s><s name=\"a\">B</s></English></r>",
+         "the key \"a\" twice"},
         {"comment", "<r><English><s name=\"a\">A</s><!-- x --></English></r>", "a comment"},
         {"loose text", "<r><English>oops<s name=\"a\">A</s></English></r>", "loose text"},
         {"no name", "<r><English><s name=\"a\">A</s><s>B</s></English></r>", "without a \"name\" attribute"},
@@ -231,8 +233,9 @@ TEST(LangTest, BadResourceLeavesAnEmptyTableAndOneErrorLine) {
     // A fault inside another language does not touch this one.
     Lang lang;
     engine::LogCapture log;
-    lang.setLanguageFrom("<r><English><s name=\"a\">A</s></English><Deutch><s name=\"a\"/><s name=\"a\"/></Deutch></r>",
-                         "English");
+    lang.setLanguageFrom(
+        "<r><English><s name=\"a\">A</s></English><Deutch><s name=\"a\"/><s name=\"a\"/></Deutch></r>",
+        "English");
     EXPECT_EQ(lang.getString("a"), "A");
     EXPECT_EQ(log.errorCount(), 0);
 }
@@ -257,8 +260,8 @@ TEST(LangTest, CheckNamesEveryFault) {
     for (std::string_view key : Lang::addedKeys()) {
         entries += "<s name=\"" + std::string(key) + "\">t</s>";
     }
-    const std::string sound = "<r><Slovensky>" + entries + "</Slovensky><English>" + entries + "</English><Česky>" +
-                              entries + "</Česky><Deutch>" + entries + "</Deutch></r>";
+    const std::string sound = "<r><Slovensky>" + entries + "</Slovensky><English>" + entries +
+                              "</English><Česky>" + entries + "</Česky><Deutch>" + entries + "</Deutch></r>";
     std::vector<std::string> notes;
     EXPECT_TRUE(checkLangResource(sound, jazyky, &notes).empty());
     EXPECT_TRUE(notes.empty());
@@ -269,8 +272,8 @@ TEST(LangTest, CheckNamesEveryFault) {
     broken.replace(broken.find("</Deutch>"), 9, "</Deutsch>");
     std::vector<std::string> faults = checkLangResource(broken, jazyky, &notes);
     EXPECT_EQ(faults, (std::vector<std::string>{"\"Slovensky\" holds the key \"Ano\" twice (line 1)",
-                                                 "\"Slovensky\" lacks the key \"Nie\"",
-                                                 "the language \"Deutch\" is missing"}));
+                                                "\"Slovensky\" lacks the key \"Nie\"",
+                                                "the language \"Deutch\" is missing"}));
     EXPECT_EQ(notes.size(), 1u); // the unknown key "extra"
 
     EXPECT_EQ(checkLangResource("<r><English>", jazyky).size(), 1u);

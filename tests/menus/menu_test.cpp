@@ -350,7 +350,8 @@ TEST_F(Menu, BrokenUtf8NeverReachesAName) {
     spusti();
     klikni("tlNovaHra");
     klikni("InpFmenoHraca");
-    runner().type("\xf8\x88\x80\x80\x80" "abcdefghijklmnopq\xc3");
+    runner().type("\xf8\x88\x80\x80\x80"
+                  "abcdefghijklmnopq\xc3");
     runner().pressKey(engine::Key::Enter);
     klikni("InpFmenoHraca");
     runner().type("Ab\xff\xfe\xc0\x80\xed\xa0\x80Z"); // what a paste of these bytes brings
