@@ -116,8 +116,14 @@ TEST(GameServicesEndToEndX, SignInPlayToTheEndTheScreensAndTheAds) {
         snimka(game, dir, n, "05-results");
 
         // Closing the results shows the interstitial over everything, and its close button takes it away.
-        ASSERT_TRUE(game.click(640, 600));
-        ASSERT_TRUE(cakajNa(game, "ads: interstitial 2 shown", 10)) << game.output();
+        // The results zoom in on game time, which a slow machine's long frames stretch: a click that came
+        // before their Close button stood there is given again.
+        bool zobrazena = false;
+        for (int pokus = 0; pokus < 5 && !zobrazena; ++pokus) {
+            ASSERT_TRUE(game.click(640, 600));
+            zobrazena = cakajNa(game, "ads: interstitial 2 shown", 4);
+        }
+        ASSERT_TRUE(zobrazena) << game.output();
         sleepMs(500);
         img = snimka(game, dir, n, "06-interstitial");
         EXPECT_GT(img.count(1080, 40, 1250, 104, [](int r, int g, int b) { return r + g + b > 600; }), 300)
