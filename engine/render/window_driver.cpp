@@ -152,6 +152,7 @@ struct WindowDriver::Impl {
     int stillFrames = 0;
     std::uint64_t lastSignature = 0;
     bool idle = false;
+    bool drawing = true;
     bool screenshotKey = false;
     long long drawn = 0, skipped = 0, frames = 0;
     std::string screenshotCounterBase = "tambrel-screenshot";
@@ -479,6 +480,10 @@ std::vector<unsigned char> WindowDriver::pixels(int* width, int* height) const {
     return impl_->renderer->readPixels(width, height);
 }
 
+void WindowDriver::setDrawing(bool drawing) {
+    impl_->drawing = drawing;
+}
+
 void WindowDriver::resize(Vec2 size) {
     impl_->window->setSize(static_cast<int>(size.x), static_cast<int>(size.y));
 }
@@ -501,7 +506,7 @@ void WindowDriver::present(App& app) {
         m.screenshotKey || (!m.options.screenshotPath.empty() && m.options.screenshotFrames > 0 &&
                             m.frames >= m.options.screenshotFrames);
     m.idle = m.options.idleWait && m.stillFrames >= kStillFramesBeforeIdle;
-    if (m.idle && !wantShot) {
+    if ((m.idle || !m.drawing) && !wantShot) {
         ++m.skipped;
         if (m.options.screenshotFrames > 0 && m.frames >= m.options.screenshotFrames)
             app.quit();

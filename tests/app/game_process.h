@@ -39,8 +39,10 @@ public:
     }
 
     // Waits until the output holds `text`; false after ten seconds or when the game is gone.
+    // A minute: a sanitizer build on two busy cores is slow to its first frame, not stuck.
     bool waitFor(const std::string& text) {
-        for (int i = 0; i < 1000; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (readBytes(out_).find(text) != std::string::npos) {
                 return true;
             }

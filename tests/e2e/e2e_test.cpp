@@ -191,7 +191,9 @@ TEST(EndToEndX, F12WritesAScreenshotAndTheWindowQuitsOnSigterm) {
     ASSERT_FALSE(pid.empty());
     pid = pid.substr(0, pid.find('\n'));
     // Keys sent before the window shows its first frame would go nowhere.
-    for (int i = 0; i < 500 && readFile(dir / "out.txt").find("first frame") == std::string::npos; ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline &&
+           readFile(dir / "out.txt").find("first frame") == std::string::npos)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::string key = std::string("DISPLAY=") + display +
                       " xdotool search --sync --name tambrel-e2e-f12 key --window %1 F12 >/dev/null 2>&1";

@@ -91,8 +91,11 @@ public:
     XGame& operator=(const XGame&) = delete;
 
     bool started() const { return !pid_.empty(); }
+    // A sanitizer build on two busy cores takes several seconds to its first frame; a minute is the point
+    // where it no longer is slow but stuck.
     bool waitForFirstFrame() const {
-        for (int i = 0; i < 500; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (output().find("first frame") != std::string::npos) {
                 return true;
             }
@@ -141,7 +144,8 @@ public:
         }
         std::system(("kill -TERM " + pid_ + " 2>/dev/null").c_str());
         bool gone = false;
-        for (int i = 0; i < 250 && !gone; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!gone && std::chrono::steady_clock::now() < deadline) {
             sleepMs(20);
             gone = std::system(("kill -0 " + pid_ + " 2>/dev/null").c_str()) != 0;
         }

@@ -50,6 +50,7 @@ TEST_F(OznamyNaObrazovke, EveryAnnouncementFitsItsPlaceAtEverySizeAndCoversNoTex
     ASSERT_TRUE(driver);
     engine::WindowDriver* d = driver.get();
     engine::Runner runner(std::move(driver));
+    d->setDrawing(false); // but for the screenshots' frames: software rendering at the large sizes is slow
     ASSERT_TRUE(runner.loadScene("hlScena"));
     runner.frames(2);
     auto* ctrl = runner.find("ovladanie")->getComponent<TextSkript>();
@@ -74,7 +75,10 @@ TEST_F(OznamyNaObrazovke, EveryAnnouncementFitsItsPlaceAtEverySizeAndCoversNoTex
         if (oznamy->titulUspechu().empty()) {
             oznamy->ukazUspech("Mission impossible");
         }
-        runner.frames(3);
+        runner.frames(2);
+        d->setDrawing(true);
+        runner.frames(1);
+        d->setDrawing(false);
         ASSERT_TRUE(oznamy->viditelny()) << "a free place on the felt";
         const std::vector<engine::DrawnLabel> labely = engine::drawnLabels();
         int nasich = 0;

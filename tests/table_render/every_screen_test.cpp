@@ -142,9 +142,11 @@ struct Kontrola {
     // `malePismo`: the sizes of this screen's texts are reported, not required (see the dice check below).
     void obrazovka(const std::string& meno, bool malePismo = false) {
         SCOPED_TRACE(jazyk + " " + meno);
+        d.setDrawing(true);
         r.frames(1);
         std::string chyba;
         EXPECT_TRUE(d.screenshot((priecinok / (jazyk + "-" + meno + ".png")).string(), chyba)) << chyba;
+        d.setDrawing(false);
         std::string chyby;
         auto text = [&](const std::string& t, engine::Rect box, float velkost) {
             if (t.find_first_not_of(" \r\n") == std::string::npos || !naObrazovke(box, obr)) {
@@ -197,8 +199,10 @@ TEST_P(KazdaObrazovka, EveryScreenInEveryLanguageFitsAndCanBeUsed) {
     engine::WindowDriver* d = driver.get();
     engine::Runner runner(std::move(driver));
 
-    // Glides and zooms run to their ends at a faster game time with the 3D scene not drawn: the frames
-    // between the screenshots cost little at the large sizes.
+    // Only the frames of the screenshots are drawn: software rendering of the frames between them would cost
+    // minutes at the large sizes, and the texts' places come from the UI pass, which runs in every frame.
+    d->setDrawing(false);
+    // Glides and zooms run to their ends at a faster game time with the 3D scene not drawn.
     const auto cakaj = [&](int snimky) {
         engine::Camera* kamera = engine::Camera::main(*runner.app().scene());
         if (kamera) {

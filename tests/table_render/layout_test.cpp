@@ -166,6 +166,8 @@ TEST_F(Rozlozenie, PanelsFollowTheScreenThroughResizesOpenOrClosed) {
     ASSERT_TRUE(driver);
     engine::WindowDriver* d = driver.get();
     engine::Runner runner(std::move(driver));
+    // Only the screenshots' frames are drawn; the places checked come from every frame's UI pass.
+    d->setDrawing(false);
     ASSERT_TRUE(runner.loadScene("hlScena"));
     runner.frames(2);
     auto* ctrl = runner.find("ovladanie")->getComponent<TextSkript>();
@@ -206,6 +208,9 @@ TEST_F(Rozlozenie, PanelsFollowTheScreenThroughResizesOpenOrClosed) {
         ASSERT_EQ(runner.app().screenSize().x, k.obrazovka.x) << "the window took the new size";
         ASSERT_EQ(runner.app().screenSize().y, k.obrazovka.y);
         skontroluj(runner, *ctrl, k.obrazovka);
+        d->setDrawing(true);
+        runner.frames(1);
+        d->setDrawing(false);
         std::string chyba;
         EXPECT_TRUE(d->screenshot((kSnimky / (meno + ".png")).string(), chyba)) << chyba;
     }

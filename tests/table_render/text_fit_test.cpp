@@ -47,7 +47,9 @@ struct Snimka {
 int snimok = 0;
 Snimka nasnimaj(engine::Runner& r, engine::WindowDriver& d) {
     ++snimok;
+    d.setDrawing(true);
     r.frames(1);
+    d.setDrawing(false);
     Snimka s;
     s.px = d.pixels(&s.w, &s.h);
     return s;
@@ -348,6 +350,9 @@ TEST_F(TextyStola, EveryScreenInEveryLanguageKeepsItsTextsInsideTheirRectanglesA
     ASSERT_TRUE(driver);
     engine::WindowDriver* d = driver.get();
     engine::Runner runner(std::move(driver));
+    // Only the frames whose pixels are read are drawn: the glides between them cost software rendering
+    // for nothing.
+    d->setDrawing(false);
     for (int jazyk = 0; jazyk < 4; ++jazyk) {
         SCOPED_TRACE("language " + std::to_string(jazyk));
         nastavenia::varStavHry = std::make_unique<stavHry>();
