@@ -348,11 +348,13 @@ void Oznamy::rozloz() {
             }
         }
     }
+    if (oslavaNadVysledkami()) {
+        okrem.push_back(engine::find("PanelVyhodnotenie"));
+    }
     prekazky(*stol_->canvas->gameObject(), okrem, obr, prek);
 
     // The first height, from the one designed on down, where a band wide enough for the two lines is free of
-    // every text and control. Where there is none (the results cover the middle) the lines wait unseen, and
-    // only the winner's confetti shows.
+    // every text and control. Where there is none (a panel covers the middle) the lines wait unseen.
     const float vyska = (vyskaTitulu + vyskaRiadku) * s;
     const float medzera = okraj * s;
     const float najmensia = std::min(obr.x - 2 * medzera, 900 * s);
@@ -448,27 +450,14 @@ void Oznamy::pohniKonfety(float dt) {
     }
 }
 
+bool Oznamy::oslavaNadVysledkami() const {
+    return aktualny_ && teraz_.oslava && stol_ && !(stol_->clona && stol_->clona->activeSelf());
+}
+
 void Oznamy::update() {
     if (!stol_ || !vrstva_) {
         return;
     }
-    // Above the table and its side panels, under the curtain (a frozen one stays behind it) and under the
-    // statistics and results, which come above everything once opened: it never covers their texts, and the
-    // winner's confetti falls around the results.
-    engine::GameObject* clona = stol_->clona;
-    if (clona && clona->parent() == vrstva_->parent()) {
-        const std::size_t c = clona->siblingIndex();
-        const std::size_t v = vrstva_->siblingIndex();
-        if (v > c) {
-            vrstva_->setSiblingIndex(c);
-        } else if (v + 1 < c) {
-            vrstva_->setSiblingIndex(c - 1);
-        }
-    }
-    if (uspech_ && uspech_->siblingIndex() + 1 != uspech_->parent()->childCount()) {
-        uspech_->setAsLastSibling();
-    }
-
     const float dt = engine::time().deltaTime;
     if (!aktualny_ && !rad_.empty()) {
         zacniDalsi();
@@ -506,6 +495,29 @@ void Oznamy::update() {
                 img->setFadeAlpha(alfa);
             }
         }
+    }
+
+    // Above the table and its side panels, under the curtain (a frozen one stays behind it) and under the
+    // statistics and results, which come above everything once opened: it never covers their texts, and the
+    // winner's confetti falls around the results.
+    engine::GameObject* clona = stol_->clona;
+    if (oslavaNadVysledkami()) {
+        // The winner's words are the one announcement that comes over the results: they open at the same
+        // moment and cover the middle, and the words last only while the celebration does.
+        if (vrstva_->parent() && vrstva_->siblingIndex() + 1 != vrstva_->parent()->childCount()) {
+            vrstva_->setAsLastSibling();
+        }
+    } else if (clona && clona->parent() == vrstva_->parent()) {
+        const std::size_t c = clona->siblingIndex();
+        const std::size_t v = vrstva_->siblingIndex();
+        if (v > c) {
+            vrstva_->setSiblingIndex(c);
+        } else if (v + 1 < c) {
+            vrstva_->setSiblingIndex(c - 1);
+        }
+    }
+    if (uspech_ && uspech_->siblingIndex() + 1 != uspech_->parent()->childCount()) {
+        uspech_->setAsLastSibling();
     }
 
     // The notice runs on real time.

@@ -65,6 +65,8 @@ public:
     // The texts on the felt now ("" when none), whether they are drawn (false while no place on the screen is
     // free of other texts), and the notice's title while it shows.
     bool viditelny() const { return aktualny_ && volno_; }
+    // The winner's celebration under way with no curtain up: drawn over the results that open with it.
+    bool oslavaNadVysledkami() const;
     std::string titul() const;
     std::string riadok() const;
     std::string titulUspechu() const;

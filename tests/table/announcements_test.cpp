@@ -293,6 +293,13 @@ TEST_F(Ohlasenia, EachEventRaisesItsAnnouncementWithItsFiguresWhateverTheHelpTex
             if (p.ocakavane.size() == 2 && p.ocakavane.back().oslava) {
                 runner().runUntil([&] { return oznamy().konfety() > 0; }, 50 * 5);
                 EXPECT_GT(oznamy().konfety(), 10) << "the winner's confetti";
+                // The results open with it and cover the middle: the winner's words come over them.
+                EXPECT_TRUE(oznamy().viditelny()) << "the winner's words show over the results";
+                const engine::GameObject* vysledky = runner().find("PanelVyhodnotenie");
+                ASSERT_NE(vysledky, nullptr);
+                if (vysledky->parent() == oznamy().vrstva()->parent()) {
+                    EXPECT_GT(oznamy().vrstva()->siblingIndex(), vysledky->siblingIndex());
+                }
             }
         }
     }
