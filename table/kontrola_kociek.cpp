@@ -100,12 +100,17 @@ KontrolaKociek* KontrolaKociek::pridaj(TextSkript& stol) {
     self->stol_ = &stol;
     self->pohlad_ = pohlad;
 
-    text(*pohlad, "txtKontrolaNadpis", 30, 15, velkost.x - 320, 70, l.getString("KontrolaNadpis"), 52, kZlta,
-         engine::TextAlign::MiddleCenter);
-    tlacidlo(*pohlad, "tlKontrolaZavri", velkost.x - 250, 15, 220, 70, {1, 0, 0, 1}, l.getString("tlZavri"))
-        ->onClick.bind(*self, [self] { self->zavri(); });
+    self->otvorit_ = otvorit->gameObject();
+    self->nadpis_ = text(*pohlad, "txtKontrolaNadpis", 30, 15, velkost.x - 320, 70,
+                         l.getString("KontrolaNadpis"), 52, kZlta, engine::TextAlign::MiddleCenter)
+                        ->gameObject();
+    engine::Button* zavriet = tlacidlo(*pohlad, "tlKontrolaZavri", velkost.x - 250, 15, 220, 70, {1, 0, 0, 1},
+                                       l.getString("tlZavri"));
+    zavriet->onClick.bind(*self, [self] { self->zavri(); });
+    self->zavriet_ = zavriet->gameObject();
 
     for (std::size_t s = 0; s < 2; ++s) {
+        const std::size_t predPolovicou = pohlad->childCount();
         Stlpec& st = self->stlpce_[s];
         const float x0 = kStlpecX[s];
         const std::string id = std::to_string(s);
@@ -151,6 +156,14 @@ KontrolaKociek* KontrolaKociek::pridaj(TextSkript& stol) {
                 }
             }
         }
+        for (std::size_t i = predPolovicou; i < pohlad->childCount(); ++i) {
+            engine::RectTransform* r = pohlad->child(i)->rectTransform();
+            const engine::Vec2 a = r->anchoredPosition();
+            self->prvky_.push_back({r,
+                                    {a.x, -a.y},
+                                    static_cast<int>(s),
+                                    pohlad->child(i)->name().starts_with("KontrolaStlpec")});
+        }
     }
     pohlad->setActive(false);
 
@@ -179,7 +192,7 @@ void KontrolaKociek::otvor() {
             const float h = kGrafVyska * std::clamp(static_cast<float>(c.share[f]) / kPlnyPodiel, 0.0f, 1.0f);
             engine::RectTransform* r = st.stlpce[f]->gameObject()->rectTransform();
             r->setSizeDelta({kSirkaStlpceka, h});
-            r->setAnchoredPosition({r->anchoredPosition().x, -(kGrafY + kGrafVyska - h)});
+            r->setAnchoredPosition({r->anchoredPosition().x, -(posunPolovice_[s] + kGrafY + kGrafVyska - h)});
             st.podiely[f]->text = t.dice() > 0 ? percento(c.share[f]) : "";
         }
         std::string verdikt;
@@ -212,6 +225,37 @@ void KontrolaKociek::otvor() {
         }
     }
     pohlad_->setActive(true);
+}
+
+void KontrolaKociek::rozloz(engine::Vec2 velkostPanela, bool naVysku) {
+    // On a portrait screen the second half goes under the first, at the first's left edge.
+    constexpr float kPodPrvou = 720;
+    for (std::size_t s = 0; s < 2; ++s) {
+        posunPolovice_[s] = naVysku ? kPodPrvou * static_cast<float>(s) : 0;
+    }
+    for (const Prvok& p : prvky_) {
+        const std::size_t s = static_cast<std::size_t>(p.polovica);
+        engine::Vec2 kde = p.poloha;
+        kde.x += kStlpecX[0] - kStlpecX[s];
+        if (!naVysku) {
+            kde.x = p.poloha.x;
+        }
+        kde.y += posunPolovice_[s];
+        // A bar keeps its height; its top follows from it and the chart's foot.
+        if (p.stlpec) {
+            kde.y = posunPolovice_[s] + kGrafY + kGrafVyska - p.r->sizeDelta().y;
+        }
+        p.r->setAnchoredPosition({kde.x, -kde.y});
+    }
+    if (nadpis_) {
+        nadpis_->rectTransform()->setSizeDelta({velkostPanela.x - 320, 70});
+    }
+    if (zavriet_) {
+        zavriet_->rectTransform()->setAnchoredPosition({velkostPanela.x - 250, -15});
+    }
+    if (otvorit_) {
+        otvorit_->rectTransform()->setAnchoredPosition({60, -(velkostPanela.y - 150)});
+    }
 }
 
 void KontrolaKociek::zavri() {

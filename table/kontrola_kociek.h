@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 
 #include <array>
+#include <vector>
 
 class TextSkript;
 
@@ -17,6 +18,7 @@ namespace engine {
 class GameObject;
 class Image;
 class Label;
+class RectTransform;
 } // namespace engine
 
 class KontrolaKociek : public engine::Component {
@@ -33,6 +35,10 @@ public:
     // The canvas height of bar f (0..5) of column s (0 this game, 1 all games); for tests.
     float vyskaStlpca(int s, int f) const;
 
+    // Side by side in the panel as designed (its size `velkostPanela`), or on a portrait screen one half
+    // above the other in the panel's portrait shape.
+    void rozloz(engine::Vec2 velkostPanela, bool naVysku);
+
 private:
     struct Stlpec {
         engine::Label* nadpis = nullptr;
@@ -42,7 +48,21 @@ private:
         std::array<engine::Label*, 6> nulove{}; // the measured zero-throw rate per number of dice
     };
 
+    // An element of the view and its place as designed (canvas units from the panel's top-left corner, y
+    // down) and the half it belongs to.
+    struct Prvok {
+        engine::RectTransform* r = nullptr;
+        engine::Vec2 poloha{};
+        int polovica = -1;
+        bool stlpec = false; // a bar of the chart, which grows upwards from the chart's foot
+    };
+
     TextSkript* stol_ = nullptr;
     engine::GameObject* pohlad_ = nullptr;
+    engine::GameObject* otvorit_ = nullptr;
+    engine::GameObject* nadpis_ = nullptr;
+    engine::GameObject* zavriet_ = nullptr;
     std::array<Stlpec, 2> stlpce_{};
+    std::vector<Prvok> prvky_;
+    std::array<float, 2> posunPolovice_{}; // how far a half lies under its designed place
 };

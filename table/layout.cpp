@@ -13,6 +13,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/canvas.h"
+#include "table/stat_portrait.h"
 #include "table/text_skript.h"
 
 #include <algorithm>
@@ -42,6 +43,11 @@ void nastavMierku(engine::GameObject* o, float m) {
     }
 }
 
+// A screen clearly taller than wide, where the table and the statistics take their portrait layouts.
+bool naVysku(engine::Vec2 obrazovka) {
+    return obrazovka.y > obrazovka.x * 1.2f;
+}
+
 } // namespace
 
 void TextSkript::zapamatajNavrh() {
@@ -67,6 +73,7 @@ void TextSkript::zapamatajNavrh() {
     }
     if (engine::GameObject* k = hladaj("Kamera")) {
         navrhKamery_ = k->transform().position();
+        navrhOtoceniaKamery_ = k->transform().rotation();
         mamNavrhKamery_ = true;
     }
 }
@@ -217,6 +224,9 @@ void TextSkript::rozlozStol() {
         skryta = {ukazana.x - obrazovka.x + 1, ukazana.y, ukazana.z};
         p->transform().setPosition(ukazany ? ukazana : skryta);
     };
+    if (navrhStatistiky_.objekt) {
+        statPortret::rozloz(*navrhStatistiky_.objekt, naVysku(obrazovka));
+    }
     stred(navrhStatistiky_, mierkaStatistiky_, polohaStatistiky, newPolohaStatistiky, statIsOpen);
     stred(navrhVyhodnotenia_, mierkaVyhodnotenia_, polohaVyhodnotenia, newPolohaVyhodnotenia,
           vyhodnotenieOtvorene_);
@@ -241,8 +251,9 @@ void TextSkript::chranPodTlacidlami() {
         mamNavrhStartu_ = true;
     }
 
-    // The controls over the felt, each as its rectangle on the screen (pixels, y down) with a little room
-    // around it; the turn's two buttons, one above the other, as one.
+    // The controls over the felt, and the turn's strip, which hides what lies under it as they do, each as
+    // its rectangle on the screen (pixels, y down) with a little room around it; the turn's two buttons,
+    // one above the other, as one.
     const float okraj = obrazovka.y * 0.01f;
     auto obdlznik = [&](std::initializer_list<const char*> mena, engine::Rect& r) {
         bool ma = false;
@@ -271,6 +282,7 @@ void TextSkript::chranPodTlacidlami() {
     for (auto mena : {std::initializer_list<const char*>{"tlHod", "tlDalsi"},
                       {"tlPauza"},
                       {"tlPlnaVerzia"},
+                      {"PanelInfo"},
                       {"UchoHracov"},
                       {"UchoLogu"}}) {
         engine::Rect r{};
@@ -304,9 +316,11 @@ void TextSkript::chranPodTlacidlami() {
     }
     for (std::size_t i = 0; i < 6; ++i) {
         engine::Vec3 p = navrhStartu_[i];
+        const bool pozdlzX = std::abs(kHracovi.x) > std::abs(kHracovi.z); // the table seen from its end
         for (int krok = 0; krok < 40 && podNiektorym(p); ++krok) {
             const engine::Vec3 dalej = p + kHracovi * 0.25f;
-            if (dalej.z < stol.minZ + 1 || dalej.z > stol.maxZ - 1) {
+            if (pozdlzX ? dalej.x < stol.minX + 1 || dalej.x > stol.maxX - 1
+                        : dalej.z < stol.minZ + 1 || dalej.z > stol.maxZ - 1) {
                 break;
             }
             p = dalej;
@@ -399,6 +413,13 @@ void TextSkript::zarovnajKameru() {
             stol = plocha->table;
         }
     }
+    // On a screen taller than wide the table is seen from its short side, so that its long side runs down
+    // the screen: the dice are drawn about half as big again as they would be across it.
+    const bool vysoka = naVysku(obrazovka);
+    const engine::Vec3 stred{(stol.minX + stol.maxX) * 0.5f, stol.floorY, (stol.minZ + stol.maxZ) * 0.5f};
+    const engine::Quat otocenie = vysoka ? engine::Quat::angleAxis(90, {0, 1, 0}) : engine::Quat{};
+    const engine::Vec3 navrh = vysoka ? stred + otocenie * (navrhKamery_ - stred) : navrhKamery_;
+    o->transform().setRotation(vysoka ? otocenie * navrhOtoceniaKamery_ : navrhOtoceniaKamery_);
     const engine::Transform& t = o->transform();
     const engine::Vec3 vpred = t.forward();
     const engine::Vec3 vpravo = t.right();
@@ -410,14 +431,14 @@ void TextSkript::zarovnajKameru() {
     float spat = 0;
     for (float x : {stol.minX - okraj, stol.maxX + okraj}) {
         for (float z : {stol.minZ - okraj, stol.maxZ + okraj}) {
-            const engine::Vec3 d = engine::Vec3{x, stol.floorY, z} - navrhKamery_;
+            const engine::Vec3 d = engine::Vec3{x, stol.floorY, z} - navrh;
             const float hlbka = d.x * vpred.x + d.y * vpred.y + d.z * vpred.z;
             const float bok = std::abs(d.x * vpravo.x + d.y * vpravo.y + d.z * vpravo.z);
             const float vyska = std::abs(d.x * hore.x + d.y * hore.y + d.z * hore.z);
             spat = std::max({spat, bok / tanH - hlbka, vyska / tanV - hlbka});
         }
     }
-    o->transform().setPosition(navrhKamery_ - vpred * spat);
+    o->transform().setPosition(navrh - vpred * spat);
 }
 
 void TextSkript::navrch(engine::GameObject* panel) {

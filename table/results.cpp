@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "menus/nastavenia.h"
 #include "table/announcements.h"
+#include "table/stat_portrait.h"
 #include "table/text_skript.h"
 
 #include <string>
@@ -156,6 +157,9 @@ void TextSkript::vyplnStatistiku() {
     nastavText("txtStBankroty", bankroty);
     nastavText("txtStMaxPlatny", maxPlatny);
     nastavText("txtStMaxNeplatny", maxNeplatny);
+    if (engine::GameObject* panel = najdi("PanelStatistika")) {
+        statPortret::skopirujMena(*panel);
+    }
 }
 
 void TextSkript::vyplnZoznamHracov() {

@@ -344,6 +344,7 @@ private:
         navrhPChlaska_;
     std::vector<Navrh> navrhTlacidiel_; // tlHod, tlDalsi, tlPauza, tlNovaHra
     engine::Vec3 navrhKamery_{};
+    engine::Quat navrhOtoceniaKamery_{};
     bool mamNavrhKamery_ = false;
     float mierkaHracov_ = 1, mierkaStatistiky_ = 1, mierkaVyhodnotenia_ = 1;
     engine::Vec2 rozlozeneNa_{}; // the screen size of the last layout

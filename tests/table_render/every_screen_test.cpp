@@ -133,14 +133,12 @@ struct Kontrola {
     fs::path priecinok;
     std::string jazyk;
     float najmensie = 1e9f; // the smallest text drawn at this size, in pixels
-    std::string male{};
     std::string najmensieKde{};
 
     float minimum() const { return 12.0f * std::min(obr.x, obr.y) / 720.0f; }
 
     // Screenshot and the text rules for the screen as it stands.
-    // `malePismo`: the sizes of this screen's texts are reported, not required (see the dice check below).
-    void obrazovka(const std::string& meno, bool malePismo = false) {
+    void obrazovka(const std::string& meno) {
         SCOPED_TRACE(jazyk + " " + meno);
         d.setDrawing(true);
         r.frames(1);
@@ -156,8 +154,7 @@ struct Kontrola {
                 chyby += "  \"" + t + "\" runs past a side " + popis(box) + "\n";
             }
             if (velkost < minimum() - 0.01f) {
-                (malePismo ? male : chyby) +=
-                    "  \"" + t + "\" is drawn at " + std::to_string(velkost) + " px\n";
+                chyby += "  \"" + t + "\" is drawn at " + std::to_string(velkost) + " px\n";
             }
             if (velkost < najmensie) {
                 najmensie = velkost;
@@ -171,11 +168,6 @@ struct Kontrola {
             if (i.kind != engine::gui::DrawnItem::Kind::Window) {
                 text(i.text, i.textRect, i.drawnFontSize);
             }
-        }
-        if (!male.empty()) {
-            std::printf("%s %s: texts below %.1f px:\n%s", jazyk.c_str(), meno.c_str(), minimum(),
-                        male.c_str());
-            male.clear();
         }
         EXPECT_TRUE(chyby.empty()) << "texts of " << meno << " (at least " << minimum() << " px):\n" << chyby;
     }
@@ -354,15 +346,13 @@ TEST_P(KazdaObrazovka, EveryScreenInEveryLanguageFitsAndCanBeUsed) {
             cakaj(4);
             k.obrazovka("statistics");
             cely("txtStMena");
+            cely("txtStMena2"); // the second block's names, on a portrait screen
             cely("txtStMaxNeplatny");
             if (runner.find("tlKontrola")) {
                 EXPECT_TRUE(runner.tap("tlKontrola"));
                 runner.frames(2);
-                // FIXME: the dice check's zero-throw table (seven columns of figures in each half of the
-                // statistics panel) cannot keep 12 px at 720 where the panel is drawn smaller to fit a
-                // portrait screen, nor at 4:3, where the canvas blends width and height; it needs a layout
-                // of its own for those screens. Its sizes are printed, the rest of its rules hold.
-                k.obrazovka("dice-check", true);
+                // On a portrait screen its two halves lie one above the other.
+                k.obrazovka("dice-check");
                 EXPECT_TRUE(runner.tap("tlKontrola"));
             }
             stol->closeStat();
