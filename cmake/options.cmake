@@ -6,6 +6,11 @@ function(tambrel_target_options target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
   endif()
+  # A unity build compiles each source as an included file, and g++ then warns of every class that holds a
+  # type of the file's own anonymous namespace, as it would in a header: true of a header, not of these.
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(TAMBREL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
