@@ -72,8 +72,6 @@ public:
     engine::GameObject* tlNovaHra = nullptr;
     engine::GameObject* clona = nullptr;
     engine::GameObject* tlPauza = nullptr;
-    // The computer may throw again: set when one of its selections of a face finishes.
-    bool mozemOpakovatHod = false;
     // The computer has decided to stop throwing; true once a game is set up.
     bool koniecHodu = false;
     // The dice set; created at each scene start (null before it).

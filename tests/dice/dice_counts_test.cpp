@@ -20,7 +20,7 @@
 
 namespace {
 
-using optimum::Counts;
+using rules::Counts;
 
 class CountsFolder : public ::testing::Test {
 protected:
