@@ -1,11 +1,11 @@
 #include "dice/die.h"
 
+#include "dice/dieces.h"
 #include "dice/kolizia.h"
 #include "dice/tuning.h"
 #include "engine/core/app.h"
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
-#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
@@ -13,14 +13,11 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/mesh_renderer.h"
-#include "table/text_skript.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
-
-TextSkript* Die::app = nullptr;
 
 namespace {
 
@@ -28,14 +25,6 @@ namespace {
 // program that uses a die can load the table.
 const engine::ComponentRegistrar<Die> registrar("Die");
 const engine::ComponentRegistrar<kolizia> registrarKolizie("kolizia");
-
-// The controller `app` points at, and whether it is still alive: a die never calls a controller that went
-// with an earlier scene.
-engine::Ref<TextSkript> aktualnyOvladac;
-
-TextSkript* ovladac(TextSkript* app) {
-    return app && aktualnyOvladac.get() == app ? app : nullptr;
-}
 
 std::mt19937& nahoda() {
     static std::mt19937 generator(0x6b6f636bu);
@@ -63,15 +52,6 @@ void Die::nastavTexturu(engine::Texture textura) {
 }
 
 void Die::start() {
-    app = nullptr;
-    aktualnyOvladac = {};
-    if (engine::hasApp()) {
-        if (engine::GameObject* o = engine::find("ovladanie")) {
-            app = o->getComponent<TextSkript>();
-            aktualnyOvladac = app;
-        }
-    }
-
     // The scene has started its components but not yet built its bodies, so the tuning is what the
     // physics sees from the first step on.
     engine::GameObject* object = gameObject();
@@ -301,12 +281,13 @@ bool Die::zastavOtrasene(Dieces& kocky) const {
 }
 
 void Die::update() {
-    TextSkript* ovl = ovladac(app);
+    const std::shared_ptr<const StolKocky> stol = stol_.lock();
+    Dieces* kocky = stol ? stol->kocky() : nullptr;
     bool pohyb = rolling();
 
     // A free die knocked by another after it settled, while the throw is still being collected, would show
     // one face and count another: it reads again and settles anew.
-    if (pohyb && ustalenaHodnotaKocky >= 0 && isEnabled && ovl && ovl->allK && !ovl->allK->vsetkyHodene()) {
+    if (pohyb && ustalenaHodnotaKocky >= 0 && isEnabled && kocky && !kocky->vsetkyHodene()) {
         ustalenaHodnotaKocky = -1;
     }
     // The ray is cast only when its reading is used: it is the costliest part of a die's frame.
@@ -323,11 +304,8 @@ void Die::update() {
         // The die that completes the six settled values hands the throw on; dice settle one after another
         // within a frame, so exactly one of them sees all six. A settled die that is moving again (knocked
         // in this very frame) reads again instead, and the throw waits for it.
-        if (ovl && ovl->allK && ovl->allK->vsetkyHodene() && !zastavOtrasene(*ovl->allK)) {
-            if (ovl->PCaleboClovek == TextSkript::POCITAC) {
-                ovl->hodeneKockyDoLogu();
-            }
-            ovl->dokoncHodKockami();
+        if (kocky && kocky->vsetkyHodene() && !zastavOtrasene(*kocky)) {
+            stol->hodDopadol();
         }
         kockaPada = false;
     }
@@ -353,9 +331,9 @@ void Die::update() {
 }
 
 void Die::skontrolujPolohu() {
-    TextSkript* ovl = ovladac(app);
+    const std::shared_ptr<const StolKocky> stol = stol_.lock();
     engine::GameObject* object = gameObject();
-    if (!maStol_ || !ovl || !object || !isEnabled) {
+    if (!maStol_ || !stol || !object || !isEnabled) {
         return;
     }
     engine::Vec3 p = object->transform().position();
@@ -380,7 +358,7 @@ void Die::skontrolujPolohu() {
         body->setAngularVelocity({0, 0, 0});
     }
     ustalenaHodnotaKocky = -1;
-    ovl->vyhodKocku(poradie);
+    stol->vrat(poradie);
 }
 
 void Die::mysPonadKocku(engine::Vec3 svih) {
@@ -391,8 +369,9 @@ void Die::mysPonadKocku(engine::Vec3 svih) {
 }
 
 void Die::oznacKocku() {
-    TextSkript* ovl = ovladac(app);
-    if (!ovl || !ovl->allK || !ovl->allK->jePovolenySelect) {
+    const std::shared_ptr<const StolKocky> stol = stol_.lock();
+    Dieces* kocky = stol ? stol->kocky() : nullptr;
+    if (!kocky || !kocky->jePovolenySelect) {
         return;
     }
     auto* body = teleso();
@@ -401,16 +380,17 @@ void Die::oznacKocku() {
     } else if (isEnabled && !kockaPada) {
         int poradie = oznacenaKocka();
         if (poradie >= 0) {
-            ovl->SpracujSelekt(poradie);
+            stol->vyber(poradie);
         }
     }
 }
 
 void Die::oznacKockuSvihom(engine::Vec3 svih) {
-    TextSkript* ovl = ovladac(app);
+    const std::shared_ptr<const StolKocky> stol = stol_.lock();
+    Dieces* kocky = stol ? stol->kocky() : nullptr;
     auto* body = teleso();
     // A finger that barely moves taps; so does anything but a waiting die.
-    if (!ovl || !ovl->allK || !ovl->allK->jePovolenySelect || !body || body->useGravity() ||
+    if (!kocky || !kocky->jePovolenySelect || !body || body->useGravity() ||
         (svih * kockyLadenie::podielSvihu).magnitude() < kockyLadenie::drobnyStrcMin) {
         oznacKocku();
         return;
@@ -476,19 +456,20 @@ engine::Vec3 Die::svihUkazovatela() const {
 
 namespace {
 // Taps reach the dice only while the game runs and a person is on turn.
-bool osobaHra(TextSkript* ovl) {
-    return ovl && engine::time().timeScale != 0 && ovl->PCaleboClovek == TextSkript::CLOVEK;
+bool osobaHra(const std::weak_ptr<const StolKocky>& stol) {
+    const std::shared_ptr<const StolKocky> s = stol.lock();
+    return s && engine::time().timeScale != 0 && s->hraOsoba();
 }
 } // namespace
 
 void Die::onPointerHover() {
-    if (osobaHra(ovladac(app))) {
+    if (osobaHra(stol_)) {
         mysPonadKocku(svihUkazovatela());
     }
 }
 
 void Die::onPointerDown() {
-    if (osobaHra(ovladac(app))) {
+    if (osobaHra(stol_)) {
         oznacKockuSvihom(svihUkazovatela());
     }
 }

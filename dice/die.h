@@ -6,16 +6,33 @@
 #include "engine/core/math.h"
 #include "engine/core/resources.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 class Dieces;
-class TextSkript;
 namespace engine {
 class BoxCollider;
 class RigidBody;
 } // namespace engine
+
+// What a die asks of the table it lies on. The table hands each of its dice a link to the one it keeps
+// (Die::pripojStol) and drops it when it goes itself: a die never calls a table that went with an earlier
+// scene, and a die without a table (a tool, a test of the die alone) stands by itself.
+struct StolKocky {
+    // The dice set of the table; null until the table has made it.
+    std::function<Dieces*()> kocky;
+    // A person, not the computer, is on turn.
+    std::function<bool()> hraOsoba;
+    // The last of the six dice has settled: the throw is handed on.
+    std::function<void()> hodDopadol;
+    // A tap on die `poradie` (0..5) while selecting.
+    std::function<void(int)> vyber;
+    // Die `poradie` (0..5) goes back to its start position and drops again.
+    std::function<void(int)> vrat;
+};
 
 class Die : public engine::Component {
 public:
@@ -35,6 +52,8 @@ public:
 
     // Shows `textura` on the die's material. A die without a renderer (as in unit tests) only keeps it.
     void nastavTexturu(engine::Texture textura);
+    // The table this die lies on (see StolKocky).
+    void pripojStol(std::weak_ptr<const StolKocky> stol) { stol_ = std::move(stol); }
     // The texture last given to the die.
     engine::Texture textura() const { return textura_; }
 
@@ -110,8 +129,6 @@ private:
 
     // The die has been seen moving since it last settled, so a settle is due when it comes to rest.
     bool kockaPada = false;
-    // The table controller, shared by all dice.
-    static TextSkript* app;
 
 protected:
     // Unit direction in the die's own frame from its centre to where a vertical ray from above meets it.
@@ -120,6 +137,7 @@ protected:
     float validMargin = 0.5f;
 
 private:
+    std::weak_ptr<const StolKocky> stol_;
     engine::Texture textura_{};
     // The die's body and collider, looked up once: a die asks for them several times a frame, and a lookup
     // by type is a dynamic cast per component.

@@ -2,11 +2,8 @@
 // The six dice of the table as one scoring set: the selection of the current throw, the counts per face,
 // the turn's points and the flags for combinations and for throwing again.
 //
-// Scoring is incremental: every selection or deselection corrects bodyAktualHodu by the difference the
-// change makes to the value of the current selection. A straight, three pairs and two triples count only
-// when all six dice of a throw are selected; vypocBody hands out each combination's value as per-face parts
-// so that the parts of the whole selection add up to it, and takes the same parts back on the first
-// evaluation after the selection stops being complete.
+// Every selection or deselection corrects bodyAktualHodu by the difference the tap makes to the value of
+// the throw's selection, as the rules give it; the combination flags describe the selection after the tap.
 
 #include <array>
 #include <functional>
@@ -51,8 +48,8 @@ public:
     bool jePovolenyHod = false;
     // Dice may now be released or selected.
     bool jePovolenySelect = false;
-    // Set when the plain scoring evaluates a group of four, five or six dice of one face; only the
-    // achievement check clears them.
+    // Set when a tap makes or breaks a group of four, five or six dice of one face; only the achievement
+    // check clears them.
     bool rovnake4 = false;
     bool rovnake5 = false;
     bool rovnake6 = false;
@@ -67,10 +64,6 @@ public:
     bool suTriParyFX() const;
     // Enabled dice showing face value N (1..6).
     int pocetN(int N) const;
-
-    // The points face index `hodnota` contributes with `pocet` dice of it selected, given the other counts.
-    // May set or clear the combination flags, and sets rovnake4..6 for large groups.
-    int vypocBody(int hodnota, int pocet);
 
     // Toggles the selection of die `poradie` (0..5) and rescores the selection; ignored while some die has
     // no settled face. While jePovolenySelect is false a tap only clears the die's isSelected (the counts

@@ -2,7 +2,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "menus/nastavenia.h"
 
 // The registration sits beside the die's in die.cpp, so that a program using dice always has both.
 
@@ -12,7 +11,7 @@ void kolizia::start() {
 }
 
 void kolizia::onCollision(const engine::Collision&) {
-    if (zvukRoll && nastavenia::varStavHry && nastavenia::varStavHry->prehravatZvuky) {
+    if (zvukRoll && prehravatZvuky && prehravatZvuky()) {
         zvukRoll->play();
     }
 }

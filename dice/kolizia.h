@@ -4,6 +4,8 @@
 
 #include "engine/core/component.h"
 
+#include <functional>
+
 namespace engine {
 class AudioSource;
 } // namespace engine
@@ -13,6 +15,9 @@ public:
     // Takes the sound source of its own object; an object without one stays silent.
     void start() override;
     void onCollision(const engine::Collision& collision) override;
+
+    // Answers whether sounds are on; the table sets it. An empty one means sounds are off.
+    std::function<bool()> prehravatZvuky;
 
 private:
     engine::AudioSource* zvukRoll = nullptr;

@@ -1,7 +1,6 @@
 // The settings screen: the controls shown from the game state, the value labels, the language that
 // relabels this screen at once, and the confirm that stores everything.
 
-#include "dice/counts/hints.h"
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -9,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
+#include "menus/hints.h"
 #include "menus/nastavenia.h"
 #include "menus/objekty.h"
 

@@ -5,8 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace model {
@@ -72,11 +70,8 @@ std::vector<std::string> removeStaleTemporaryFiles(const std::filesystem::path& 
     std::vector<std::string> errors = engine::platform::removeStaleTemporaryFiles(folder);
     // Only a regular file: a link is not followed and neither it nor a folder of that name is touched.
     const std::filesystem::path fixed = folder / fixedTemporaryName(file.filename().string());
-    struct stat st {};
-    if (::lstat(fixed.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(fixed.c_str()) != 0 &&
-        errno != ENOENT) {
-        errors.push_back("cannot remove the leftover temporary file " + fixed.string() + ": " +
-                         std::strerror(errno));
+    if (auto problem = engine::platform::removeRegularFile(fixed)) {
+        errors.push_back("cannot remove the leftover temporary file " + fixed.string() + ": " + *problem);
     }
     return errors;
 }

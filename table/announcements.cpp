@@ -9,6 +9,7 @@
 #include "engine/services/game_services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "rules/rules.h"
 #include "table/text_skript.h"
 
 #include <algorithm>
@@ -183,31 +184,29 @@ void Oznamy::ohlas(TextSkript& stol, Oznam o) {
 }
 
 Oznamy::Oznam Oznamy::kombinacia(const std::array<int, 6>& steny) {
-    // The triple of each face; six of a kind is worth it doubled three times.
-    static constexpr int trojica[6] = {1000, 200, 300, 400, 500, 600};
-    int jedna = 0, pary = 0, trojice = 0, hodene = 0;
     for (std::size_t f = 0; f < 6; ++f) {
-        hodene += steny[f];
-        jedna += steny[f] == 1 ? 1 : 0;
-        pary += steny[f] == 2 ? 1 : 0;
-        trojice += steny[f] == 3 ? 1 : 0;
         if (steny[f] == 6) {
-            return {"OznamSestRovnakych", "OznamKombinacia", {std::to_string(8 * trojica[f])}};
+            return {"OznamSestRovnakych",
+                    "OznamKombinacia",
+                    {std::to_string(rules::groupValue(static_cast<int>(f), 6))}};
         }
     }
-    if (hodene != 6) {
+    const int hodene = rules::countOf(steny);
+    const char* kluc = nullptr;
+    switch (rules::combinationOf(steny, hodene)) {
+    case rules::Combination::Straight:
+        kluc = "OznamPostupka";
+        break;
+    case rules::Combination::TwoTriples:
+        kluc = "OznamDveTrojice";
+        break;
+    case rules::Combination::ThreePairs:
+        kluc = "OznamTriPary";
+        break;
+    case rules::Combination::None:
         return {};
     }
-    if (jedna == 6) {
-        return {"OznamPostupka", "OznamKombinacia", {"2000"}};
-    }
-    if (trojice == 2) {
-        return {"OznamDveTrojice", "OznamKombinacia", {"2500"}};
-    }
-    if (pary == 3) {
-        return {"OznamTriPary", "OznamKombinacia", {"1500"}};
-    }
-    return {};
+    return {kluc, "OznamKombinacia", {std::to_string(rules::selectionValue(steny, hodene))}};
 }
 
 void Oznamy::ukazUspech(const std::string& titul) {

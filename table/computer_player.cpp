@@ -10,13 +10,13 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
+#include "rules/rules.h"
 #include "table/text_skript.h"
 
 #include <string>
 
 namespace {
 constexpr engine::Color zelena{0, 1, 0, 1};
-constexpr int minimumNaZapis = 350; // a turn banks only from this many points on
 
 // A tap sequence waits this long after each of its taps.
 constexpr float pauzaPoTuknuti = 0.1f;
@@ -30,26 +30,30 @@ constexpr float pauzaPoOpakovani = 2.0f;
 constexpr float pauzaCakaniaNaKocky = 0.3f;
 constexpr float pauzaPoDopade = 1.0f;
 constexpr float pauzaKombinacie = 1.0f;
+
+// The faces of the dice lying free on the felt: enabled and not selected.
+rules::Counts lezia(const Dieces& kocky) {
+    rules::Counts c{};
+    for (const Die* d : kocky.k) {
+        if (d->isEnabled && !d->isSelected && d->ustalenaHodnotaKocky >= 0 && d->ustalenaHodnotaKocky <= 5) {
+            ++c[static_cast<std::size_t>(d->ustalenaHodnotaKocky)];
+        }
+    }
+    return c;
+}
 } // namespace
 
 bool TextSkript::mamHodit() {
     const stavHry& s = *nastavenia::varStavHry;
     const Dieces& kocky = *allK;
-    const int body = kocky.bodyAktualHodu;
-    // T: what the player would have banked after this turn; U: the dice set aside.
-    const long long t = static_cast<long long>(body) + s.hraci.getBody();
-    const int u = kocky.pocetVybratychKociek();
-
-    if (body < minimumNaZapis) {
-        return true;
-    }
-    if (t > bodyAktualnehoVitaza && t > s.bodovaHranica && u != 6) {
-        return false;
-    }
-    if (u >= 4 && (!s.koniecHry || t >= bodyAktualnehoVitaza) && kocky.pocSelected != 0 && u != 6) {
-        return false;
-    }
-    return kocky.jePovolenyHod;
+    return rules::computerThrows({.turnPoints = kocky.bodyAktualHodu,
+                                  .bankedPoints = s.hraci.getBody(),
+                                  .leaderPoints = bodyAktualnehoVitaza,
+                                  .pointsLimit = s.bodovaHranica,
+                                  .lastRound = s.koniecHry,
+                                  .diceAside = kocky.pocetVybratychKociek(),
+                                  .selected = kocky.pocSelected,
+                                  .selectionAllowsThrow = kocky.jePovolenyHod});
 }
 
 engine::Sequence TextSkript::algoritmus() {
@@ -67,7 +71,6 @@ engine::Sequence TextSkript::algoritmus() {
         if (mamHodit() && !koniecHodu) {
             zastavilBezHodu = false;
             // Throw.
-            mozemOpakovatHod = false;
             if (kocky.pocSelected >= 1) {
                 vybrateKockyDoLogu();
             }
@@ -79,9 +82,18 @@ engine::Sequence TextSkript::algoritmus() {
             }
             co_await engine::waitSeconds(pauzaPoDopade);
 
-            // Whole-set combinations of six fresh dice: every die is tapped.
-            if (kocky.pocDisabled() == 0 &&
-                (kocky.jePostupkaCisiel() || kocky.suTriParyFX() || kocky.suDveTrojice)) {
+            // What to take is the rules' choice; the taps below only pace it for a person watching.
+            const int hodene = 6 - kocky.pocDisabled();
+            const rules::Counts hod = lezia(kocky);
+            const rules::Counts vyber = rules::computerSelection(hod, hodene);
+            if (rules::countOf(vyber) == 0) {
+                koniecHodu = true; // the throw scored nothing
+                continue;
+            }
+
+            // A straight or three pairs of six fresh dice: every die is tapped, as one set.
+            if (const rules::Combination c = rules::combinationOf(vyber, hodene);
+                c == rules::Combination::Straight || c == rules::Combination::ThreePairs) {
                 startSequence(oznacallK());
                 while (SubBezi) {
                     co_await engine::waitSeconds(pauzaKombinacie);
@@ -89,41 +101,31 @@ engine::Sequence TextSkript::algoritmus() {
                 continue;
             }
 
-            // All ones, then triples (or more) of threes, fours and sixes, then four or more twos.
-            struct Skupina {
-                int n;
-                int najmenej;
-            };
-            static constexpr Skupina skupiny[] = {{1, 1}, {3, 3}, {4, 3}, {6, 3}, {2, 4}};
-            for (const Skupina& g : skupiny) {
-                if (kocky.pocetN(g.n) >= g.najmenej) {
-                    startSequence(vyselektujN(g.n));
+            // The ones, then the groups of threes, fours and sixes, then a group of four or more twos, then
+            // the fives (all of them, or the first one) and last three twos; a selection takes every die of
+            // a face it takes, except a single five.
+            for (const int f : {0, 2, 3, 5}) {
+                if (vyber[static_cast<std::size_t>(f)] > 0) {
+                    startSequence(vyselektujN(f + 1));
                 }
                 while (SubBezi) {
                     co_await engine::waitSeconds(p);
                 }
             }
-
-            // Fives and the rest; no five is selected yet, so F(5) counts the fives still lying.
-            const int f5 = kocky.pocetN(5);
-            const int f2 = kocky.pocetN(2);
-            const int u = kocky.pocetVybratychKociek();
-            if (f5 >= 3 || f5 + u == 6) {
-                startSequence(vyselektujN(5));
-            } else if (f2 == 3 && f5 + u == 3) {
-                startSequence(vyselektujN(5));
-                while (SubBezi) {
-                    co_await engine::waitSeconds(p);
-                }
+            if (vyber[1] >= 4) {
                 startSequence(vyselektujN(2));
-            } else if (mozemOpakovatHod) {
-                continue;
-            } else if (f5 >= 1) {
-                startSequence(vyselektuj5());
-            } else if (f2 >= 3) {
+            }
+            while (SubBezi) {
+                co_await engine::waitSeconds(p);
+            }
+            if (vyber[4] > 0) {
+                startSequence(vyber[4] == hod[4] ? vyselektujN(5) : vyselektuj5());
+            }
+            while (SubBezi) {
+                co_await engine::waitSeconds(p);
+            }
+            if (vyber[1] > 0 && vyber[1] < 4) {
                 startSequence(vyselektujN(2));
-            } else {
-                koniecHodu = true; // the throw scored nothing
             }
             while (SubBezi) {
                 co_await engine::waitSeconds(p);
@@ -131,10 +133,15 @@ engine::Sequence TextSkript::algoritmus() {
             continue;
         }
 
-        // Stop: every five still lying is added before banking.
-        startSequence(vyselektujN(5));
-        while (SubBezi) {
-            co_await engine::waitSeconds(p);
+        // Stop: the rules' additions (every five still lying) are tapped before banking.
+        const rules::Counts pridat = rules::computerAddsAtStop(lezia(kocky));
+        for (int f = 0; f < 6; ++f) {
+            if (pridat[static_cast<std::size_t>(f)] > 0) {
+                startSequence(vyselektujN(f + 1));
+            }
+            while (SubBezi) {
+                co_await engine::waitSeconds(p);
+            }
         }
         if (kocky.pocSelected >= 1) {
             vybrateKockyDoLogu();
@@ -198,7 +205,6 @@ engine::Sequence TextSkript::vyselektujN(int N) {
             co_await engine::waitSeconds(pauzaPoTuknuti);
         }
     }
-    mozemOpakovatHod = true;
     SubBezi = false;
 }
 

@@ -1,6 +1,5 @@
 #include "table/rada.h"
 
-#include "dice/counts/hints.h"
 #include "dice/die.h"
 #include "dice/dieces.h"
 #include "dice/optimum/optimum.h"
@@ -9,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_renderer.h"
+#include "menus/hints.h"
 #include "menus/nastavenia.h"
 #include "table/announcements.h"
 #include "table/text_skript.h"

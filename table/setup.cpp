@@ -2,6 +2,7 @@
 // the same table, the per-frame clock, back key and panel refresh, and the quit.
 
 #include "dice/die.h"
+#include "dice/kolizia.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
@@ -261,13 +262,31 @@ void TextSkript::start() {
     }
 
     auto slot = [this](std::size_t i) { return i < zvuk.size() ? zvuk[i] : nullptr; };
-    allK = std::make_unique<Dieces>(slot(zvSelect), slot(zvDeselect), slot(zvTaDa), [] {
-        return nastavenia::varStavHry && nastavenia::varStavHry->prehravatZvuky;
+    auto zvukyZapnute = [] { return nastavenia::varStavHry && nastavenia::varStavHry->prehravatZvuky; };
+    allK = std::make_unique<Dieces>(slot(zvSelect), slot(zvDeselect), slot(zvTaDa), zvukyZapnute);
+    stolKociek = std::make_shared<StolKocky>(StolKocky{
+        .kocky = [this] { return allK.get(); },
+        .hraOsoba = [this] { return PCaleboClovek == CLOVEK; },
+        .hodDopadol =
+            [this] {
+                if (PCaleboClovek == POCITAC) {
+                    hodeneKockyDoLogu();
+                }
+                dokoncHodKockami();
+            },
+        .vyber = [this](int i) { SpracujSelekt(i); },
+        .vrat = [this](int i) { vyhodKocku(i); },
     });
     for (std::size_t i = 0; i < 6; ++i) {
         std::string meno = "kocka" + std::to_string(i + 1);
         engine::GameObject* o = najdi(meno);
         allK->k[i] = o ? o->getComponent<Die>() : nullptr;
+        if (allK->k[i]) {
+            allK->k[i]->pripojStol(stolKociek);
+        }
+        if (kolizia* zvuk = o ? o->getComponent<kolizia>() : nullptr) {
+            zvuk->prehravatZvuky = zvukyZapnute;
+        }
     }
 
     const char* shader = s.Grafika != 0.0f ? "Standard" : "Mobile/VertexLit (Only Directional Lights)";

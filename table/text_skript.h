@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+struct StolKocky;
 namespace engine {
 class AudioSource;
 class Canvas;
@@ -72,12 +73,12 @@ public:
     engine::GameObject* tlNovaHra = nullptr;
     engine::GameObject* clona = nullptr;
     engine::GameObject* tlPauza = nullptr;
-    // The computer may throw again: set when one of its selections of a face finishes.
-    bool mozemOpakovatHod = false;
     // The computer has decided to stop throwing; true once a game is set up.
     bool koniecHodu = false;
     // The dice set; created at each scene start (null before it).
     std::unique_ptr<Dieces> allK;
+    // What the dice ask of the table; made with the dice set and gone with the table.
+    std::shared_ptr<StolKocky> stolKociek;
     // The sound sources of "ovladanie" in component order, indexed by the slots below.
     std::vector<engine::AudioSource*> zvuk;
     static constexpr std::uint8_t zvSelect = 0;   // selection changed (the dice set plays it)

@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
+#include "rules/rules.h"
 #include "table/announcements.h"
 #include "table/rada.h"
 #include "table/text_skript.h"
@@ -135,8 +136,7 @@ void TextSkript::dokoncHodKockami() {
         }
     }
 
-    const bool nulovy = c[0] == 0 && c[4] == 0 && c[1] <= 2 && c[2] <= 2 && c[3] <= 2 && c[5] <= 2 &&
-                        !kocky.suTriParyFX() && !kocky.suDveTrojice;
+    const bool nulovy = rules::isZeroThrow(c, rules::countOf(c));
     if (nulovy) {
         // The first throw of a turn is the one before anything was set aside, which "txtHod" still shows
         // as 0. A label that does not read as a number falls back to the turn's points themselves.

@@ -121,8 +121,8 @@ Memory& loadedFor(const std::filesystem::path& folder) {
 
 } // namespace
 
-void Tally::add(const optimum::Counts& thrown) {
-    const int n = optimum::countOf(thrown);
+void Tally::add(const rules::Counts& thrown) {
+    const int n = rules::countOf(thrown);
     if (n < 1 || n > 6) {
         return;
     }
@@ -130,7 +130,7 @@ void Tally::add(const optimum::Counts& thrown) {
         faces[f] += thrown[f];
     }
     ++throws[static_cast<std::size_t>(n - 1)];
-    if (optimum::isZeroThrow(thrown, n)) {
+    if (rules::isZeroThrow(thrown, n)) {
         ++zeroThrows[static_cast<std::size_t>(n - 1)];
     }
 }
@@ -249,7 +249,7 @@ Loaded loadFromFolder(const std::filesystem::path& folder) {
     return l;
 }
 
-void recordThrow(const std::filesystem::path& folder, const optimum::Counts& thrown, const jHraci& players) {
+void recordThrow(const std::filesystem::path& folder, const rules::Counts& thrown, const jHraci& players) {
     Memory& m = loadedFor(folder);
     const std::int64_t mark = markOf(players);
     if (mark <= m.record.gameMark) {

@@ -9,7 +9,7 @@
 // can bring back an older game state with a smaller sum; its throws are then counted as a new game, while
 // the counts of all games stay right.
 
-#include "dice/optimum/optimum.h"
+#include "rules/rules.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +31,7 @@ struct Tally {
     std::array<std::int64_t, 6> zeroThrows{}; // of those, throws that scored nothing
 
     // Counts one settled throw; `thrown` holds its dice per face (1 to 6 dice).
-    void add(const optimum::Counts& thrown);
+    void add(const rules::Counts& thrown);
     std::int64_t dice() const;
     bool operator==(const Tally&) const = default;
 };
@@ -78,7 +78,7 @@ Loaded loadFromFolder(const std::filesystem::path& folder);
 // The table's one call per settled throw: counts it into the record of the data folder (read on the first
 // call, and again when the folder changes) and writes the file. An empty folder keeps the counts in memory
 // only. Problems are logged as error lines and fail the run's exit status; the game goes on.
-void recordThrow(const std::filesystem::path& folder, const optimum::Counts& thrown, const jHraci& players);
+void recordThrow(const std::filesystem::path& folder, const rules::Counts& thrown, const jHraci& players);
 // The counts of the game the players are in: the record's game, or nothing yet when their throw counters
 // have fallen below the record's mark (a new game that has not settled a throw).
 Tally thisGame(const Record& record, const jHraci& players);

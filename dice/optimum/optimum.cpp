@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 // Why the solve may stop at a finite number of turn points
 // ---------------------------------------------------------
@@ -37,41 +39,15 @@
 
 namespace optimum {
 
+using rules::allowsThrow;
+using rules::computerSelection;
+using rules::countOf;
+using rules::isZeroThrow;
+using rules::selectionValue;
+
 namespace {
 
-constexpr std::array<int, 6> triple = {1000, 200, 300, 400, 500, 600};
 constexpr int grid = 50;
-
-int groupValue(int face, int n) {
-    if (n >= 3) {
-        return triple[face] << (n - 3);
-    }
-    if (face == 0) {
-        return 100 * n;
-    }
-    if (face == 4) {
-        return 50 * n;
-    }
-    return 0;
-}
-
-int facesWith(const Counts& c, int n) {
-    return static_cast<int>(std::count(c.begin(), c.end(), n));
-}
-
-// The value of a whole selection of six as a combination, or 0 when it is none.
-int combination(const Counts& c) {
-    if (facesWith(c, 1) == 6) {
-        return 2000;
-    }
-    if (facesWith(c, 2) == 3) {
-        return 1500;
-    }
-    if (facesWith(c, 3) == 2) {
-        return 2500;
-    }
-    return 0;
-}
 
 double factorial(int n) {
     double f = 1;
@@ -171,55 +147,6 @@ int nextDice(int dice, int taken) {
 }
 
 } // namespace
-
-int countOf(const Counts& c) {
-    int n = 0;
-    for (int x : c) {
-        n += x;
-    }
-    return n;
-}
-
-int selectionValue(const Counts& selection, int thrown) {
-    if (thrown == 6 && countOf(selection) == 6) {
-        if (int v = combination(selection); v > 0) {
-            return v;
-        }
-    }
-    int v = 0;
-    for (int f = 0; f < 6; ++f) {
-        v += groupValue(f, selection[static_cast<std::size_t>(f)]);
-    }
-    return v;
-}
-
-bool allowsThrow(const Counts& selection, int thrown) {
-    if (thrown == 6 && countOf(selection) == 6 && combination(selection) > 0) {
-        return true;
-    }
-    if (countOf(selection) == 0) {
-        return false;
-    }
-    for (int f : {1, 2, 3, 5}) {
-        int n = selection[static_cast<std::size_t>(f)];
-        if (n == 1 || n == 2) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool isZeroThrow(const Counts& throwFaces, int thrown) {
-    if (throwFaces[0] > 0 || throwFaces[4] > 0) {
-        return false;
-    }
-    for (int x : throwFaces) {
-        if (x > 2) {
-            return false;
-        }
-    }
-    return !(thrown == 6 && facesWith(throwFaces, 2) == 3);
-}
 
 const std::vector<Outcome>& outcomes(int n) {
     return tables().outcomes[static_cast<std::size_t>(n)];
@@ -338,66 +265,38 @@ Advice advise(const Solver& solver, const Counts& throwFaces, int points) {
     return a;
 }
 
-Counts computerSelection(const Counts& h, int thrown) {
-    Counts sel{};
-    if (isZeroThrow(h, thrown)) {
-        return sel;
-    }
-    // A straight or three pairs among six fresh dice: all six.
-    if (thrown == 6 && (facesWith(h, 1) == 6 || facesWith(h, 2) == 3)) {
-        return h;
-    }
-    sel[0] = h[0];
-    for (int f : {2, 3, 5}) {
-        if (h[static_cast<std::size_t>(f)] >= 3) {
-            sel[static_cast<std::size_t>(f)] = h[static_cast<std::size_t>(f)];
+ComputerMove computerMove(const Counts& h, int thrown, int points) {
+    // Far from the points limit and before the last round: no limit and no leader to weigh.
+    auto throwsOn = [&](const Counts& kept) {
+        return rules::computerThrows({.turnPoints = points + selectionValue(kept, thrown),
+                                      .pointsLimit = std::numeric_limits<std::int64_t>::max(),
+                                      .diceAside = 6 - thrown + countOf(kept),
+                                      .selected = countOf(kept),
+                                      .selectionAllowsThrow = allowsThrow(kept, thrown)});
+    };
+    ComputerMove mv;
+    mv.kept = computerSelection(h, thrown);
+    if (!throwsOn(mv.kept)) {
+        // The stop adds to the selection; when that sets the last dice aside it decides once more.
+        Counts lying = h;
+        for (std::size_t f = 0; f < 6; ++f) {
+            lying[f] -= mv.kept[f];
         }
+        const Counts add = rules::computerAddsAtStop(lying);
+        for (std::size_t f = 0; f < 6; ++f) {
+            mv.kept[f] += add[f];
+        }
+        mv.banks = 6 - thrown + countOf(mv.kept) != 6 || !throwsOn(mv.kept);
     }
-    if (h[1] >= 4) {
-        sel[1] = h[1];
+    mv.gain = selectionValue(mv.kept, thrown);
+    const int aside = 6 - thrown + countOf(mv.kept);
+    if (!mv.banks) {
+        mv.next = aside == 6 ? 6 : 6 - aside;
     }
-    const bool took = countOf(sel) > 0;
-    const int aside = 6 - thrown + countOf(sel);
-    const int fives = h[4];
-    if (fives >= 3 || fives + aside == 6) {
-        sel[4] = fives;
-    } else if (h[1] == 3 && fives + aside == 3) {
-        sel[4] = fives;
-        sel[1] = 3;
-    } else if (took) {
-    } else if (fives >= 1) {
-        sel[4] = 1;
-    } else if (h[1] >= 3) {
-        sel[1] = h[1];
-    }
-    return sel;
+    return mv;
 }
 
 namespace {
-
-// Where one scoring throw leads the computer, once it has at least the bank minimum after its selection.
-struct ComputerMove {
-    bool banks = false; // stops and banks `gain` more
-    int gain = 0;
-    int next = 0; // otherwise throws this many dice, `gain` more in the turn
-};
-
-// The computer's move after its selection from throw `h` of n dice when the turn then holds at least the bank
-// minimum: with one or two dice left it stops, first adding every five still lying; if those fives use up
-// the six dice it throws all six again instead. With three or more dice left, or none, it throws on.
-ComputerMove computerMove(const Counts& h, int n, const Counts& sel) {
-    const int aside = 6 - n + countOf(sel);
-    if (aside == 4 || aside == 5) {
-        Counts all = sel;
-        all[4] = h[4];
-        const int gain = selectionValue(all, n);
-        if (6 - n + countOf(all) == 6) {
-            return {false, gain, 6};
-        }
-        return {true, gain, 0};
-    }
-    return {false, selectionValue(sel, n), aside == 6 ? 6 : 6 - aside};
-}
 
 // Solves (I - M) x = r for six unknowns by Gaussian elimination with partial pivoting.
 std::array<double, 6> solve6(std::array<std::array<double, 6>, 6> m, std::array<double, 6> r) {
@@ -444,7 +343,7 @@ double computerExpected() {
             if (isZeroThrow(o.faces, n)) {
                 continue;
             }
-            ComputerMove mv = computerMove(o.faces, n, computerSelection(o.faces, n));
+            const ComputerMove mv = computerMove(o.faces, n, bankMinimum);
             if (mv.banks) {
                 ra[row] += o.probability;
             } else {
@@ -460,7 +359,7 @@ double computerExpected() {
             if (isZeroThrow(o.faces, n)) {
                 continue;
             }
-            ComputerMove mv = computerMove(o.faces, n, computerSelection(o.faces, n));
+            const ComputerMove mv = computerMove(o.faces, n, bankMinimum);
             rb[row] +=
                 o.probability * (mv.banks ? mv.gain : a[static_cast<std::size_t>(mv.next - 1)] * mv.gain);
         }
@@ -482,15 +381,12 @@ double computerExpected() {
                 if (isZeroThrow(o.faces, n)) {
                     continue;
                 }
-                const Counts sel = computerSelection(o.faces, n);
-                const int after = points + selectionValue(sel, n);
+                const ComputerMove mv = computerMove(o.faces, n, points);
                 double v = 0;
-                if (after < bankMinimum) {
-                    const int aside = 6 - n + countOf(sel);
-                    v = below[static_cast<std::size_t>(after / grid)]
-                             [static_cast<std::size_t>((aside == 6 ? 6 : 6 - aside) - 1)];
+                if (!mv.banks && points + mv.gain < bankMinimum) {
+                    v = below[static_cast<std::size_t>((points + mv.gain) / grid)]
+                             [static_cast<std::size_t>(mv.next - 1)];
                 } else {
-                    ComputerMove mv = computerMove(o.faces, n, sel);
                     v = mv.banks ? points + mv.gain : above(points + mv.gain, mv.next);
                 }
                 e += o.probability * v;

@@ -8,8 +8,10 @@
 // points limit and the bankruptcy rule play no part: the figures are those of a turn far from the end of the
 // game, judged by its own banked points.
 //
-// Nothing here depends on the engine or on the dice set: the scoring is an independent evaluation of a whole
-// selection, which the tests hold against the dice set's incremental scoring on every throw.
+// Nothing here depends on the engine or on the dice set: the scoring and the computer player's choices are
+// the rules module's.
+
+#include "rules/rules.h"
 
 #include <array>
 #include <cstddef>
@@ -17,22 +19,9 @@
 
 namespace optimum {
 
-// Dice per face index (0 for ones .. 5 for sixes).
-using Counts = std::array<int, 6>;
+using Counts = rules::Counts;
+using rules::bankMinimum;
 
-// The smallest turn points that can be banked.
-inline constexpr int bankMinimum = 350;
-
-int countOf(const Counts& c);
-
-// The value of a selection from one throw of `thrown` dice: a straight, three pairs or two triples count
-// only when all six dice of a throw of six are selected; otherwise each face scores by its group.
-int selectionValue(const Counts& selection, int thrown);
-// The selection lets the player throw again: not empty, and no two, three, four or six in a group of one or
-// two (a combination of six is always valid).
-bool allowsThrow(const Counts& selection, int thrown);
-// A throw of `thrown` dice that scores nothing, so no selection from it can be made to count.
-bool isZeroThrow(const Counts& throwFaces, int thrown);
 // Banked points when passing with `points` in the turn.
 inline int banked(int points) {
     return points >= bankMinimum ? points : 0;
@@ -91,10 +80,18 @@ struct Advice {
 // throw's selection. The solver's residue must be points % 50.
 Advice advise(const Solver& solver, const Counts& throwFaces, int points);
 
-// The computer player of the game, far from the points limit and before the last round: the selection it
-// makes after a throw of `thrown` dice (the other 6 - thrown set aside earlier in the turn), by its order of
-// preference. Empty for a throw that scores nothing.
-Counts computerSelection(const Counts& throwFaces, int thrown);
+// Where one scoring throw leads the computer player far from the points limit and before the last round:
+// the dice it keeps from throw `h` of `thrown` dice with `points` in the turn before it, the points they add,
+// and whether it then banks or throws how many dice. When it stops with one or two dice left it first adds
+// every five still lying to its selection; if those fives use up the six dice it decides once more.
+struct ComputerMove {
+    Counts kept{};
+    bool banks = false; // stops and banks `gain` more
+    int gain = 0;
+    int next = 0; // otherwise throws this many dice, `gain` more in the turn
+};
+// `h` must score (not a zero throw).
+ComputerMove computerMove(const Counts& h, int thrown, int points);
 // Exact expected banked points of one turn from six fresh dice under the computer player's rules.
 double computerExpected();
 

@@ -377,4 +377,13 @@ std::vector<std::string> removeStaleTemporaryFiles(const std::filesystem::path& 
     return errors;
 }
 
+std::optional<std::string> removeRegularFile(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(file.c_str()) != 0 &&
+        errno != ENOENT) {
+        return std::string(std::strerror(errno));
+    }
+    return std::nullopt;
+}
+
 } // namespace engine::platform

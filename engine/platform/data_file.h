@@ -81,4 +81,9 @@ bool isStaleTemporaryName(std::string_view name);
 // could not be removed.
 std::vector<std::string> removeStaleTemporaryFiles(const std::filesystem::path& folder);
 
+// Removes `file` when it is a regular file; a link, a folder or anything else of that name is neither
+// followed nor touched. Returns the problem as a phrase ("Permission denied") or nullopt when the file was
+// removed or there was none to remove.
+std::optional<std::string> removeRegularFile(const std::filesystem::path& file);
+
 } // namespace engine::platform

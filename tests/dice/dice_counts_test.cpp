@@ -1,10 +1,10 @@
 #include "dice/counts/dice_counts.h"
-#include "dice/counts/hints.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/core/runner.h"
 #include "engine/gui/gui.h"
 #include "engine/gui/notice.h"
+#include "menus/hints.h"
 #include "model/jhraci.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@
 
 namespace {
 
-using optimum::Counts;
+using rules::Counts;
 
 class CountsFolder : public ::testing::Test {
 protected:

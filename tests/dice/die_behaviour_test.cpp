@@ -192,8 +192,11 @@ protected:
 };
 
 TEST_F(TableDice, EveryDieFindsTheControllerAndTakesTheTuning) {
-    EXPECT_EQ(DiePristup::app(), app_);
     for (int i = 0; i < 6; ++i) {
+        // The die's table is this controller: the dice set it hands out is the controller's.
+        const auto stol = DiePristup::stol(*app_->allK->k[static_cast<std::size_t>(i)]);
+        ASSERT_NE(stol, nullptr) << i;
+        EXPECT_EQ(stol->kocky(), app_->allK.get()) << i;
         engine::RigidBody* b = dice_.body(i);
         ASSERT_NE(b, nullptr);
         EXPECT_FLOAT_EQ(b->angularDrag, kockyLadenie::uhloveTlmenieKocky);

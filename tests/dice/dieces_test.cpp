@@ -1,20 +1,19 @@
-#include "dice/dieces.h"
-
-#include <gtest/gtest.h>
-
-#include <array>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <random>
-#include <string>
-#include <vector>
-
 #include "dice/die.h"
+#include "dice/dieces.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/core/time.h"
+#include "tests/support/rules_oracle.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 struct DiecesPristup {
     static engine::Sequence MoveObject(engine::Transform& t, engine::Vec3 a, engine::Vec3 b, float time) {
@@ -323,38 +322,6 @@ TEST(DiecesMoveObjectTest, GlidesInAStraightLineAndEndsAtItsEnd) {
     clock = saved;
 }
 
-// The points of a selection read straight from the rules, independent of the incremental bookkeeping.
-int valueByTheRules(const std::array<int, 6>& count, bool allSixThrown, bool* valid) {
-    static constexpr int table[6][7] = {
-        {0, 100, 200, 1000, 2000, 4000, 8000}, {0, 0, 0, 200, 400, 800, 1600},
-        {0, 0, 0, 300, 600, 1200, 2400},       {0, 0, 0, 400, 800, 1600, 3200},
-        {0, 50, 100, 500, 1000, 2000, 4000},   {0, 0, 0, 600, 1200, 2400, 4800},
-    };
-    int dice = 0;
-    int singles = 0;
-    int pairs = 0;
-    int triples = 0;
-    for (int c : count) {
-        dice += c;
-        singles += c == 1;
-        pairs += c == 2;
-        triples += c == 3;
-    }
-    if (allSixThrown && dice == 6 && (singles == 6 || pairs == 3 || triples == 2)) {
-        *valid = true;
-        return singles == 6 ? 2000 : pairs == 3 ? 1500 : 2500;
-    }
-    *valid = dice > 0;
-    int points = 0;
-    for (int f = 0; f < 6; ++f) {
-        points += table[f][count[f]];
-        if ((f == 1 || f == 2 || f == 3 || f == 5) && (count[f] == 1 || count[f] == 2)) {
-            *valid = false;
-        }
-    }
-    return points;
-}
-
 TEST_F(DiecesTest, AnyTapSequenceMatchesTheRules) {
     std::mt19937 rng(20240611);
     for (int round = 0; round < 10000; ++round) {
@@ -392,10 +359,9 @@ TEST_F(DiecesTest, AnyTapSequenceMatchesTheRules) {
                     ++selected;
                 }
             }
-            bool valid = false;
-            int expected = valueByTheRules(count, aside.empty(), &valid);
-            ASSERT_EQ(set.bodyAktualHodu - base, expected) << "round " << round << " tap " << t;
-            ASSERT_EQ(set.jePovolenyHod, valid) << "round " << round << " tap " << t;
+            const rules_oracle::Value expected = rules_oracle::byTheRules(count, aside.empty());
+            ASSERT_EQ(set.bodyAktualHodu - base, expected.points) << "round " << round << " tap " << t;
+            ASSERT_EQ(set.jePovolenyHod, expected.valid) << "round " << round << " tap " << t;
             ASSERT_EQ(set.pocSelected, selected);
             ASSERT_EQ(set.pocVybratychHodnot, count);
         }

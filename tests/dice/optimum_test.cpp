@@ -1,6 +1,7 @@
 #include "dice/die.h"
 #include "dice/dieces.h"
 #include "dice/optimum/optimum.h"
+#include "tests/support/rules_oracle.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@ Counts countsOf(std::vector<int> faceValues) {
     return c;
 }
 
-// The solve's own scoring must be the dice set's: every throw of one to six dice, every selection from it,
-// tapped die by die into the real dice set with the other dice set aside.
+// The rules' scoring must be the dice set's and the table's: every throw of one to six dice, every
+// selection from it, tapped die by die into the real dice set with the other dice set aside.
 TEST(OptimumScoring, AgreesWithTheDiceSetOnEveryThrowAndSelection) {
     std::array<Die, 6> dice;
     int checked = 0;
@@ -48,14 +49,16 @@ TEST(OptimumScoring, AgreesWithTheDiceSetOnEveryThrowAndSelection) {
                         ++sel[static_cast<std::size_t>(faces[static_cast<std::size_t>(i)])];
                     }
                 }
-                ASSERT_EQ(set.bodyAktualHodu, optimum::selectionValue(sel, n))
-                    << "n " << n << " mask " << mask;
-                ASSERT_EQ(set.jePovolenyHod, optimum::allowsThrow(sel, n)) << "n " << n << " mask " << mask;
+                ASSERT_EQ(set.bodyAktualHodu, rules::selectionValue(sel, n)) << "n " << n << " mask " << mask;
+                ASSERT_EQ(set.jePovolenyHod, rules::allowsThrow(sel, n)) << "n " << n << " mask " << mask;
+                const rules_oracle::Value byTable = rules_oracle::byTheRules(sel, n == 6);
+                ASSERT_EQ(set.bodyAktualHodu, byTable.points) << "n " << n << " mask " << mask;
+                ASSERT_EQ(set.jePovolenyHod, byTable.valid) << "n " << n << " mask " << mask;
                 bestValue = std::max(bestValue, set.bodyAktualHodu);
                 ++checked;
             }
             // A zero throw is one from which no selection scores.
-            EXPECT_EQ(optimum::isZeroThrow(o.faces, n), bestValue == 0);
+            EXPECT_EQ(rules::isZeroThrow(o.faces, n), bestValue == 0);
         }
     }
     EXPECT_GT(checked, 0);
@@ -141,7 +144,7 @@ template <class Policy> double simulate(int turns, Policy policy) {
             for (int i = 0; i < n; ++i) {
                 ++h[static_cast<std::size_t>(face(rng))];
             }
-            if (optimum::isZeroThrow(h, n)) {
+            if (rules::isZeroThrow(h, n)) {
                 break;
             }
             if (!policy(h, points, n)) {
@@ -164,29 +167,15 @@ TEST_F(OptimumSolve, ExpectedTurnsMatchPlayedTurns) {
     // exact figure at far beyond four standard errors.
     const double bestPlayed = simulate(100000, [&](const Counts& h, int& points, int& n) {
         optimum::Advice a = optimum::advise(s, h, points);
-        points += optimum::selectionValue(a.selection, n);
+        points += rules::selectionValue(a.selection, n);
         n = a.diceAfter;
         return a.throwOn;
     });
     EXPECT_NEAR(bestPlayed, best, 20);
 
-    // The computer's rules restated from its throw-or-bank test: below 350 it throws; with one or two dice
-    // left it adds the fives still lying and banks, unless they use up the six dice; otherwise it throws.
+    // The computer's rules restated from its throw-or-bank test.
     const double computerPlayed = simulate(100000, [](const Counts& h, int& points, int& n) {
-        Counts sel = optimum::computerSelection(h, n);
-        points += optimum::selectionValue(sel, n);
-        int aside = 6 - n + optimum::countOf(sel);
-        if (points >= optimum::bankMinimum && (aside == 4 || aside == 5)) {
-            points -= optimum::selectionValue(sel, n);
-            sel[4] = h[4];
-            points += optimum::selectionValue(sel, n);
-            aside = 6 - n + optimum::countOf(sel);
-            if (aside != 6) {
-                return false;
-            }
-        }
-        n = aside == 6 ? 6 : 6 - aside;
-        return true;
+        return rules_oracle::computerThrowsOn(h, rules::computerSelection(h, n), points, n);
     });
     EXPECT_NEAR(computerPlayed, computer, 20);
 }
@@ -212,7 +201,7 @@ TEST(OptimumComputer, TakesDiceInItsOrderOfPreference) {
     };
     for (const ComputerCase& c : cases) {
         const int n = static_cast<int>(c.thrown.size());
-        EXPECT_EQ(optimum::computerSelection(countsOf(c.thrown), n), countsOf(c.takes))
+        EXPECT_EQ(rules::computerSelection(countsOf(c.thrown), n), countsOf(c.takes))
             << ::testing::PrintToString(c.thrown);
     }
 }

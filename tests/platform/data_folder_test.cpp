@@ -4,11 +4,11 @@
 // nothing blocks or crashes, the start reports it in one error line, and a file set aside is never replaced.
 
 #include "dice/counts/dice_counts.h"
-#include "dice/counts/hints.h"
 #include "engine/core/log.h"
 #include "engine/core/runner.h"
 #include "engine/platform/data_file.h"
 #include "engine/services/local_game_services.h"
+#include "menus/hints.h"
 #include "model/jhraci.h"
 #include "model/save_file.h"
 

@@ -2,6 +2,7 @@
 // ranked, every banked point can be traced through the log, the same seed plays the same game, and the
 // command refuses what it cannot play.
 
+#include "tests/support/rules_oracle.h"
 #include "tools/sim/sim.h"
 
 #include <algorithm>
@@ -17,30 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The points of dice kept from one throw, read straight from the rules.
-int hodnota(const std::array<int, 6>& pocet, bool vsetkySest) {
-    static constexpr int tabulka[6][7] = {
-        {0, 100, 200, 1000, 2000, 4000, 8000}, {0, 0, 0, 200, 400, 800, 1600},
-        {0, 0, 0, 300, 600, 1200, 2400},       {0, 0, 0, 400, 800, 1600, 3200},
-        {0, 50, 100, 500, 1000, 2000, 4000},   {0, 0, 0, 600, 1200, 2400, 4800},
-    };
-    int kociek = 0, jednotky = 0, pary = 0, trojice = 0;
-    for (int c : pocet) {
-        kociek += c;
-        jednotky += c == 1;
-        pary += c == 2;
-        trojice += c == 3;
-    }
-    if (vsetkySest && kociek == 6 && (jednotky == 6 || pary == 3 || trojice == 2)) {
-        return jednotky == 6 ? 2000 : pary == 3 ? 1500 : 2500;
-    }
-    int body = 0;
-    for (int f = 0; f < 6; ++f) {
-        body += tabulka[f][pocet[f]];
-    }
-    return body;
-}
 
 // The faces of a log line after its caption: digits counted per face, and how many dice the line lists.
 std::array<int, 6> steny(const std::string& zvysok, int& kociek) {
@@ -86,7 +63,7 @@ std::map<std::string, int> prehraj(const std::string& log) {
             sestHodenych = n == 6;
         } else if (riadok.rfind("Kept: ", 0) == 0) {
             int n = 0;
-            tah += hodnota(steny(riadok.substr(6), n), sestHodenych);
+            tah += rules_oracle::byTheRules(steny(riadok.substr(6), n), sestHodenych).points;
         } else if (riadok == "Nothing scored.") {
             nula = true;
         } else if (riadok == "Bankrupt!") {

@@ -5,8 +5,6 @@
 #include "dice/die.h"
 #include "engine/core/math.h"
 
-class TextSkript;
-
 struct DiePristup {
     static bool& kockaPada(Die& d) { return d.kockaPada; }
     static engine::Vec3& localHitNormalized(Die& d) { return d.localHitNormalized; }
@@ -16,5 +14,5 @@ struct DiePristup {
     static engine::Vec3 HitVector(int side) { return Die::HitVector(side); }
     static bool valid(const Die& d, float t, float v) { return d.valid(t, v); }
     static int oznacenaKocka(const Die& d) { return d.oznacenaKocka(); }
-    static TextSkript* app() { return Die::app; }
+    static std::shared_ptr<const StolKocky> stol(const Die& d) { return d.stol_.lock(); }
 };

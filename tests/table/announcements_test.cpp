@@ -3,12 +3,12 @@
 // freezes under the pause curtain and ends after it; the notice of an unlocked achievement; and the hint's
 // mark beside the die rather than on it.
 
-#include "dice/counts/hints.h"
 #include "engine/core/camera.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene.h"
 #include "engine/services/local_game_services.h"
 #include "engine/ui/ui_system.h"
+#include "menus/hints.h"
 #include "table/announcements.h"
 #include "table/rada.h"
 #include "tests/support/dice_control.h"

@@ -2,7 +2,7 @@
 // folder; the save file is not touched.
 
 #include "dice/counts/dice_counts.h"
-#include "dice/counts/hints.h"
+#include "menus/hints.h"
 #include "table/kontrola_kociek.h"
 #include "table/rada.h"
 #include "tests/support/dice_control.h"

@@ -156,8 +156,8 @@ int run(const tool::Args& args) {
     };
     const std::vector<int> select = indices(a.selection);
     const std::vector<int> bankSelect = indices(a.bankSelection);
-    const int n = optimum::countOf(thrown);
-    const int gain = optimum::selectionValue(a.selection, n);
+    const int n = rules::countOf(thrown);
+    const int gain = rules::selectionValue(a.selection, n);
 
     if (o.json) {
         nlohmann::ordered_json j = {

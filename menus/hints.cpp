@@ -1,6 +1,5 @@
-#include "dice/counts/hints.h"
+#include "menus/hints.h"
 
-#include "dice/counts/dice_counts.h"
 #include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/gui/notice.h"
@@ -100,8 +99,8 @@ void set(const std::filesystem::path& folder, bool value) {
         return;
     }
     const std::string text = nlohmann::json{{"hints", value}}.dump() + "\n";
-    if (auto e = counts::writeAtomically(folder / fileName, text, "the hints setting")) {
-        engine::logError(*e);
+    if (auto e = engine::platform::writeDataFile(folder / fileName, text)) {
+        engine::logError("cannot write the hints setting " + (folder / fileName).string() + ": " + *e);
         failRun();
     }
 }
