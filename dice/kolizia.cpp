@@ -12,7 +12,7 @@ void kolizia::start() {
 }
 
 void kolizia::onCollision(const engine::Collision&) {
-    if (zvukRoll && nastavenia::varStavHry && nastavenia::varStavHry->prehravatZvuky) {
+    if (zvukRoll && nastavenia::varStavHry() && nastavenia::varStavHry()->prehravatZvuky) {
         zvukRoll->play();
     }
 }

@@ -110,7 +110,7 @@ void ScenaHry::start() {
     rozlozMenu();
 
     nastavenia::nacitajStavHry();
-    stavHry& s = *nastavenia::varStavHry;
+    stavHry& s = *nastavenia::varStavHry();
 
     if (int uroven = urovenKvality(s.Grafika); uroven >= 0) {
         engine::setQualityLevel(uroven, false);
@@ -160,7 +160,7 @@ void ScenaHry::update() {
 }
 
 void ScenaHry::nastavJazyk() {
-    const int index = std::clamp(nastavenia::varStavHry ? nastavenia::varStavHry->indexJazyka : 1, 0, 3);
+    const int index = std::clamp(nastavenia::varStavHry() ? nastavenia::varStavHry()->indexJazyka : 1, 0, 3);
     LMan = Lang(nastavenia::list[index]);
     for (const Popis& p : popisy) {
         menu::nastavText(scena, p.objekt, LMan.getString(p.kluc));
@@ -175,7 +175,7 @@ void ScenaHry::nastavJazyk() {
 }
 
 void ScenaHry::scenaNovaHra() {
-    nastavenia::varStavHry->novaHra();
+    nastavenia::varStavHry()->novaHra();
     engine::app().loadScene("novaHra");
 }
 

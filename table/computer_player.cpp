@@ -33,7 +33,7 @@ constexpr float pauzaKombinacie = 1.0f;
 } // namespace
 
 bool TextSkript::mamHodit() {
-    const stavHry& s = *nastavenia::varStavHry;
+    const stavHry& s = *nastavenia::varStavHry();
     const Dieces& kocky = *allK;
     const int body = kocky.bodyAktualHodu;
     // T: what the player would have banked after this turn; U: the dice set aside.
@@ -53,7 +53,7 @@ bool TextSkript::mamHodit() {
 }
 
 engine::Sequence TextSkript::algoritmus() {
-    const stavHry& s = *nastavenia::varStavHry;
+    const stavHry& s = *nastavenia::varStavHry();
     Dieces& kocky = *allK;
     // The selection pause, fixed for the whole turn.
     const float p = s.rychlostAutomatuSec / 3 + 0.3f;

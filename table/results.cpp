@@ -22,7 +22,7 @@ constexpr engine::Color zlta{1, 0.92156863f, 0.015686275f, 1};
 
 // The roster of the game state; null when there is none (a table started without the menus).
 jHraci* roster() {
-    return nastavenia::varStavHry ? &nastavenia::varStavHry->hraci : nullptr;
+    return nastavenia::varStavHry() ? &nastavenia::varStavHry()->hraci : nullptr;
 }
 
 // A name as the players list and the statistics show it. Both are rebuilt every frame while their panel is
@@ -91,8 +91,8 @@ void TextSkript::vyhodnotenie() {
     }
 
     // The kept log covers one game; the log panel keeps showing it until the next line is written.
-    if (nastavenia::varStavHry) {
-        nastavenia::varStavHry->logAutomatu.clear();
+    if (nastavenia::varStavHry()) {
+        nastavenia::varStavHry()->logAutomatu.clear();
     }
 
     uspechyNaKonciHry();

@@ -28,11 +28,21 @@
 #include <cstdio>
 #include <string>
 
-std::int64_t& TextSkript::TotalScore = prihlasenie::totalScore;
-std::int32_t& TextSkript::TotalVictories = prihlasenie::totalVictories;
-int TextSkript::pocVyhierZaSebou = 0;
-int TextSkript::pocPostupiekVjednejHre = 0;
-int TextSkript::poc3x2vJednejHre = 0;
+std::int64_t& TextSkript::TotalScore() {
+    return prihlasenie::totalScore();
+}
+std::int32_t& TextSkript::TotalVictories() {
+    return prihlasenie::totalVictories();
+}
+int& TextSkript::pocVyhierZaSebou() {
+    return BehHry::aktualny().pocVyhierZaSebou;
+}
+int& TextSkript::pocPostupiekVjednejHre() {
+    return BehHry::aktualny().pocPostupiekVjednejHre;
+}
+int& TextSkript::poc3x2vJednejHre() {
+    return BehHry::aktualny().poc3x2vJednejHre;
+}
 
 namespace {
 const engine::ComponentRegistrar<TextSkript> registrar("TextSkript");
@@ -76,11 +86,11 @@ constexpr engine::Color zelena{0, 1, 0, 1};
 // The game state every table operation works on. The menus create it before the table opens; a table
 // started on its own (a test, a script) gets the defaults rather than a null state.
 stavHry& stav() {
-    if (!nastavenia::varStavHry) {
+    if (!nastavenia::varStavHry()) {
         engine::logError("hlScena: no game state in memory; the table starts with the defaults");
-        nastavenia::varStavHry = std::make_unique<stavHry>();
+        nastavenia::varStavHry() = std::make_unique<stavHry>();
     }
-    return *nastavenia::varStavHry;
+    return *nastavenia::varStavHry();
 }
 
 engine::Vec3 posunute(engine::Vec3 p, float dx, float dy) {
@@ -160,7 +170,7 @@ void TextSkript::start() {
     }
     // Without a game state there is nothing to play, and saving a made-up one at quit would replace the
     // player's saved game.
-    if (!nastavenia::varStavHry) {
+    if (!nastavenia::varStavHry()) {
         engine::logError("hlScena: no game state in memory; the table stays idle");
         setEnabled(false);
         return;
@@ -262,7 +272,7 @@ void TextSkript::start() {
 
     auto slot = [this](std::size_t i) { return i < zvuk.size() ? zvuk[i] : nullptr; };
     allK = std::make_unique<Dieces>(slot(zvSelect), slot(zvDeselect), slot(zvTaDa), [] {
-        return nastavenia::varStavHry && nastavenia::varStavHry->prehravatZvuky;
+        return nastavenia::varStavHry() && nastavenia::varStavHry()->prehravatZvuky;
     });
     for (std::size_t i = 0; i < 6; ++i) {
         std::string meno = "kocka" + std::to_string(i + 1);

@@ -111,8 +111,8 @@ public:
     Lang LMan;
     // The own player's running points total and won games for the leaderboards (loaded at sign-in by the
     // main menu, which holds them: menus/prihlasenie.h).
-    static std::int64_t& TotalScore;
-    static std::int32_t& TotalVictories;
+    static std::int64_t& TotalScore();
+    static std::int32_t& TotalVictories();
     // Game clock of this table visit, in seconds of game time. Double, because a float summing frame times
     // drifts by seconds an hour (it has about 0.0002 s of resolution at 3600 s), which the clock and the
     // hour achievements would show.
@@ -122,10 +122,10 @@ public:
     bool hodina1 = false;
     bool hodina2 = false;
     bool hodina3 = false;
-    // Achievement counters that live for the whole run.
-    static int pocVyhierZaSebou;
-    static int pocPostupiekVjednejHre;
-    static int poc3x2vJednejHre;
+    // Achievement counters that live for the whole run (in its owner, BehHry).
+    static int& pocVyhierZaSebou();
+    static int& pocPostupiekVjednejHre();
+    static int& poc3x2vJednejHre();
     // Throws of all six dice again in the current turn; cleared at every pass.
     int pocHodovVsetkymiZaSebou = 0;
     // When true the end-of-game reports run without a signed-in user; nothing changes it.

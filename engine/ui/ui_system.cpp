@@ -1,5 +1,6 @@
 #include "engine/ui/ui_system.h"
 
+#include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
@@ -16,9 +17,13 @@ struct State {
     Ref<Dropdown> open;
     Ref<Selectable> selected; // the slider or toggle used last, which the arrow keys and Space then drive
 };
+// The widgets' state belongs to the running App: a new run starts with nothing pressed or focused.
 State& state() {
-    static State s;
-    return s;
+    if (App* a = App::current()) {
+        return a->owned<State>();
+    }
+    static State noApp;
+    return noApp;
 }
 
 bool isTarget(const GameObject& o) {

@@ -128,7 +128,7 @@ TEST_F(ChybajuciObjekt, ATableSceneWithoutItsControllerDoesNotLoad) {
 }
 
 TEST_F(ChybajuciObjekt, WithoutAGameStateTheTableLogsOneErrorAndStaysIdle) {
-    nastavenia::varStavHry.reset();
+    nastavenia::varStavHry().reset();
     engine::LogCapture log;
     otvor();
     EXPECT_EQ(log.errorCount(), 1);
@@ -136,7 +136,7 @@ TEST_F(ChybajuciObjekt, WithoutAGameStateTheTableLogsOneErrorAndStaysIdle) {
     klikni("tlHod");
     runner().app().quit();
     runner().app().frame();
-    EXPECT_EQ(nastavenia::varStavHry, nullptr);
+    EXPECT_EQ(nastavenia::varStavHry(), nullptr);
     EXPECT_FALSE(fs::exists(priecinok / "stavhry18.dat"));
 }
 

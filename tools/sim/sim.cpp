@@ -160,9 +160,9 @@ engine::Result<Hra> Simulacia::hraj() {
     }
 
     // The state as the player set-up leaves it, in a run that never saves.
-    nastavenia::priecinokDat.clear();
-    nastavenia::varStavHry = std::make_unique<stavHry>();
-    stavHry& s = *nastavenia::varStavHry;
+    nastavenia::priecinokDat().clear();
+    nastavenia::varStavHry() = std::make_unique<stavHry>();
+    stavHry& s = *nastavenia::varStavHry();
     s.bodovaHranica = n_.hranica;
     s.povolenyBankrot = n_.bankrot;
     s.rychlostAutomatuSec = n_.rychlost;
