@@ -35,6 +35,24 @@ std::string_view menoVStlpci(const std::string& meno) {
 
 } // namespace
 
+std::vector<TextSkript::Miesto> TextSkript::poradieVysledkov() const {
+    // Equal points share a rank; the next different score takes the next number (1, 1, 2).
+    std::vector<Miesto> out;
+    int poradie = 0;
+    long long predosle = -1;
+    for (const Hrac* h : arrayHraci) {
+        if (!h) {
+            continue;
+        }
+        if (h->body != predosle) {
+            ++poradie;
+        }
+        out.push_back({poradie, h});
+        predosle = h->body;
+    }
+    return out;
+}
+
 void TextSkript::vyhodnotenie() {
     nastavText("txtVyhMena", "");
     nastavText("txtVyhBody", "");
@@ -56,20 +74,10 @@ void TextSkript::vyhodnotenie() {
         std::swap(arrayHraci[static_cast<std::size_t>(a)], arrayHraci[static_cast<std::size_t>(i)]);
     }
 
-    // Equal points share a rank; the next different score takes the next number (1, 1, 2).
     std::string mena, bodyText;
-    int poradie = 0;
-    long long predosle = -1;
-    for (const Hrac* h : arrayHraci) {
-        if (!h) {
-            continue;
-        }
-        if (h->body != predosle) {
-            ++poradie;
-        }
-        mena += std::to_string(poradie) + ". " + h->meno + "\r\n";
-        bodyText += std::to_string(h->body) + "\r\n";
-        predosle = h->body;
+    for (const Miesto& m : poradieVysledkov()) {
+        mena += std::to_string(m.poradie) + ". " + m.hrac->meno + "\r\n";
+        bodyText += std::to_string(m.hrac->body) + "\r\n";
     }
     nastavText("txtVyhMena", mena);
     nastavText("txtVyhBody", bodyText);

@@ -441,3 +441,13 @@ void TextSkript::prehrajZvuk(int cZvuku) {
 void TextSkript::pauza() {
     zobrazClonu();
 }
+
+bool PohladNaStol::clonaDole() const {
+    return stol_.clona && stol_.clona->activeSelf();
+}
+
+void PohladNaStol::zdvihniClonu() const {
+    if (clonaDole()) {
+        stol_.pauza();
+    }
+}
