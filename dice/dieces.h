@@ -8,12 +8,11 @@
 // so that the parts of the whole selection add up to it, and takes the same parts back on the first
 // evaluation after the selection stops being complete.
 
-#include <array>
-#include <functional>
-
 #include "engine/core/math.h"
 #include "engine/core/resources.h"
-#include "engine/core/sequence.h"
+
+#include <array>
+#include <functional>
 
 class Die;
 
@@ -78,14 +77,7 @@ public:
     void SpracujSelekt(int poradie);
 
 private:
-    // Tests reach the glide below, which no game code starts.
-    friend struct DiecesPristup;
-
     void prehrajZvuk(engine::AudioSource* zvuk);
-    // Glides an object in a straight line from startPos to endPos in `time` seconds of game time, placing it
-    // once per frame; it ends with the object at endPos.
-    static engine::Sequence MoveObject(engine::Transform& thisTransform, engine::Vec3 startPos, engine::Vec3 endPos,
-                                       float time);
     engine::Texture textura(int ktora);
 
     engine::AudioSource* zvTaDa = nullptr;

@@ -92,10 +92,6 @@ stavHry& stav() {
     }
     return *nastavenia::varStavHry();
 }
-
-engine::Vec3 posunute(engine::Vec3 p, float dx, float dy) {
-    return {p.x + dx, p.y + dy, p.z};
-}
 } // namespace
 
 TextSkript::TextSkript() {
@@ -204,58 +200,12 @@ void TextSkript::start() {
         clona->setActive(false);
     }
 
-    // The statistics and results panels wait out of view to the left, one screen width less one pixel.
-    const float w = sirkaObrazovky();
-    if (engine::GameObject* p = najdi("PanelStatistika")) {
-        polohaStatistiky = p->transform().position();
-        newPolohaStatistiky = posunute(polohaStatistiky, -w + 1, 0);
-        p->transform().setPosition(newPolohaStatistiky);
-    }
-    if (engine::GameObject* p = najdi("PanelVyhodnotenie")) {
-        polohaVyhodnotenia = p->transform().position();
-        newPolohaVyhodnotenia = posunute(polohaVyhodnotenia, -w + 1, 0);
-        p->transform().setPosition(newPolohaVyhodnotenia);
-    }
-
-    // The banner sits in the band under the top edge, so the players panel and the buttons move down out
-    // of it by multiples of the shift unit.
+    // The panels, the buttons and the log are placed by the layout at the end of the start (rozlozStol),
+    // from the places the scene designed.
     panelHracov = najdi("PanelHracov");
+    panelLogu = najdi("PanelLog");
     if (engine::GameObject* c = najdi("Canvas")) {
         canvas = c->getComponent<engine::Canvas>();
-    }
-    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    const auto su = static_cast<float>(posun());
-    if (panelHracov) {
-        panelHracov->transform().setPosition(posunute(panelHracov->transform().position(), 0, -2 * su));
-    }
-
-    // The log panel's upper edge goes 200 units under the top of the screen, or lower where the turn's
-    // two buttons (once moved down below) would otherwise be under the open panel: they stay reachable
-    // with the log open.
-    if (engine::GameObject* log = najdi("PanelLog")) {
-        if (engine::RectTransform* r = log->rectTransform()) {
-            float horna = -200;
-            for (const char* meno : {"tlHod", "tlDalsi"}) {
-                engine::GameObject* o = engine::find(meno);
-                if (o && o->rectTransform() && scale > 0) {
-                    const engine::Rect b = o->rectTransform()->screenRect();
-                    horna = std::min(horna, -((b.y + b.height + su) / scale + 20));
-                }
-            }
-            r->setOffsetMax({r->offsetMax().x, horna});
-        }
-    }
-
-    if (panelHracov) {
-        startPolohaPaneluHracov = panelHracov->transform().position();
-        float sirka = panelHracov->rectTransform() ? panelHracov->rectTransform()->rect().width : 0;
-        endPolohaPaneluHracov = posunute(startPolohaPaneluHracov, sirka * scale, 0);
-    }
-    panelLogu = najdi("PanelLog");
-    if (panelLogu) {
-        startPolohaLogu = panelLogu->transform().position();
-        float sirka = panelLogu->rectTransform() ? panelLogu->rectTransform()->rect().width : 0;
-        endPolohaLogu = posunute(startPolohaLogu, -sirka * scale, 0);
     }
 
     if (gameObject()) {
@@ -289,22 +239,10 @@ void TextSkript::start() {
         }
     }
 
-    for (const char* meno : {"tlDalsi", "tlHod"}) {
-        if (engine::GameObject* o = najdi(meno)) {
-            o->transform().setPosition(posunute(o->transform().position(), 0, -su));
-        }
-    }
-    // Both are held already: the new-game button is inactive by now and could not be found by name.
-    for (engine::GameObject* o : {tlPauza, tlNovaHra}) {
-        if (o) {
-            o->transform().setPosition(posunute(o->transform().position(), 0, -su));
-        }
-    }
-
     KontrolaKociek::pridaj(*this);
     Oznamy::pridaj(*this);
 
-    // The same places worked out from the scene's design, which every later change of the screen repeats.
+    // Every later change of the screen or the canvas scale lays the table out again.
     rozlozStol();
 
     RequestBanner();

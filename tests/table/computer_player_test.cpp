@@ -126,6 +126,11 @@ const std::vector<Pripad> pripady = {
      0},
 };
 
+// A case is named by its title in the test's output.
+void PrintTo(const Pripad& p, std::ostream* os) {
+    *os << p.nazov;
+}
+
 class PocitacVPripade : public Pocitac, public ::testing::WithParamInterface<Pripad> {};
 
 TEST_P(PocitacVPripade, DecidesAfterEachThrowByItsOrderOfPreference) {
@@ -175,6 +180,10 @@ struct Nula {
     const char* riadok;
     bool koncim;
 };
+
+void PrintTo(const Nula& n, std::ostream* os) {
+    *os << n.riadok;
+}
 
 class PocitacPoNule : public Pocitac, public ::testing::WithParamInterface<Nula> {};
 
