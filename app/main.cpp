@@ -8,6 +8,7 @@
 #include "engine/platform/platform.h"
 #include "engine/services/local_game_services.h"
 #include "menus/nastavenia.h"
+#include "model/beh_hry.h"
 #include "tools/state_json/state_json.h"
 
 #include <iostream>
@@ -39,7 +40,7 @@ void nastavSluzby() {
 // a scene opened by name in its place (--scene hlScena, for a look at the table) gets the saved game the
 // menu would have loaded.
 void pripravHru(const engine::Options& volby) {
-    nastavenia::priecinokDat = engine::platform::dataFolder();
+    nastavenia::priecinokDat() = engine::platform::dataFolder();
     nastavSluzby();
     if (!volby.scene.empty() && volby.scene != engine::kStartScene) {
         nastavenia::nacitajStavHry();
@@ -57,11 +58,13 @@ int main(int argc, char** argv) {
     // The whole command line is checked before anything of the run exists: --help, --version and a
     // mistyped option or value end the run before the data folder or the log is touched.
     const auto volby = engine::parseOptions(argc, argv, okno);
+    // Everything of the game that lasts the whole run.
+    BehHry behHry;
     if (auto status = engine::answerInfoOptions(volby, okno, std::cout, std::cerr)) {
         return *status;
     }
     engine::Runner::setStateText([] {
-        return nastavenia::varStavHry ? tool::stateToJson(*nastavenia::varStavHry) : std::string("null");
+        return nastavenia::varStavHry() ? tool::stateToJson(*nastavenia::varStavHry()) : std::string("null");
     });
     const auto priprava = [&] { pripravHru(*volby); };
 #ifdef TAMBREL_WINDOW_MODE

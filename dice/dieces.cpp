@@ -159,14 +159,3 @@ engine::Texture Dieces::textura(int ktora) {
     }
     return textury[ktora];
 }
-
-engine::Sequence Dieces::MoveObject(engine::Transform& thisTransform, engine::Vec3 startPos, engine::Vec3 endPos,
-                                    float time) {
-    float i = 0;
-    while (i < 1) {
-        // A zero duration places the object at its end at once.
-        i = time > 0 ? i + engine::time().deltaTime / time : 1;
-        thisTransform.setPosition(startPos + (endPos - startPos) * std::clamp(i, 0.0f, 1.0f));
-        co_await engine::NextFrame{};
-    }
-}

@@ -5,12 +5,11 @@
 // Every selection or deselection corrects bodyAktualHodu by the difference the tap makes to the value of
 // the throw's selection, as the rules give it; the combination flags describe the selection after the tap.
 
-#include <array>
-#include <functional>
-
 #include "engine/core/math.h"
 #include "engine/core/resources.h"
-#include "engine/core/sequence.h"
+
+#include <array>
+#include <functional>
 
 class Die;
 
@@ -71,14 +70,7 @@ public:
     void SpracujSelekt(int poradie);
 
 private:
-    // Tests reach the glide below, which no game code starts.
-    friend struct DiecesPristup;
-
     void prehrajZvuk(engine::AudioSource* zvuk);
-    // Glides an object in a straight line from startPos to endPos in `time` seconds of game time, placing it
-    // once per frame; it ends with the object at endPos.
-    static engine::Sequence MoveObject(engine::Transform& thisTransform, engine::Vec3 startPos, engine::Vec3 endPos,
-                                       float time);
     engine::Texture textura(int ktora);
 
     engine::AudioSource* zvTaDa = nullptr;

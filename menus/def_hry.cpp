@@ -35,7 +35,7 @@ constexpr Popis popisy[] = {
 };
 
 jHraci& roster() {
-    return nastavenia::varStavHry->hraci;
+    return nastavenia::varStavHry()->hraci;
 }
 
 const bool kontrolaScenyNovaHra = (engine::requireController(scena, "ovladanie", "defHry"), true);
@@ -110,7 +110,7 @@ void defHry::start() {
 }
 
 void defHry::nastavJazyk() {
-    const int index = std::clamp(nastavenia::varStavHry ? nastavenia::varStavHry->indexJazyka : 1, 0, 3);
+    const int index = std::clamp(nastavenia::varStavHry() ? nastavenia::varStavHry()->indexJazyka : 1, 0, 3);
     LMan = Lang(nastavenia::list[index]);
     for (const Popis& p : popisy) {
         menu::nastavText(scena, p.objekt, LMan.getString(p.kluc));

@@ -5,32 +5,28 @@
 #include "engine/core/notice.h"
 #include "model/save_file.h"
 
-std::unique_ptr<stavHry> nastavenia::varStavHry;
-std::filesystem::path nastavenia::priecinokDat;
-bool nastavenia::ulozenieZablokovane = false;
-
 std::filesystem::path nastavenia::cestaStavHry() {
-    return priecinokDat / model::saveFileName;
+    return priecinokDat() / model::saveFileName;
 }
 
 void nastavenia::nacitajStavHry() {
-    if (varStavHry) {
+    if (varStavHry()) {
         return;
     }
-    if (priecinokDat.empty()) {
+    if (priecinokDat().empty()) {
         // Only headless runs that never set a folder get here; the app always sets one.
         engine::logInfo(
             "no persistent data folder is set; the game starts with the defaults and is not saved");
-        varStavHry = std::make_unique<stavHry>();
+        varStavHry() = std::make_unique<stavHry>();
         return;
     }
-    model::LoadResult loaded = model::loadFromFolder(priecinokDat);
+    model::LoadResult loaded = model::loadFromFolder(priecinokDat());
     for (const auto& line : loaded.errors) {
         engine::logError(line);
     }
-    ulozenieZablokovane = loaded.mustNotOverwrite;
-    varStavHry = std::make_unique<stavHry>(std::move(loaded.state));
-    if (ulozenieZablokovane) {
+    ulozenieZablokovane() = loaded.mustNotOverwrite;
+    varStavHry() = std::make_unique<stavHry>(std::move(loaded.state));
+    if (ulozenieZablokovane()) {
         // The player's game is out of reach and this run will not save: they are told before they play a
         // game that would be lost.
         engine::tellPlayer("The saved game cannot be read",
@@ -41,10 +37,10 @@ void nastavenia::nacitajStavHry() {
 }
 
 void nastavenia::ulozStavHry() {
-    if (!varStavHry || priecinokDat.empty()) {
+    if (!varStavHry() || priecinokDat().empty()) {
         return;
     }
-    if (ulozenieZablokovane) {
+    if (ulozenieZablokovane()) {
         engine::logError("the game is not saved: " + cestaStavHry().string() +
                          " could not be read at the start and is left as it was");
         if (engine::hasApp()) {
@@ -53,8 +49,8 @@ void nastavenia::ulozStavHry() {
         return;
     }
     std::error_code ec;
-    std::filesystem::create_directories(priecinokDat, ec);
-    if (auto problem = model::writeStateFile(cestaStavHry(), *varStavHry)) {
+    std::filesystem::create_directories(priecinokDat(), ec);
+    if (auto problem = model::writeStateFile(cestaStavHry(), *varStavHry())) {
         engine::logError(*problem);
         if (engine::hasApp()) {
             engine::app().setExitStatus(1);

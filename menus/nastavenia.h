@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "menus/lang.h"
+#include "model/beh_hry.h"
 #include "model/stav_hry.h"
 
 #include <filesystem>
@@ -39,12 +40,13 @@ public:
     // The points limit the points slider stands for: its maximum means no limit (100000).
     static int hranicaZoSlidera(const engine::Slider& s);
 
-    // The one game state, shared by every scene; null until the main menu has loaded or created it.
-    static std::unique_ptr<stavHry> varStavHry;
+    // The one game state, shared by every scene; null until the main menu has loaded or created it. It
+    // belongs to the run's owner (BehHry), as do the data folder and the save block below.
+    static std::unique_ptr<stavHry>& varStavHry() { return BehHry::aktualny().varStavHry; }
     static const char* const list[4]; // the language names, in the order of stavHry::indexJazyka
 
     // The persistent data folder that holds the save file. The app sets it at start-up; tests set their own.
-    static std::filesystem::path priecinokDat;
+    static std::filesystem::path& priecinokDat() { return BehHry::aktualny().priecinokDat; }
 
     // The main menu's load at its scene start: does nothing when the state is already in memory; otherwise
     // deletes the obsolete file, reads the save file or takes the defaults. A damaged file is logged as one
@@ -59,7 +61,7 @@ public:
 
     // Set for the run when the save file exists but could not be read: saving would write the defaults over
     // the player's game.
-    static bool ulozenieZablokovane;
+    static bool& ulozenieZablokovane() { return BehHry::aktualny().ulozenieZablokovane; }
 
     // The save file's path: the data folder followed by "/stavhry18.dat".
     static std::filesystem::path cestaStavHry();

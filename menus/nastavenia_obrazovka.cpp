@@ -92,7 +92,7 @@ void nastavenia::start() {
     }
     // Settings opened on their own (a test, --scene nastavenia) show the saved game's settings.
     nacitajStavHry();
-    const stavHry& s = *varStavHry;
+    const stavHry& s = *varStavHry();
     const int jazyk = std::clamp(s.indexJazyka, 0, 3);
     LMan = Lang(list[jazyk]);
 
@@ -125,7 +125,7 @@ void nastavenia::start() {
     }
     // The hints are kept apart from the game state, in a file of their own.
     if (auto* t = ovladac<engine::Toggle>("ToggleRady")) {
-        t->setIsOnWithoutNotify(hints::on(priecinokDat));
+        t->setIsOnWithoutNotify(hints::on(priecinokDat()));
     }
     nastavJazyk();
 }
@@ -181,7 +181,7 @@ void nastavenia::setBodovuHranicu() {
 }
 
 void nastavenia::potvrdNastavenia() {
-    stavHry& s = *varStavHry;
+    stavHry& s = *varStavHry();
     const int predtym = s.bodovaHranica;
     if (auto* b = ovladac<engine::Slider>("SliderBodovaHranica")) {
         s.bodovaHranica = hranicaZoSlidera(*b);
@@ -209,7 +209,7 @@ void nastavenia::potvrdNastavenia() {
         s.Grafika = q->value();
     }
     if (auto* t = ovladac<engine::Toggle>("ToggleRady")) {
-        hints::set(priecinokDat, t->isOn());
+        hints::set(priecinokDat(), t->isOn());
     }
     engine::app().loadScene("hlMenu");
 }

@@ -67,7 +67,7 @@ void ScenaHry::zobrazPrihlasenie() {
         return;
     }
     odhlasenyVzhlad("Offline");
-    if (nastavenia::varStavHry && nastavenia::varStavHry->nalogovany) {
+    if (nastavenia::varStavHry() && nastavenia::varStavHry()->nalogovany) {
         gpLogin();
     }
 }
@@ -97,8 +97,8 @@ void ScenaHry::odhlasenyVzhlad(const std::string& meno) {
 void ScenaHry::gpLogin() {
     if (sluzby().isAuthenticated()) {
         // Signed out as far as the game is concerned; the platform keeps the user for the rest of the run.
-        if (nastavenia::varStavHry) {
-            nastavenia::varStavHry->nalogovany = false;
+        if (nastavenia::varStavHry()) {
+            nastavenia::varStavHry()->nalogovany = false;
         }
         odhlasenyVzhlad(LMan.getString("Restart"));
         return;
@@ -120,15 +120,15 @@ void ScenaHry::prihlasenieSkoncene(bool uspech) {
         return;
     }
     engine::logInfo("game services: the sign-in succeeded");
-    if (nastavenia::varStavHry) {
-        nastavenia::varStavHry->nalogovany = true;
+    if (nastavenia::varStavHry()) {
+        nastavenia::varStavHry()->nalogovany = true;
     }
     // Either load may come back first; a result without the player's score leaves the total as it is.
     sluzby().loadScores(GPGSIds::leaderboard_score, vlastnyRiadok(),
                         engine::whileAlive<const engine::services::ScoreResult&>(
                             lifetime(), [](const engine::services::ScoreResult& r) {
                                 if (r.ok && r.playerScore) {
-                                    prihlasenie::totalScore = *r.playerScore;
+                                    prihlasenie::totalScore() = *r.playerScore;
                                 }
                             }));
     sluzby().loadScores(GPGSIds::leaderboard_victories, vlastnyRiadok(),
@@ -136,7 +136,7 @@ void ScenaHry::prihlasenieSkoncene(bool uspech) {
                             lifetime(), [](const engine::services::ScoreResult& r) {
                                 if (r.ok && r.playerScore) {
                                     // Truncated to 32 bits, as the platform's value is kept in an int.
-                                    prihlasenie::totalVictories =
+                                    prihlasenie::totalVictories() =
                                         static_cast<std::int32_t>(static_cast<std::uint32_t>(*r.playerScore));
                                 }
                             }));

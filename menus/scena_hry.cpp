@@ -4,6 +4,7 @@
 
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
+#include "engine/core/glide.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/scene_requirements.h"
 #include "engine/core/time.h"
@@ -110,7 +111,7 @@ void ScenaHry::start() {
     rozlozMenu();
 
     nastavenia::nacitajStavHry();
-    stavHry& s = *nastavenia::varStavHry;
+    stavHry& s = *nastavenia::varStavHry();
 
     if (int uroven = urovenKvality(s.Grafika); uroven >= 0) {
         engine::setQualityLevel(uroven, false);
@@ -160,7 +161,7 @@ void ScenaHry::update() {
 }
 
 void ScenaHry::nastavJazyk() {
-    const int index = std::clamp(nastavenia::varStavHry ? nastavenia::varStavHry->indexJazyka : 1, 0, 3);
+    const int index = std::clamp(nastavenia::varStavHry() ? nastavenia::varStavHry()->indexJazyka : 1, 0, 3);
     LMan = Lang(nastavenia::list[index]);
     for (const Popis& p : popisy) {
         menu::nastavText(scena, p.objekt, LMan.getString(p.kluc));
@@ -175,7 +176,7 @@ void ScenaHry::nastavJazyk() {
 }
 
 void ScenaHry::scenaNovaHra() {
-    nastavenia::varStavHry->novaHra();
+    nastavenia::varStavHry()->novaHra();
     engine::app().loadScene("novaHra");
 }
 
@@ -242,20 +243,10 @@ void ScenaHry::closePanelGP() {
 
 engine::Sequence ScenaHry::MoveObject(engine::GameObject& objekt, engine::Vec3 startPos, engine::Vec3 endPos,
                                       float time) {
-    const float rate = time > 0 ? 1.0f / time : 0.0f;
-    float i = time > 0 ? 0.0f : 1.0f;
-    if (time <= 0) {
-        objekt.transform().setPosition(endPos);
-    }
+    // A new layout puts the panel where its state wants it on the new screen, and the glide ends there.
     const int rozlozenie = rozlozenie_;
-    while (i < 1.0f) {
-        if (rozlozenie != rozlozenie_) {
-            co_return; // a new layout has put the panel where its state wants it on the new screen
-        }
-        i += engine::time().deltaTime * rate;
-        objekt.transform().setPosition(startPos + (endPos - startPos) * std::clamp(i, 0.0f, 1.0f));
-        co_await engine::nextFrame();
-    }
+    return engine::glide(objekt.transform(), startPos, endPos, time,
+                         [this, rozlozenie] { return rozlozenie != rozlozenie_; });
 }
 
 void ScenaHry::onApplicationQuit() {

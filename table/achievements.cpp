@@ -32,7 +32,7 @@ void TextSkript::vyhodnotNiektoreUspechy() {
         return;
     }
     Dieces& k = *allK;
-    const jHraci* hraci = nastavenia::varStavHry ? &nastavenia::varStavHry->hraci : nullptr;
+    const jHraci* hraci = nastavenia::varStavHry() ? &nastavenia::varStavHry()->hraci : nullptr;
     // Only the signed-in user's own player earns the combinations.
     if (hraci && hraci->mojIndex >= 0 && hraci->aktualHrac == hraci->mojIndex) {
         // The larger group is the achievement; the smaller groups it contains are not reported with it.
@@ -50,13 +50,13 @@ void TextSkript::vyhodnotNiektoreUspechy() {
         }
         if (k.suTriPary) {
             krok(GPGSIds::achievement_king_of_pairs, 2);
-            if (++poc3x2vJednejHre == 2) {
+            if (++poc3x2vJednejHre() == 2) {
                 uspech(GPGSIds::achievement_double_222);
             }
         }
         if (k.jePostupka) {
             krok(GPGSIds::achievement_king_of_straights, 1);
-            if (++pocPostupiekVjednejHre == 2) {
+            if (++pocPostupiekVjednejHre() == 2) {
                 uspech(GPGSIds::achievement_double_straight);
             }
         }
@@ -77,10 +77,10 @@ void TextSkript::vyhodnotNiektoreUspechy() {
 }
 
 void TextSkript::uspechyNaKonciHry() {
-    if (!nastavenia::varStavHry) {
+    if (!nastavenia::varStavHry()) {
         return;
     }
-    const stavHry& s = *nastavenia::varStavHry;
+    const stavHry& s = *nastavenia::varStavHry();
     const jHraci& hraci = s.hraci;
     if (!testovanie && !sluzby().isAuthenticated()) {
         return;
@@ -90,19 +90,19 @@ void TextSkript::uspechyNaKonciHry() {
     }
     const long long moje = hraci.getHrac(hraci.mojIndex).body;
 
-    TotalScore += moje;
-    skore(TotalScore, GPGSIds::leaderboard_score);
+    TotalScore() += moje;
+    skore(TotalScore(), GPGSIds::leaderboard_score);
 
     // A tie for the highest score is a win too; a game alone is no win.
     const Hrac* najlepsi = arrayHraci.empty() ? nullptr : arrayHraci.front();
     if (!najlepsi || moje != najlepsi->body || hraci.pocHracov < 2) {
-        pocVyhierZaSebou = 0;
+        pocVyhierZaSebou() = 0;
         return;
     }
-    ++TotalVictories;
-    skore(TotalVictories, GPGSIds::leaderboard_victories);
+    ++TotalVictories();
+    skore(TotalVictories(), GPGSIds::leaderboard_victories);
 
-    if (++pocVyhierZaSebou == 5) {
+    if (++pocVyhierZaSebou() == 5) {
         uspech(GPGSIds::achievement_rallye);
     }
     krok(GPGSIds::achievement_king_of_tambrel, 1);

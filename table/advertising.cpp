@@ -91,10 +91,10 @@ void TextSkript::zobrazBannerPriHode() {
 }
 
 void TextSkript::kadenciaReklamy(int a) {
-    if (!nastavenia::varStavHry) {
+    if (!nastavenia::varStavHry()) {
         return;
     }
-    const int hranica = nastavenia::varStavHry->bodovaHranica;
+    const int hranica = nastavenia::varStavHry()->bodovaHranica;
     // In 64 bits: a limit near the largest int less a negative total must not overflow.
     if (a / freqR >= R && static_cast<long long>(hranica) - a > okrajPredHranicou) {
         zobrazInterstitial();

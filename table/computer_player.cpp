@@ -44,7 +44,7 @@ rules::Counts lezia(const Dieces& kocky) {
 } // namespace
 
 bool TextSkript::mamHodit() {
-    const stavHry& s = *nastavenia::varStavHry;
+    const stavHry& s = *nastavenia::varStavHry();
     const Dieces& kocky = *allK;
     return rules::computerThrows({.turnPoints = kocky.bodyAktualHodu,
                                   .bankedPoints = s.hraci.getBody(),
@@ -57,7 +57,7 @@ bool TextSkript::mamHodit() {
 }
 
 engine::Sequence TextSkript::algoritmus() {
-    const stavHry& s = *nastavenia::varStavHry;
+    const stavHry& s = *nastavenia::varStavHry();
     Dieces& kocky = *allK;
     // The selection pause, fixed for the whole turn.
     const float p = s.rychlostAutomatuSec / 3 + 0.3f;

@@ -176,10 +176,10 @@ void KontrolaKociek::otvor() {
         return;
     }
     const Lang& l = stol_->LMan;
-    const counts::Record& zaznam = counts::current(nastavenia::priecinokDat);
+    const counts::Record& zaznam = counts::current(nastavenia::priecinokDat());
     // A new game shows no throws of its own until its first throw settles.
     const counts::Tally tatoHra =
-        nastavenia::varStavHry ? counts::thisGame(zaznam, nastavenia::varStavHry->hraci) : zaznam.game;
+        nastavenia::varStavHry() ? counts::thisGame(zaznam, nastavenia::varStavHry()->hraci) : zaznam.game;
     const std::array<const counts::Tally*, 2> pocty = {&tatoHra, &zaznam.all};
     const std::array<const char*, 2> nadpisy = {"KontrolaTatoHra", "KontrolaVsetky"};
     for (std::size_t s = 0; s < 2; ++s) {

@@ -53,7 +53,7 @@ constexpr Popis popisy[] = {
 void TextSkript::nastavJazyk() {
     // The saved index is checked when the save file is read; a state made in code could still hold
     // anything, and an index outside the list must not read past it.
-    int index = nastavenia::varStavHry ? nastavenia::varStavHry->indexJazyka : 1;
+    int index = nastavenia::varStavHry() ? nastavenia::varStavHry()->indexJazyka : 1;
     index = std::clamp(index, 0, 3);
     LMan = Lang(nastavenia::list[index]);
 

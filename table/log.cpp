@@ -25,10 +25,10 @@ template <class Ukaz> std::string zoznamKociek(const Dieces& kocky, Ukaz ukaz) {
 } // namespace
 
 void TextSkript::pridajDoLogu(const std::string& udaje) {
-    if (!nastavenia::varStavHry) {
+    if (!nastavenia::varStavHry()) {
         return;
     }
-    std::string& log = nastavenia::varStavHry->logAutomatu;
+    std::string& log = nastavenia::varStavHry()->logAutomatu;
     log += udaje;
     nastavText("txtLog", log);
 }

@@ -2,33 +2,31 @@
 // are timed sequences of the controller; they advance by game time, so the curtain's time scale of 0
 // holds every one of them where it is.
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/game_object.h"
+#include "engine/core/glide.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "table/text_skript.h"
 
+#include <algorithm>
+#include <cmath>
+
 engine::Sequence TextSkript::MoveObject(engine::Transform& thisTransform, engine::Vec3 startPos, engine::Vec3 endPos,
                                         float time) {
-    // A glide of no length would divide by zero; it simply arrives.
-    const float rate = time > 0 ? 1.0f / time : 0.0f;
-    float i = time > 0 ? 0.0f : 1.0f;
-    if (time <= 0) {
+    // A glide of no length simply arrives.
+    engine::Glide g(startPos, endPos, time);
+    if (g.arrived()) {
         thisTransform.setPosition(endPos);
     }
     // A panel's glide between places of an earlier screen size stops where the new layout put the panel.
     const bool panel = (panelHracov && &thisTransform == &panelHracov->transform()) ||
                        (panelLogu && &thisTransform == &panelLogu->transform());
     const int rozlozenie = rozlozenie_;
-    while (i < 1.0f) {
+    while (!g.arrived()) {
         if (panel && rozlozenie != rozlozenie_) {
             break;
         }
-        i += engine::time().deltaTime * rate;
-        const float t = std::clamp(i, 0.0f, 1.0f);
-        thisTransform.setPosition(startPos + (endPos - startPos) * t);
+        thisTransform.setPosition(g.step(engine::time().deltaTime));
         co_await engine::nextFrame();
     }
     if (!panelHracovIsOpen && tlPauza) {

@@ -80,7 +80,7 @@ Rada* Rada::pre(TextSkript& stol) {
 
 void Rada::poHode(TextSkript& stol) {
     if (stol.PCaleboClovek != TextSkript::CLOVEK || !stol.allK || !stol.allK->jePovolenySelect ||
-        !hints::on(nastavenia::priecinokDat)) {
+        !hints::on(nastavenia::priecinokDat())) {
         return;
     }
     Dieces& kocky = *stol.allK;

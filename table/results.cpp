@@ -23,7 +23,7 @@ constexpr engine::Color zlta{1, 0.92156863f, 0.015686275f, 1};
 
 // The roster of the game state; null when there is none (a table started without the menus).
 jHraci* roster() {
-    return nastavenia::varStavHry ? &nastavenia::varStavHry->hraci : nullptr;
+    return nastavenia::varStavHry() ? &nastavenia::varStavHry()->hraci : nullptr;
 }
 
 // A name as the players list and the statistics show it. Both are rebuilt every frame while their panel is
@@ -35,6 +35,24 @@ std::string_view menoVStlpci(const std::string& meno) {
 }
 
 } // namespace
+
+std::vector<TextSkript::Miesto> TextSkript::poradieVysledkov() const {
+    // Equal points share a rank; the next different score takes the next number (1, 1, 2).
+    std::vector<Miesto> out;
+    int poradie = 0;
+    long long predosle = -1;
+    for (const Hrac* h : arrayHraci) {
+        if (!h) {
+            continue;
+        }
+        if (h->body != predosle) {
+            ++poradie;
+        }
+        out.push_back({poradie, h});
+        predosle = h->body;
+    }
+    return out;
+}
 
 void TextSkript::vyhodnotenie() {
     nastavText("txtVyhMena", "");
@@ -57,20 +75,10 @@ void TextSkript::vyhodnotenie() {
         std::swap(arrayHraci[static_cast<std::size_t>(a)], arrayHraci[static_cast<std::size_t>(i)]);
     }
 
-    // Equal points share a rank; the next different score takes the next number (1, 1, 2).
     std::string mena, bodyText;
-    int poradie = 0;
-    long long predosle = -1;
-    for (const Hrac* h : arrayHraci) {
-        if (!h) {
-            continue;
-        }
-        if (h->body != predosle) {
-            ++poradie;
-        }
-        mena += std::to_string(poradie) + ". " + h->meno + "\r\n";
-        bodyText += std::to_string(h->body) + "\r\n";
-        predosle = h->body;
+    for (const Miesto& m : poradieVysledkov()) {
+        mena += std::to_string(m.poradie) + ". " + m.hrac->meno + "\r\n";
+        bodyText += std::to_string(m.hrac->body) + "\r\n";
     }
     nastavText("txtVyhMena", mena);
     nastavText("txtVyhBody", bodyText);
@@ -92,8 +100,8 @@ void TextSkript::vyhodnotenie() {
     }
 
     // The kept log covers one game; the log panel keeps showing it until the next line is written.
-    if (nastavenia::varStavHry) {
-        nastavenia::varStavHry->logAutomatu.clear();
+    if (nastavenia::varStavHry()) {
+        nastavenia::varStavHry()->logAutomatu.clear();
     }
 
     uspechyNaKonciHry();

@@ -29,11 +29,21 @@
 #include <cstdio>
 #include <string>
 
-std::int64_t& TextSkript::TotalScore = prihlasenie::totalScore;
-std::int32_t& TextSkript::TotalVictories = prihlasenie::totalVictories;
-int TextSkript::pocVyhierZaSebou = 0;
-int TextSkript::pocPostupiekVjednejHre = 0;
-int TextSkript::poc3x2vJednejHre = 0;
+std::int64_t& TextSkript::TotalScore() {
+    return prihlasenie::totalScore();
+}
+std::int32_t& TextSkript::TotalVictories() {
+    return prihlasenie::totalVictories();
+}
+int& TextSkript::pocVyhierZaSebou() {
+    return BehHry::aktualny().pocVyhierZaSebou;
+}
+int& TextSkript::pocPostupiekVjednejHre() {
+    return BehHry::aktualny().pocPostupiekVjednejHre;
+}
+int& TextSkript::poc3x2vJednejHre() {
+    return BehHry::aktualny().poc3x2vJednejHre;
+}
 
 namespace {
 const engine::ComponentRegistrar<TextSkript> registrar("TextSkript");
@@ -77,15 +87,11 @@ constexpr engine::Color zelena{0, 1, 0, 1};
 // The game state every table operation works on. The menus create it before the table opens; a table
 // started on its own (a test, a script) gets the defaults rather than a null state.
 stavHry& stav() {
-    if (!nastavenia::varStavHry) {
+    if (!nastavenia::varStavHry()) {
         engine::logError("hlScena: no game state in memory; the table starts with the defaults");
-        nastavenia::varStavHry = std::make_unique<stavHry>();
+        nastavenia::varStavHry() = std::make_unique<stavHry>();
     }
-    return *nastavenia::varStavHry;
-}
-
-engine::Vec3 posunute(engine::Vec3 p, float dx, float dy) {
-    return {p.x + dx, p.y + dy, p.z};
+    return *nastavenia::varStavHry();
 }
 } // namespace
 
@@ -161,7 +167,7 @@ void TextSkript::start() {
     }
     // Without a game state there is nothing to play, and saving a made-up one at quit would replace the
     // player's saved game.
-    if (!nastavenia::varStavHry) {
+    if (!nastavenia::varStavHry()) {
         engine::logError("hlScena: no game state in memory; the table stays idle");
         setEnabled(false);
         return;
@@ -195,58 +201,12 @@ void TextSkript::start() {
         clona->setActive(false);
     }
 
-    // The statistics and results panels wait out of view to the left, one screen width less one pixel.
-    const float w = sirkaObrazovky();
-    if (engine::GameObject* p = najdi("PanelStatistika")) {
-        polohaStatistiky = p->transform().position();
-        newPolohaStatistiky = posunute(polohaStatistiky, -w + 1, 0);
-        p->transform().setPosition(newPolohaStatistiky);
-    }
-    if (engine::GameObject* p = najdi("PanelVyhodnotenie")) {
-        polohaVyhodnotenia = p->transform().position();
-        newPolohaVyhodnotenia = posunute(polohaVyhodnotenia, -w + 1, 0);
-        p->transform().setPosition(newPolohaVyhodnotenia);
-    }
-
-    // The banner sits in the band under the top edge, so the players panel and the buttons move down out
-    // of it by multiples of the shift unit.
+    // The panels, the buttons and the log are placed by the layout at the end of the start (rozlozStol),
+    // from the places the scene designed.
     panelHracov = najdi("PanelHracov");
+    panelLogu = najdi("PanelLog");
     if (engine::GameObject* c = najdi("Canvas")) {
         canvas = c->getComponent<engine::Canvas>();
-    }
-    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    const auto su = static_cast<float>(posun());
-    if (panelHracov) {
-        panelHracov->transform().setPosition(posunute(panelHracov->transform().position(), 0, -2 * su));
-    }
-
-    // The log panel's upper edge goes 200 units under the top of the screen, or lower where the turn's
-    // two buttons (once moved down below) would otherwise be under the open panel: they stay reachable
-    // with the log open.
-    if (engine::GameObject* log = najdi("PanelLog")) {
-        if (engine::RectTransform* r = log->rectTransform()) {
-            float horna = -200;
-            for (const char* meno : {"tlHod", "tlDalsi"}) {
-                engine::GameObject* o = engine::find(meno);
-                if (o && o->rectTransform() && scale > 0) {
-                    const engine::Rect b = o->rectTransform()->screenRect();
-                    horna = std::min(horna, -((b.y + b.height + su) / scale + 20));
-                }
-            }
-            r->setOffsetMax({r->offsetMax().x, horna});
-        }
-    }
-
-    if (panelHracov) {
-        startPolohaPaneluHracov = panelHracov->transform().position();
-        float sirka = panelHracov->rectTransform() ? panelHracov->rectTransform()->rect().width : 0;
-        endPolohaPaneluHracov = posunute(startPolohaPaneluHracov, sirka * scale, 0);
-    }
-    panelLogu = najdi("PanelLog");
-    if (panelLogu) {
-        startPolohaLogu = panelLogu->transform().position();
-        float sirka = panelLogu->rectTransform() ? panelLogu->rectTransform()->rect().width : 0;
-        endPolohaLogu = posunute(startPolohaLogu, -sirka * scale, 0);
     }
 
     if (gameObject()) {
@@ -262,7 +222,7 @@ void TextSkript::start() {
     }
 
     auto slot = [this](std::size_t i) { return i < zvuk.size() ? zvuk[i] : nullptr; };
-    auto zvukyZapnute = [] { return nastavenia::varStavHry && nastavenia::varStavHry->prehravatZvuky; };
+    auto zvukyZapnute = [] { return nastavenia::varStavHry() && nastavenia::varStavHry()->prehravatZvuky; };
     allK = std::make_unique<Dieces>(slot(zvSelect), slot(zvDeselect), slot(zvTaDa), zvukyZapnute);
     stolKociek = std::make_shared<StolKocky>(StolKocky{
         .kocky = [this] { return allK.get(); },
@@ -298,22 +258,10 @@ void TextSkript::start() {
         }
     }
 
-    for (const char* meno : {"tlDalsi", "tlHod"}) {
-        if (engine::GameObject* o = najdi(meno)) {
-            o->transform().setPosition(posunute(o->transform().position(), 0, -su));
-        }
-    }
-    // Both are held already: the new-game button is inactive by now and could not be found by name.
-    for (engine::GameObject* o : {tlPauza, tlNovaHra}) {
-        if (o) {
-            o->transform().setPosition(posunute(o->transform().position(), 0, -su));
-        }
-    }
-
     KontrolaKociek::pridaj(*this);
     Oznamy::pridaj(*this);
 
-    // The same places worked out from the scene's design, which every later change of the screen repeats.
+    // Every later change of the screen or the canvas scale lays the table out again.
     rozlozStol();
 
     RequestBanner();

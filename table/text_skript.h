@@ -68,13 +68,9 @@ public:
     bool panelLoguIsOpen = false;
     bool statIsOpen = false;
     // Scene objects held from the scene start on; they live as long as the scene.
-    engine::GameObject* panelHracov = nullptr;
-    engine::GameObject* panelLogu = nullptr;
     engine::GameObject* tlNovaHra = nullptr;
     engine::GameObject* clona = nullptr;
     engine::GameObject* tlPauza = nullptr;
-    // The computer has decided to stop throwing; true once a game is set up.
-    bool koniecHodu = false;
     // The dice set; created at each scene start (null before it).
     std::unique_ptr<Dieces> allK;
     // What the dice ask of the table; made with the dice set and gone with the table.
@@ -93,8 +89,6 @@ public:
     static constexpr int POCITAC = 1;
     // Type of the current player (CLOVEK or POCITAC); set whenever a turn begins.
     int PCaleboClovek = 0;
-    // One of the computer's tap sequences is running.
-    bool SubBezi = false;
     // The canvas of "Canvas"; its scale factor sizes the panels' slides and the modal window.
     engine::Canvas* canvas = nullptr;
     // Info texts of a zero throw and of a bankruptcy; the language's "Nic" and "Bankrot" from scene start on.
@@ -106,27 +100,20 @@ public:
     std::vector<Hrac*> arrayHraci;
     // Banked total of the latest player whose bank reached the points limit; 0 until then.
     int bodyAktualnehoVitaza = 0;
-    // Title shown in "txtNazov".
-    std::string nazovHry;
     // The UI texts of the chosen language.
     Lang LMan;
     // The own player's running points total and won games for the leaderboards (loaded at sign-in by the
     // main menu, which holds them: menus/prihlasenie.h).
-    static std::int64_t& TotalScore;
-    static std::int32_t& TotalVictories;
+    static std::int64_t& TotalScore();
+    static std::int32_t& TotalVictories();
     // Game clock of this table visit, in seconds of game time. Double, because a float summing frame times
     // drifts by seconds an hour (it has about 0.0002 s of resolution at 3600 s), which the clock and the
     // hour achievements would show.
     double timer = 0;
-    bool timeStarted = true;
-    // The one-, two- and three-hour achievements were reported during this visit.
-    bool hodina1 = false;
-    bool hodina2 = false;
-    bool hodina3 = false;
-    // Achievement counters that live for the whole run.
-    static int pocVyhierZaSebou;
-    static int pocPostupiekVjednejHre;
-    static int poc3x2vJednejHre;
+    // Achievement counters that live for the whole run (in its owner, BehHry).
+    static int& pocVyhierZaSebou();
+    static int& pocPostupiekVjednejHre();
+    static int& poc3x2vJednejHre();
     // Throws of all six dice again in the current turn; cleared at every pass.
     int pocHodovVsetkymiZaSebou = 0;
     // When true the end-of-game reports run without a signed-in user; nothing changes it.
@@ -217,6 +204,14 @@ public:
 
     // Shows the ranked results and empties the kept log, then makes the end-of-game reports.
     void vyhodnotenie();
+    // One line of the results: the rank (equal points share one, the next different score takes the next
+    // number: 1, 1, 2) and the player.
+    struct Miesto {
+        int poradie = 0;
+        const Hrac* hrac = nullptr;
+    };
+    // The results' lines, from arrayHraci in the order vyhodnotenie sorted it.
+    std::vector<Miesto> poradieVysledkov() const;
     // Hides the results, offers a new game and pauses the table.
     void closeVyhodnotenie();
     void openStat();
@@ -256,8 +251,28 @@ public:
     void HandleInitCompleteAction(int initstatus);
 
 private:
+    // --- What only the table itself reads and writes ---
+
+    // The side panels, held from the scene start on; they live as long as the scene.
+    engine::GameObject* panelHracov = nullptr;
+    engine::GameObject* panelLogu = nullptr;
+    // The computer may throw again: set when one of its selections of a face finishes.
+    bool mozemOpakovatHod = false;
+    // The computer has decided to stop throwing; true once a game is set up.
+    bool koniecHodu = false;
+    // One of the computer's tap sequences is running.
+    bool SubBezi = false;
+    // Title shown in "txtNazov".
+    std::string nazovHry;
+    bool timeStarted = true;
+    // The one-, two- and three-hour achievements were reported during this visit.
+    bool hodina1 = false;
+    bool hodina2 = false;
+    bool hodina3 = false;
+
     // Tests reach the private parts through this.
     friend struct TextSkriptPristup;
+    friend class PohladNaStol;
 
     // --- Set-up helpers ---
 
@@ -368,4 +383,21 @@ private:
 
     // --- T1 additions ---
     // --- T3 additions ---
+};
+
+// What a program that plays the table by itself (the sim) sees of it and does to it, and nothing more: the
+// dice set, the pause curtain that the advertising cadence lowers, and the results' ranking.
+class PohladNaStol {
+public:
+    explicit PohladNaStol(TextSkript& stol) : stol_(stol) {}
+    // The dice set; null before the table has started.
+    Dieces* kocky() const { return stol_.allK.get(); }
+    // The curtain is down: the table stands still until it is lifted, as a tap on the pause control does;
+    // zdvihniClonu lifts it when it is down.
+    bool clonaDole() const;
+    void zdvihniClonu() const;
+    std::vector<TextSkript::Miesto> poradie() const { return stol_.poradieVysledkov(); }
+
+private:
+    TextSkript& stol_;
 };

@@ -29,10 +29,10 @@ constexpr engine::Color sedaTlacidla{0.5f, 0.5f, 0.5f, 1};
 constexpr int minimumNaZapis = 350; // a turn banks only from this many points on
 
 stavHry& stav() {
-    return *nastavenia::varStavHry;
+    return *nastavenia::varStavHry();
 }
 jHraci& hraci() {
-    return nastavenia::varStavHry->hraci;
+    return nastavenia::varStavHry()->hraci;
 }
 Hrac& aktualny() {
     return hraci().getHrac(hraci().aktualHrac);
@@ -183,7 +183,7 @@ void TextSkript::dokoncHodKockami() {
         ukazPosledneKolo();
     }
 
-    counts::recordThrow(nastavenia::priecinokDat, c, hraci());
+    counts::recordThrow(nastavenia::priecinokDat(), c, hraci());
     Rada::poHode(*this);
     c.fill(0);
     povolenieDalsieho(true);
@@ -433,11 +433,21 @@ void TextSkript::prehrajZvuk(int cZvuku) {
         !zvuk[static_cast<std::size_t>(cZvuku)]) {
         return;
     }
-    if (nastavenia::varStavHry && nastavenia::varStavHry->prehravatZvuky) {
+    if (nastavenia::varStavHry() && nastavenia::varStavHry()->prehravatZvuky) {
         zvuk[static_cast<std::size_t>(cZvuku)]->play();
     }
 }
 
 void TextSkript::pauza() {
     zobrazClonu();
+}
+
+bool PohladNaStol::clonaDole() const {
+    return stol_.clona && stol_.clona->activeSelf();
+}
+
+void PohladNaStol::zdvihniClonu() const {
+    if (clonaDole()) {
+        stol_.pauza();
+    }
 }

@@ -30,9 +30,9 @@ struct Fixture : bench::WindowBench {
     // The table with two persons; with `openLog`, `log` bytes of game log (at least one line) in the open
     // log panel.
     void table(bool openLog, std::size_t log, bool plainLabel = false) {
-        nastavenia::varStavHry = std::make_unique<stavHry>();
-        nastavenia::varStavHry->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
-        nastavenia::varStavHry->hraci.pridajHraca("Hráč 2", TextSkript::CLOVEK);
+        nastavenia::varStavHry() = std::make_unique<stavHry>();
+        nastavenia::varStavHry()->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
+        nastavenia::varStavHry()->hraci.pridajHraca("Hráč 2", TextSkript::CLOVEK);
         if (!app->loadSceneNow("hlScena")) std::abort();
         run(5);
         ctrl = app->scene()->findAny("ovladanie")->getComponent<TextSkript>();

@@ -51,7 +51,6 @@ App::App(std::unique_ptr<FrameDriver> driver) : driver_(std::move(driver)) {
     registerEngineComponents();
     previous_ = currentApp();
     currentApp() = this;
-    time() = Time{};
     defaultPicker_ = std::make_unique<BoxPicker>();
     picker_ = defaultPicker_.get();
     lastScreenSize_ = driver_->screenSize();
@@ -120,10 +119,6 @@ GameObject* find(std::string_view name) {
 }
 Vec2 screenSize() {
     return hasApp() ? app().screenSize() : Vec2{1280, 720};
-}
-
-Time& App::time() {
-    return engine::time();
 }
 
 void App::loadScene(std::string name) {

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -66,7 +67,8 @@ public:
     // An active object of the running scene by name, or nullptr.
     GameObject* find(std::string_view name) const;
 
-    Time& time();
+    // The clock of this run; it begins at zero with the App.
+    Time& time() { return time_; }
     Input& input() { return input_; }
     Vec2 screenSize() const { return driver_->screenSize(); }
     FrameDriver& driver() { return *driver_; }
@@ -94,6 +96,19 @@ public:
     // The same, dropped if `owner` is gone by then.
     void post(const Component& owner, std::function<void()> f);
 
+    // State of a part of the engine that lives exactly as long as this App (the UI's pressed and focused
+    // widgets): made at its first use, destroyed with the App, so that a new run starts without any of
+    // the last one's.
+    template <class T> T& owned() {
+        for (const Owned& o : owned_) {
+            if (o.type == typeid(T)) {
+                return *static_cast<T*>(o.object.get());
+            }
+        }
+        owned_.push_back({typeid(T), std::make_shared<T>()});
+        return *static_cast<T*>(owned_.back().object.get());
+    }
+
     // One frame. Returns false once the run is over (after quit).
     bool frame();
     // Frames until quit; returns the exit status.
@@ -115,7 +130,13 @@ private:
     void replaceScene(std::unique_ptr<Scene> next);
     void deliverQuit();
 
+    struct Owned {
+        std::type_index type;
+        std::shared_ptr<void> object;
+    };
+
     std::unique_ptr<FrameDriver> driver_;
+    Time time_;
     Input input_;
     std::unique_ptr<Scene> scene_;
     std::string pendingScene_;
@@ -136,6 +157,7 @@ private:
     std::vector<std::function<void()>> posted_;
     Vec2 lastScreenSize_{};
     App* previous_ = nullptr;
+    std::vector<Owned> owned_;
 };
 
 // From now on SIGTERM, SIGINT, SIGHUP and SIGQUIT end the run through App::quit, so that the components

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace engine {
@@ -238,115 +239,153 @@ Result<std::string> Runner::describeObject(std::string_view objectName) const {
 }
 
 Status Runner::runLine(const std::string& line, std::ostream& out) {
-    std::vector<std::string> w = words(line);
-    const std::string& command = w[0];
-    auto number = [&](std::size_t i, float& v) { return i < w.size() && parseNumber(w[i], v); };
-    auto usage = [&](const char* form) { return Status(Error{"usage: " + std::string(form)}); };
+    const std::vector<std::string> w = words(line);
+    // A command's line and words, and where it writes.
+    struct Line {
+        Runner& runner;
+        const std::string& text;
+        const std::vector<std::string>& w;
+        std::ostream& out;
+        // Word i as a number.
+        bool number(std::size_t i, float& v) const { return i < w.size() && parseNumber(w[i], v); }
+    };
+    // Runs the command, or says nothing (no value) when its words do not fit its usage.
+    using Run = std::optional<Status> (*)(const Line&);
+    struct Command {
+        std::string_view name;
+        std::string_view usage;
+        Run run;
+    };
+    static constexpr Command commands[] = {
+        {"scene", "scene NAME",
+         [](const Line& l) -> std::optional<Status> {
+             if (l.w.size() != 2) {
+                 return std::nullopt;
+             }
+             return l.runner.loadScene(l.w[1]);
+         }},
+        {"tap", "tap NAME",
+         [](const Line& l) -> std::optional<Status> {
+             if (l.w.size() != 2) {
+                 return std::nullopt;
+             }
+             return l.runner.tap(l.w[1]);
+         }},
+        {"tapat", "tapat X Y",
+         [](const Line& l) -> std::optional<Status> {
+             float x, y;
+             if (l.w.size() != 3 || !l.number(1, x) || !l.number(2, y)) {
+                 return std::nullopt;
+             }
+             l.runner.tapAt({x, y});
+             return Status{};
+         }},
+        {"drag", "drag X1 Y1 X2 Y2 [SECONDS]",
+         [](const Line& l) -> std::optional<Status> {
+             float x1, y1, x2, y2, s = 0.2f;
+             if ((l.w.size() != 5 && l.w.size() != 6) || !l.number(1, x1) || !l.number(2, y1) ||
+                 !l.number(3, x2) || !l.number(4, y2) || (l.w.size() == 6 && (!l.number(5, s) || s < 0))) {
+                 return std::nullopt;
+             }
+             l.runner.drag({x1, y1}, {x2, y2}, s);
+             return Status{};
+         }},
+        {"key", "key NAME [SECONDS]",
+         [](const Line& l) -> std::optional<Status> {
+             float s = 0;
+             if ((l.w.size() != 2 && l.w.size() != 3) || (l.w.size() == 3 && (!l.number(2, s) || s < 0))) {
+                 return std::nullopt;
+             }
+             Key key = keyFromName(l.w[1]);
+             if (key == Key::Unknown) {
+                 return Status(Error{"unknown key \"" + l.w[1] + "\""});
+             }
+             l.runner.pressKey(key, s);
+             return Status{};
+         }},
+        {"type", "type TEXT",
+         [](const Line& l) -> std::optional<Status> {
+             // The rest of the line after one separator, spaces and all.
+             auto at = l.text.find("type");
+             std::string text = l.text.substr(at + 4);
+             if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+                 text.erase(0, 1);
+             }
+             l.runner.type(text);
+             return Status{};
+         }},
+        {"wait", "wait SECONDS",
+         [](const Line& l) -> std::optional<Status> {
+             float s;
+             if (l.w.size() != 2 || !l.number(1, s) || s < 0) {
+                 return std::nullopt;
+             }
+             l.runner.waitRealSeconds(s);
+             return Status{};
+         }},
+        {"frames", "frames N",
+         [](const Line& l) -> std::optional<Status> {
+             int n = 0;
+             const bool two = l.w.size() == 2;
+             auto [end, ec] = std::from_chars(two ? l.w[1].data() : nullptr,
+                                              two ? l.w[1].data() + l.w[1].size() : nullptr, n);
+             if (!two || ec != std::errc() || end != l.w[1].data() + l.w[1].size() || n < 0) {
+                 return std::nullopt;
+             }
+             l.runner.frames(n);
+             return Status{};
+         }},
+        {"screenshot", "screenshot FILE",
+         [](const Line& l) -> std::optional<Status> {
+             if (l.w.size() != 2) {
+                 return std::nullopt;
+             }
+             std::string error;
+             FrameDriver& driver = l.runner.app_->driver();
+             if (!driver.screenshot(l.w[1], error)) {
+                 if (driver.headless()) {
+                     logInfo("screenshot " + l.w[1] + " skipped: " + error);
+                     return Status{};
+                 }
+                 return Status(Error{"screenshot " + l.w[1] + ": " + error});
+             }
+             return Status{};
+         }},
+        {"print", "print NAME",
+         [](const Line& l) -> std::optional<Status> {
+             if (l.w.size() != 2) {
+                 return std::nullopt;
+             }
+             auto text = l.runner.describeObject(l.w[1]);
+             if (!text) {
+                 return Status(Error{text.error()});
+             }
+             l.out << *text << '\n';
+             return Status{};
+         }},
+        {"state", "state",
+         [](const Line& l) -> std::optional<Status> {
+             if (l.w.size() != 1) {
+                 return std::nullopt;
+             }
+             if (!stateText()) {
+                 return Status(Error{"no game state in this program"});
+             }
+             l.out << stateText()();
+             return Status{};
+         }},
+    };
 
-    if (command == "scene") {
-        if (w.size() != 2) {
-            return usage("scene NAME");
-        }
-        return loadScene(w[1]);
-    }
-    if (command == "tap") {
-        if (w.size() != 2) {
-            return usage("tap NAME");
-        }
-        return tap(w[1]);
-    }
-    if (command == "tapat") {
-        float x, y;
-        if (w.size() != 3 || !number(1, x) || !number(2, y)) {
-            return usage("tapat X Y");
-        }
-        tapAt({x, y});
-        return {};
-    }
-    if (command == "drag") {
-        float x1, y1, x2, y2, s = 0.2f;
-        if ((w.size() != 5 && w.size() != 6) || !number(1, x1) || !number(2, y1) || !number(3, x2) ||
-            !number(4, y2) || (w.size() == 6 && (!number(5, s) || s < 0))) {
-            return usage("drag X1 Y1 X2 Y2 [SECONDS]");
-        }
-        drag({x1, y1}, {x2, y2}, s);
-        return {};
-    }
-    if (command == "key") {
-        float s = 0;
-        if ((w.size() != 2 && w.size() != 3) || (w.size() == 3 && (!number(2, s) || s < 0))) {
-            return usage("key NAME [SECONDS]");
-        }
-        Key key = keyFromName(w[1]);
-        if (key == Key::Unknown) {
-            return Error{"unknown key \"" + w[1] + "\""};
-        }
-        pressKey(key, s);
-        return {};
-    }
-    if (command == "type") {
-        auto at = line.find("type");
-        std::string text = line.substr(at + 4);
-        if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-            text.erase(0, 1);
-        }
-        type(text);
-        return {};
-    }
-    if (command == "wait") {
-        float s;
-        if (w.size() != 2 || !number(1, s) || s < 0) {
-            return usage("wait SECONDS");
-        }
-        waitRealSeconds(s);
-        return {};
-    }
-    if (command == "frames") {
-        int n = 0;
-        auto [end, ec] = std::from_chars(w.size() == 2 ? w[1].data() : nullptr,
-                                         w.size() == 2 ? w[1].data() + w[1].size() : nullptr, n);
-        if (w.size() != 2 || ec != std::errc() || end != w[1].data() + w[1].size() || n < 0) {
-            return usage("frames N");
-        }
-        frames(n);
-        return {};
-    }
-    if (command == "screenshot") {
-        if (w.size() != 2) {
-            return usage("screenshot FILE");
-        }
-        std::string error;
-        if (!app_->driver().screenshot(w[1], error)) {
-            if (app_->driver().headless()) {
-                logInfo("screenshot " + w[1] + " skipped: " + error);
-                return {};
+    const Line l{*this, line, w, out};
+    for (const Command& c : commands) {
+        if (c.name == w[0]) {
+            if (std::optional<Status> done = c.run(l)) {
+                return *done;
             }
-            return Error{"screenshot " + w[1] + ": " + error};
+            return Error{"usage: " + std::string(c.usage)};
         }
-        return {};
     }
-    if (command == "print") {
-        if (w.size() != 2) {
-            return usage("print NAME");
-        }
-        auto text = describeObject(w[1]);
-        if (!text) {
-            return Error{text.error()};
-        }
-        out << *text << '\n';
-        return {};
-    }
-    if (command == "state") {
-        if (w.size() != 1) {
-            return usage("state");
-        }
-        if (!stateText()) {
-            return Error{"no game state in this program"};
-        }
-        out << stateText()();
-        return {};
-    }
-    return Error{"unknown command \"" + command + "\""};
+    return Error{"unknown command \"" + w[0] + "\""};
 }
 
 int Runner::runScript(std::istream& script, std::ostream& out) {

@@ -1,12 +1,17 @@
 #include "engine/core/sequence.h"
 
+#include "engine/core/app.h"
 #include "engine/core/time.h"
 
 namespace engine {
 
 Time& time() {
-    static Time t;
-    return t;
+    if (App* a = App::current()) {
+        return a->time();
+    }
+    // Components tested without an App wait on a clock of their own.
+    static Time noApp;
+    return noApp;
 }
 
 namespace detail {

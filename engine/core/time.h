@@ -14,7 +14,7 @@ struct Time {
     float fixedDeltaTime = 1.0f / 50; // game seconds of one physics step
 };
 
-// The clock of the run. It exists without an App too (unit tests of components that wait).
+// The clock of the running App. It exists without an App too (unit tests of components that wait).
 Time& time();
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_system.h"
 
+#include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
@@ -16,9 +17,13 @@ struct State {
     Ref<Dropdown> open;
     Ref<Selectable> selected; // the slider or toggle used last, which the arrow keys and Space then drive
 };
+// The widgets' state belongs to the running App: a new run starts with nothing pressed or focused.
 State& state() {
-    static State s;
-    return s;
+    if (App* a = App::current()) {
+        return a->owned<State>();
+    }
+    static State noApp;
+    return noApp;
 }
 
 bool isTarget(const GameObject& o) {
@@ -135,14 +140,22 @@ bool handleEvent(Scene& scene, const InputEvent& e) {
         if (p->interactable && p->isActiveAndEnabled()) {
             p->pointerUp(e.position, inside);
         }
-        if (auto* d = dynamic_cast<Dropdown*>(p)) {
+        switch (p->keptAfterRelease()) {
+        case Selectable::Kept::List: {
+            auto* d = static_cast<Dropdown*>(p);
             s.open = d->isOpen() ? Ref<Dropdown>(d) : Ref<Dropdown>();
+            break;
         }
-        if (auto* f = dynamic_cast<InputField*>(p); f && f->focused()) {
-            s.focused = Ref<InputField>(f);
-        }
-        if (dynamic_cast<Slider*>(p) || dynamic_cast<Toggle*>(p)) {
+        case Selectable::Kept::Field:
+            if (auto* f = static_cast<InputField*>(p); f->focused()) {
+                s.focused = Ref<InputField>(f);
+            }
+            break;
+        case Selectable::Kept::Keys:
             s.selected = Ref<Selectable>(p);
+            break;
+        case Selectable::Kept::Nothing:
+            break;
         }
         return true;
     }
@@ -176,18 +189,7 @@ bool handleEvent(Scene& scene, const InputEvent& e) {
             }
         }
         if (Selectable* c = s.selected.get(); c && c->interactable && c->isActiveAndEnabled()) {
-            if (auto* slider = dynamic_cast<Slider*>(c)) {
-                const bool down = e.key == Key::Left || e.key == Key::Down;
-                if (down || e.key == Key::Right || e.key == Key::Up) {
-                    const float step =
-                        slider->wholeNumbers() ? 1.0f : (slider->maxValue() - slider->minValue()) / 10.0f;
-                    slider->setValue(slider->value() + (down ? -step : step));
-                    return true;
-                }
-            } else if (auto* toggle = dynamic_cast<Toggle*>(c); toggle && e.key == Key::Space) {
-                toggle->setIsOn(!toggle->isOn());
-                return true;
-            }
+            return c->keyWhileKept(e.key);
         }
         return false;
     case InputEvent::Type::KeyUp:

@@ -96,6 +96,14 @@ void Toggle::setIsOn(bool on) {
     }
 }
 
+bool Toggle::keyWhileKept(Key key) {
+    if (key != Key::Space) {
+        return false;
+    }
+    setIsOn(!isOn());
+    return true;
+}
+
 void Toggle::pointerUp(Vec2, bool inside) {
     if (inside && interactable) {
         setIsOn(!on_);
@@ -134,6 +142,16 @@ void Slider::setValue(float v) {
 
 void Slider::setValueWithoutNotify(float v) {
     value_ = clampValue(v);
+}
+
+bool Slider::keyWhileKept(Key key) {
+    const bool down = key == Key::Left || key == Key::Down;
+    if (!down && key != Key::Right && key != Key::Up) {
+        return false;
+    }
+    const float step = wholeNumbers() ? 1.0f : (maxValue() - minValue()) / 10.0f;
+    setValue(value() + (down ? -step : step));
+    return true;
 }
 
 float Slider::valueAt(Vec2 p) const {

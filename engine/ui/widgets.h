@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/utf8.h"
+#include "engine/input/input.h"
 
 #include <functional>
 #include <string>
@@ -56,6 +57,14 @@ public:
     // Extra screen area the control answers to (an open dropdown's list); empty by default.
     virtual bool hitsOutsideRect(Vec2) const { return false; }
 
+    // What the UI keeps of this control once a press on it is released, for the input that follows: an
+    // open list takes the next press and the arrow keys, a focused field the typing, and the slider or
+    // toggle used last the keys (keyWhileKept).
+    enum class Kept { Nothing, List, Field, Keys };
+    virtual Kept keptAfterRelease() const { return Kept::Nothing; }
+    // A key for the control the keys drive; true when it took the key.
+    virtual bool keyWhileKept(Key) { return false; }
+
 protected:
     void configureSelectable(ComponentSettings& s);
 };
@@ -76,6 +85,9 @@ public:
     void setIsOn(bool on);
     void setIsOnWithoutNotify(bool on) { on_ = on; }
     void pointerUp(Vec2, bool inside) override;
+    Kept keptAfterRelease() const override { return Kept::Keys; }
+    // Space switches it.
+    bool keyWhileKept(Key key) override;
     // Settings: interactable, isOn, onValueChanged.
     void configure(ComponentSettings& s) override;
 
@@ -107,6 +119,9 @@ public:
 
     void pointerDown(Vec2 p) override { setValue(valueAt(p)); }
     void pointerDrag(Vec2 p) override { setValue(valueAt(p)); }
+    Kept keptAfterRelease() const override { return Kept::Keys; }
+    // Left and Down step it down, Right and Up up: by 1 for whole numbers, else by a tenth of the range.
+    bool keyWhileKept(Key key) override;
     // Settings: interactable, minValue, maxValue, wholeNumbers, value, onValueChanged.
     void configure(ComponentSettings& s) override;
 
@@ -138,6 +153,7 @@ public:
     Rect rowScreenRect(int i) const;
 
     void pointerUp(Vec2 p, bool inside) override;
+    Kept keptAfterRelease() const override { return Kept::List; }
     bool hitsOutsideRect(Vec2 p) const override;
     void start() override;
     // Settings: interactable, options ("a|b|c"), value, captionLabel (descendant object holding the
@@ -179,6 +195,7 @@ public:
     Label* placeholderLabel() const;
 
     void pointerUp(Vec2, bool inside) override;
+    Kept keptAfterRelease() const override { return Kept::Field; }
     void start() override;
     // Settings: interactable, text, characterLimit, textLabel and placeholder (descendant object names;
     // defaults "Text" and "Placeholder"), onValueChanged, onEndEdit, onSubmit.

@@ -149,11 +149,11 @@ protected:
             std::filesystem::temp_directory_path() /
             ("tambrel-die-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dataDir_);
-        nastavenia::priecinokDat = dataDir_;
-        nastavenia::varStavHry = std::make_unique<stavHry>();
-        nastavenia::varStavHry->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
-        nastavenia::varStavHry->hraci.pridajHraca("Hráč 2", TextSkript::CLOVEK);
-        nastavenia::varStavHry->povolenyBankrot = false;
+        nastavenia::priecinokDat() = dataDir_;
+        nastavenia::varStavHry() = std::make_unique<stavHry>();
+        nastavenia::varStavHry()->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
+        nastavenia::varStavHry()->hraci.pridajHraca("Hráč 2", TextSkript::CLOVEK);
+        nastavenia::varStavHry()->povolenyBankrot = false;
         engine::recordingAudioBackend().clear();
         Die::nastavNahodu(7);
         world_ = new engine::ScriptedWorld;
@@ -164,8 +164,6 @@ protected:
         ASSERT_NE(app_, nullptr);
     }
     void TearDown() override {
-        engine::time().timeScale = 1;
-        nastavenia::varStavHry.reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir_, ec);
     }
@@ -181,9 +179,10 @@ protected:
         return b && b->interactable;
     }
     Hrac& current() {
-        return nastavenia::varStavHry->hraci.getHrac(nastavenia::varStavHry->hraci.aktualHrac);
+        return nastavenia::varStavHry()->hraci.getHrac(nastavenia::varStavHry()->hraci.aktualHrac);
     }
 
+    BehHry beh_; // every test is a run of its own
     std::filesystem::path dataDir_;
     engine::Runner runner_;
     DiceControl dice_{runner_};
@@ -392,7 +391,7 @@ TEST_F(TableDice, CollisionsRollWhileSoundsAreOn) {
     world_->queueContact({.a = a, .b = b, .impulse = 2});
     runner_.frames(1);
     EXPECT_EQ(rolls(), 2) << "both dice of the contact sound";
-    nastavenia::varStavHry->prehravatZvuky = false;
+    nastavenia::varStavHry()->prehravatZvuky = false;
     world_->queueContact({.a = a, .b = b, .impulse = 2});
     runner_.frames(1);
     EXPECT_EQ(rolls(), 2);
@@ -429,10 +428,10 @@ struct RealThrow {
 };
 
 RealThrow throwForReal(unsigned seed) {
-    nastavenia::priecinokDat.clear();
-    nastavenia::varStavHry = std::make_unique<stavHry>();
-    nastavenia::varStavHry->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
-    nastavenia::varStavHry->prehravatZvuky = false;
+    BehHry beh;
+    nastavenia::varStavHry() = std::make_unique<stavHry>();
+    nastavenia::varStavHry()->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
+    nastavenia::varStavHry()->prehravatZvuky = false;
     Die::nastavNahodu(seed);
     engine::Runner runner;
     engine::PhysicsSystem::install(runner.app(), engine::makeBulletWorld());
@@ -460,19 +459,18 @@ RealThrow throwForReal(unsigned seed) {
                    p.z > kockyLadenie::stolMinZ && p.z < kockyLadenie::stolMaxZ &&
                    std::abs(p.y - (kockyLadenie::stolPodlaha + 0.5f * kockyLadenie::mierkaKocky)) < 0.2f;
     }
-    nastavenia::varStavHry.reset();
     return r;
 }
 
 // The table with Bullet and the dice lifted for a throw; the test then releases them.
 struct LiftedDice {
+    BehHry beh;
     engine::Runner runner;
     DiceControl dice{runner};
     explicit LiftedDice(unsigned seed) {
-        nastavenia::priecinokDat.clear();
-        nastavenia::varStavHry = std::make_unique<stavHry>();
-        nastavenia::varStavHry->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
-        nastavenia::varStavHry->prehravatZvuky = false;
+        nastavenia::varStavHry() = std::make_unique<stavHry>();
+        nastavenia::varStavHry()->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
+        nastavenia::varStavHry()->prehravatZvuky = false;
         Die::nastavNahodu(seed);
         engine::PhysicsSystem::install(runner.app(), engine::makeBulletWorld());
         EXPECT_TRUE(runner.loadScene("hlScena"));
@@ -480,7 +478,6 @@ struct LiftedDice {
         EXPECT_TRUE(runner.tap("tlHod"));
         dice.waitForGlides(0.55f);
     }
-    ~LiftedDice() { nastavenia::varStavHry.reset(); }
     int released() {
         int n = 0;
         for (int i = 0; i < 6; ++i) {

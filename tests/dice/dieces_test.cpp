@@ -15,12 +15,6 @@
 #include <string>
 #include <vector>
 
-struct DiecesPristup {
-    static engine::Sequence MoveObject(engine::Transform& t, engine::Vec3 a, engine::Vec3 b, float time) {
-        return Dieces::MoveObject(t, a, b, time);
-    }
-};
-
 namespace {
 
 // The three die textures, as empty files in a resource root of their own: the dice set only needs their handles.
@@ -299,27 +293,6 @@ TEST(DiecesSoundTest, SoundsFollowTheChangeAndOnlyWhileSoundsAreOn) {
     EXPECT_TRUE(clips().empty());
 }
 
-TEST(DiecesMoveObjectTest, GlidesInAStraightLineAndEndsAtItsEnd) {
-    engine::GameObject kocka("kocka1");
-    engine::Time& clock = engine::time();
-    const engine::Time saved = clock;
-    clock.deltaTime = 0.1f;
-    engine::Sequence glide = DiecesPristup::MoveObject(kocka.transform(), {0, 1, 0}, {10, 1, -5}, 0.5f);
-    EXPECT_NEAR(kocka.transform().position().x, 2, 1e-4); // the first step runs at once
-    for (int step = 2; step <= 5; ++step) {
-        EXPECT_FALSE(glide.done());
-        ++clock.frameCount;
-        glide.advance();
-        EXPECT_NEAR(kocka.transform().position().x, 2.0f * step, 1e-4);
-        EXPECT_NEAR(kocka.transform().position().z, -1.0f * step, 1e-4);
-    }
-    ++clock.frameCount;
-    EXPECT_TRUE(glide.advance());
-    EXPECT_EQ(kocka.transform().position().y, 1);
-
-    engine::Sequence jump = DiecesPristup::MoveObject(kocka.transform(), {0, 0, 0}, {3, 3, 3}, 0);
-    EXPECT_EQ(kocka.transform().position(), (engine::Vec3{3, 3, 3}));
-    clock = saved;
 }
 
 TEST_F(DiecesTest, AnyTapSequenceMatchesTheRules) {

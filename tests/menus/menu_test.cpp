@@ -45,16 +45,12 @@ protected:
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(priecinok);
         fs::create_directories(priecinok);
-        nastavenia::priecinokDat = priecinok;
-        nastavenia::varStavHry.reset();
+        nastavenia::priecinokDat() = priecinok;
         engine::setAudioBackend(&zvuky);
     }
     void TearDown() override {
         beh.reset();
         engine::setAudioBackend(nullptr);
-        engine::time().timeScale = 1;
-        nastavenia::varStavHry.reset();
-        nastavenia::priecinokDat.clear();
         engine::setQualityLevel(engine::kDefaultQualityLevel);
         std::error_code ec;
         fs::remove_all(priecinok, ec);
@@ -70,7 +66,7 @@ protected:
     // The application starts again: nothing of the last run is in memory.
     void znovaSpusti() {
         beh.reset();
-        nastavenia::varStavHry.reset();
+        nastavenia::varStavHry().reset();
         spusti();
     }
     // The application quits (the close button, the quit button, Ctrl+Q and the signals all come here).
@@ -81,7 +77,7 @@ protected:
     }
 
     engine::Runner& runner() { return *beh; }
-    stavHry& stav() { return *nastavenia::varStavHry; }
+    stavHry& stav() { return *nastavenia::varStavHry(); }
     std::string scena() { return runner().app().scene()->name(); }
     bool ulozene() { return fs::exists(priecinok / "stavhry18.dat"); }
 
@@ -127,6 +123,7 @@ protected:
         ASSERT_EQ(d->value(), index);
     }
 
+    BehHry behHry; // every test is a run of its own
     fs::path priecinok;
     engine::RecordingAudioBackend zvuky;
     std::unique_ptr<engine::Runner> beh;
@@ -135,7 +132,7 @@ protected:
 TEST_F(Menu, FirstRunHasTheDefaultsNoContinueTheVersionAndTheSignedOutLook) {
     spusti();
     EXPECT_EQ(scena(), "hlMenu");
-    ASSERT_TRUE(nastavenia::varStavHry);
+    ASSERT_TRUE(nastavenia::varStavHry());
     EXPECT_EQ(stav().bodovaHranica, 10000);
     EXPECT_EQ(stav().indexJazyka, 1);
     EXPECT_EQ(stav().hraci.pocHracov, 0);
@@ -172,8 +169,8 @@ TEST_F(Menu, GraphicsSettingsMapToTheQualityLevels) {
     for (const auto& p : pripady) {
         EXPECT_EQ(ScenaHry::urovenKvality(p.grafika), p.uroven) << p.grafika;
     }
-    nastavenia::varStavHry = std::make_unique<stavHry>();
-    nastavenia::varStavHry->Grafika = 2;
+    nastavenia::varStavHry() = std::make_unique<stavHry>();
+    nastavenia::varStavHry()->Grafika = 2;
     spusti();
     EXPECT_EQ(engine::qualityLevel(), 6);
 }
@@ -223,7 +220,7 @@ TEST_F(Menu, AMenuSceneMissingItsObjectsNamesThemAndStaysIdle) {
         gp = gp || l.text.find("\"PanelGP\"") != std::string::npos;
     }
     EXPECT_TRUE(bublina && gp) << log.lines().size() << " lines";
-    EXPECT_FALSE(nastavenia::varStavHry) << "an idle menu loads nothing";
+    EXPECT_FALSE(nastavenia::varStavHry()) << "an idle menu loads nothing";
     klikni("tlKoniec");
     EXPECT_FALSE(runner().app().quitRequested());
 }
@@ -372,7 +369,7 @@ TEST_F(Menu, BrokenUtf8NeverReachesAName) {
 }
 
 TEST_F(Menu, SettingsShowTheStateAndConfirmStoresEverything) {
-    nastavenia::varStavHry = std::make_unique<stavHry>();
+    nastavenia::varStavHry() = std::make_unique<stavHry>();
     stav().hraci.pridajHraca("Ana", 0);
     spusti();
     klikni("tlNastav");
@@ -434,7 +431,7 @@ TEST_F(Menu, SettingsShowTheStateAndConfirmStoresEverything) {
 TEST_F(Menu, ThePointsSliderHoldsEveryLimitUpTo29000AndAStoredOneSurvivesAConfirm) {
     for (const int ulozena : {1000, 20000, 21000, 25000, 29000, 100000}) {
         SCOPED_TRACE(ulozena);
-        nastavenia::varStavHry = std::make_unique<stavHry>();
+        nastavenia::varStavHry() = std::make_unique<stavHry>();
         stav().hraci.pridajHraca("Ana", 0);
         stav().bodovaHranica = ulozena;
         spusti();
@@ -486,7 +483,7 @@ TEST_F(Menu, QuittingInAnySceneSavesOnceAndTheNextRunContinues) {
     for (const std::string ciel : {"hlMenu", "novaHra", "nastavenia", "hlScena"}) {
         SCOPED_TRACE(ciel);
         fs::remove(priecinok / "stavhry18.dat");
-        nastavenia::varStavHry.reset();
+        nastavenia::varStavHry().reset();
         spusti();
         klikni("tlNovaHra");
         stav().hraci.zrusAllHracov();
@@ -566,7 +563,7 @@ TEST_F(Menu, AGameLeftInItsLastRoundCanBeContinued) {
         SCOPED_TRACE(p.preco);
         beh.reset();
         fs::remove(priecinok / "stavhry18.dat");
-        nastavenia::varStavHry = std::make_unique<stavHry>();
+        nastavenia::varStavHry() = std::make_unique<stavHry>();
         stav().bodovaHranica = 1000;
         stav().hraci.pridajHraca("Ada", 0);
         stav().hraci.pridajHraca("Bob", 0);

@@ -43,22 +43,16 @@ protected:
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(priecinok);
         fs::create_directories(priecinok);
-        nastavenia::priecinokDat = priecinok;
-        nastavenia::varStavHry.reset();
+        nastavenia::priecinokDat() = priecinok;
         auto g = std::make_unique<RecordingGameServices>();
         gs = g.get();
         engine::services::install(std::move(g));
         engine::platform::setReachabilityOverride(engine::platform::Reachability::ViaLocalNetwork);
-        prihlasenie::totalScore = 0;
-        prihlasenie::totalVictories = 0;
     }
     void TearDown() override {
         beh.reset();
         engine::services::install(nullptr);
         engine::platform::setReachabilityOverride(std::nullopt);
-        engine::time().timeScale = 1;
-        nastavenia::varStavHry.reset();
-        nastavenia::priecinokDat.clear();
         std::error_code ec;
         fs::remove_all(priecinok, ec);
     }
@@ -112,6 +106,7 @@ protected:
                " | " + (aktivny("PanelBublina") ? "bubble" : "-");
     }
 
+    BehHry behHry; // every test is a run of its own
     fs::path priecinok;
     std::unique_ptr<engine::Runner> beh;
     RecordingGameServices* gs = nullptr;
@@ -133,7 +128,7 @@ TEST_F(Prihlasenie, SignInAndOutInOneRun) {
     ASSERT_TRUE(gs->completeSignIn(true));
     beh->frames(1);
     EXPECT_EQ(vzhlad(), "Ada Lovelace | Logout | on | green | -");
-    EXPECT_TRUE(nastavenia::varStavHry->nalogovany);
+    EXPECT_TRUE(nastavenia::varStavHry()->nalogovany);
     auto loads = gs->callsOf("load");
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(loads[0].id, GPGSIds::leaderboard_score);
@@ -147,8 +142,8 @@ TEST_F(Prihlasenie, SignInAndOutInOneRun) {
     ASSERT_TRUE(gs->completeScoreLoad(GPGSIds::leaderboard_victories, true, (std::int64_t{1} << 32) + 7));
     ASSERT_TRUE(gs->completeScoreLoad(GPGSIds::leaderboard_score, true, std::nullopt));
     beh->frames(1);
-    EXPECT_EQ(prihlasenie::totalVictories, 7);
-    EXPECT_EQ(prihlasenie::totalScore, 0) << "no score leaves the total";
+    EXPECT_EQ(prihlasenie::totalVictories(), 7);
+    EXPECT_EQ(prihlasenie::totalScore(), 0) << "no score leaves the total";
 
     klikni("tlUspechy");
     klikni("tlTablo");
@@ -158,7 +153,7 @@ TEST_F(Prihlasenie, SignInAndOutInOneRun) {
     klikni("tlLogin");
     const std::string restart = menu()->LMan.getString("Restart");
     EXPECT_EQ(vzhlad(), restart + " | Login | off | grey | bubble");
-    EXPECT_FALSE(nastavenia::varStavHry->nalogovany);
+    EXPECT_FALSE(nastavenia::varStavHry()->nalogovany);
     EXPECT_TRUE(gs->isAuthenticated()) << "the platform keeps its sign-in";
     klikni("tlLogin");
     EXPECT_EQ(vzhlad(), restart + " | Login | off | grey | bubble");
@@ -171,8 +166,8 @@ TEST_F(Prihlasenie, SignInAndOutInOneRun) {
 
 // nalogovany signs in at the menu's start; with no network the error window opens instead and OK closes it.
 TEST_F(Prihlasenie, AutomaticSignInWithAndWithoutNetwork) {
-    nastavenia::varStavHry = std::make_unique<stavHry>();
-    nastavenia::varStavHry->nalogovany = true;
+    nastavenia::varStavHry() = std::make_unique<stavHry>();
+    nastavenia::varStavHry()->nalogovany = true;
     engine::platform::setReachabilityOverride(engine::platform::Reachability::NotReachable);
     spusti();
     beh->frames(1);
@@ -217,7 +212,7 @@ TEST_F(Prihlasenie, AFailedSignIn) {
     EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(),
                             [](const auto& l) { return l.text == "Prihlásenie z nejakeho dôvodu zlyhalo"; }));
     EXPECT_TRUE(oknoChyby());
-    EXPECT_FALSE(nastavenia::varStavHry->nalogovany);
+    EXPECT_FALSE(nastavenia::varStavHry()->nalogovany);
     EXPECT_EQ(vzhlad(), "Offline | Login | off | grey | bubble");
     EXPECT_TRUE(gs->callsOf("load").empty());
 }
@@ -232,7 +227,7 @@ TEST_F(Prihlasenie, AnAnswerAfterTheMenuWasLeftIsDropped) {
     ASSERT_EQ(beh->app().scene()->name(), "nastavenia");
     gs->completeSignIn(true);
     beh->frames(2);
-    EXPECT_FALSE(nastavenia::varStavHry->nalogovany) << "the callback of the gone menu did not run";
+    EXPECT_FALSE(nastavenia::varStavHry()->nalogovany) << "the callback of the gone menu did not run";
     EXPECT_TRUE(gs->callsOf("load").empty());
 }
 
@@ -247,7 +242,7 @@ TEST_F(Prihlasenie, TheSetUpAddsTheSignedInUser) {
     ASSERT_TRUE(interaktivne("tlPridajMa"));
     klikni("tlPridajMa");
     EXPECT_EQ(text("txtZoznamHracov"), "1. Ada (me)\r\n");
-    EXPECT_EQ(nastavenia::varStavHry->hraci.mojIndex, 0);
+    EXPECT_EQ(nastavenia::varStavHry()->hraci.mojIndex, 0);
     EXPECT_FALSE(interaktivne("tlPridajMa"));
 
     ASSERT_TRUE(beh->loadScene("novaHra"));
@@ -266,7 +261,7 @@ TEST_F(Prihlasenie, TheSetUpAddsTheSignedInUser) {
     ASSERT_TRUE(beh->loadScene("novaHra"));
     beh->frames(1);
     klikni("tlPridajMa");
-    EXPECT_EQ(nastavenia::varStavHry->hraci.pocHracov, 0);
+    EXPECT_EQ(nastavenia::varStavHry()->hraci.pocHracov, 0);
 }
 
 } // namespace

@@ -13,39 +13,31 @@ namespace {
 
 class NastaveniaTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        nastavenia::varStavHry.reset();
-        nastavenia::priecinokDat = dir.path();
-        nastavenia::ulozenieZablokovane = false;
-    }
-    void TearDown() override {
-        nastavenia::varStavHry.reset();
-        nastavenia::priecinokDat.clear();
-        nastavenia::ulozenieZablokovane = false;
-    }
+    void SetUp() override { nastavenia::priecinokDat() = dir.path(); }
+    BehHry beh; // every test is a run of its own
     model_test::TempFolder dir;
 };
 
 TEST_F(NastaveniaTest, SavesOnRequestAndLoadsOnlyOncePerRun) {
     engine::LogCapture log;
     nastavenia::nacitajStavHry();
-    ASSERT_TRUE(nastavenia::varStavHry);
-    EXPECT_TRUE(*nastavenia::varStavHry == stavHry());
+    ASSERT_TRUE(nastavenia::varStavHry());
+    EXPECT_TRUE(*nastavenia::varStavHry() == stavHry());
     EXPECT_EQ(nastavenia::cestaStavHry(), dir / "stavhry18.dat");
 
-    *nastavenia::varStavHry = model_test::threePlayers();
+    *nastavenia::varStavHry() = model_test::threePlayers();
     nastavenia::ulozStavHry();
     EXPECT_TRUE(std::filesystem::exists(dir / "stavhry18.dat"));
 
     // Back at the main menu within the run: the state in memory stays, the file is not read again.
-    nastavenia::varStavHry->cisloKola = 99;
+    nastavenia::varStavHry()->cisloKola = 99;
     nastavenia::nacitajStavHry();
-    EXPECT_EQ(nastavenia::varStavHry->cisloKola, 99);
+    EXPECT_EQ(nastavenia::varStavHry()->cisloKola, 99);
 
     // The next run reads what was saved.
-    nastavenia::varStavHry.reset();
+    nastavenia::varStavHry().reset();
     nastavenia::nacitajStavHry();
-    EXPECT_TRUE(*nastavenia::varStavHry == model_test::threePlayers());
+    EXPECT_TRUE(*nastavenia::varStavHry() == model_test::threePlayers());
     EXPECT_EQ(log.errorCount(), 0);
 }
 
@@ -57,7 +49,7 @@ TEST_F(NastaveniaTest, AnUnreadableFileIsLoggedAsOneLineAndTheGameStartsFresh) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.errorCount(), 1);
     EXPECT_NE(log.lines()[0].text.find((dir / "stavhry18.dat").string()), std::string::npos);
-    EXPECT_TRUE(*nastavenia::varStavHry == stavHry());
+    EXPECT_TRUE(*nastavenia::varStavHry() == stavHry());
     EXPECT_TRUE(std::filesystem::exists(dir / "stavhry18.dat.bad"));
 }
 
@@ -80,7 +72,7 @@ TEST_F(NastaveniaTest, AFileThatMayNotBeReadIsNeitherSetAsideNorSavedOver) {
             log.lines()[0].text.find("left as it is") == std::string::npos) {
             ::_exit(1);
         }
-        if (!nastavenia::ulozenieZablokovane || !(*nastavenia::varStavHry == stavHry())) {
+        if (!nastavenia::ulozenieZablokovane() || !(*nastavenia::varStavHry() == stavHry())) {
             ::_exit(2);
         }
         engine::App app;

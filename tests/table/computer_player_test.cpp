@@ -82,84 +82,83 @@ struct Pripad {
     int odlozeneKocky;     // dice set aside when it throws again
 };
 
-TEST_F(Pocitac, DecidesAfterEachThrowByItsOrderOfPreference) {
-    const std::vector<Pripad> pripady = {
-        {"one die left with 300 points",
-         0,
-         10000,
-         false,
-         0,
-         {{1, 2, 2, 3, 4, 6}, {5, 2, 3, 4, 6}, {5, 2, 3, 4}, {5, 2, 3}, {5, 2}},
-         true,
-         300,
-         5},
-        {"1 1 5 5 3 4: the ones, not the fives", 0, 10000, false, 0, {{1, 1, 5, 5, 3, 4}}, true, 200, 2},
-        {"5 3 4 6 2 2: one five", 0, 10000, false, 0, {{5, 3, 4, 6, 2, 2}}, true, 50, 1},
-        {"2 2 2 3 4 6: the three twos", 0, 10000, false, 0, {{2, 2, 2, 3, 4, 6}}, true, 200, 3},
-        {"1 1 1 2 2 2: ones, twos, and all six again",
-         0,
-         10000,
-         false,
-         0,
-         {{1, 1, 1, 2, 2, 2}},
-         true,
-         2500,
-         0},
-        {"a straight: all six again", 0, 10000, false, 0, {{3, 1, 2, 6, 5, 4}}, true, 2000, 0},
-        {"four aside at 400, fives added, banks",
-         0,
-         10000,
-         false,
-         0,
-         {{1, 1, 2, 3, 4, 6}, {1, 1, 5, 3}},
-         false,
-         450,
-         0},
-        {"last round, short of the leader, one die left: throws",
-         9000,
-         10000,
-         true,
-         10200,
-         {{1, 1, 1, 2, 3, 4}, {5, 2, 3}, {5, 3}},
-         true,
-         1100,
-         5},
-        {"past the limit and the leader with three dice left: banks",
-         9800,
-         10000,
-         false,
-         0,
-         {{1, 1, 1, 2, 3, 4}},
-         false,
-         1000,
-         0},
-    };
-    for (const Pripad& p : pripady) {
-        SCOPED_TRACE(p.nazov);
-        TearDown();
-        SetUp();
-        stavHry& st = pripravPocitac(p.bodyRobo);
-        st.bodovaHranica = p.hranica;
-        st.koniecHry = p.poslednyKolo;
-        otvorStol();
-        ctrl->bodyAktualnehoVitaza = p.vitaz;
-        ASSERT_EQ(hodyRobota(), 1) << "the computer's turn begins with the table";
+const std::vector<Pripad> pripady = {
+    {"one die left with 300 points",
+     0,
+     10000,
+     false,
+     0,
+     {{1, 2, 2, 3, 4, 6}, {5, 2, 3, 4, 6}, {5, 2, 3, 4}, {5, 2, 3}, {5, 2}},
+     true,
+     300,
+     5},
+    {"1 1 5 5 3 4: the ones, not the fives", 0, 10000, false, 0, {{1, 1, 5, 5, 3, 4}}, true, 200, 2},
+    {"5 3 4 6 2 2: one five", 0, 10000, false, 0, {{5, 3, 4, 6, 2, 2}}, true, 50, 1},
+    {"2 2 2 3 4 6: the three twos", 0, 10000, false, 0, {{2, 2, 2, 3, 4, 6}}, true, 200, 3},
+    {"1 1 1 2 2 2: ones, twos, and all six again", 0, 10000, false, 0, {{1, 1, 1, 2, 2, 2}}, true, 2500, 0},
+    {"a straight: all six again", 0, 10000, false, 0, {{3, 1, 2, 6, 5, 4}}, true, 2000, 0},
+    {"four aside at 400, fives added, banks",
+     0,
+     10000,
+     false,
+     0,
+     {{1, 1, 2, 3, 4, 6}, {1, 1, 5, 3}},
+     false,
+     450,
+     0},
+    {"last round, short of the leader, one die left: throws",
+     9000,
+     10000,
+     true,
+     10200,
+     {{1, 1, 1, 2, 3, 4}, {5, 2, 3}, {5, 3}},
+     true,
+     1100,
+     5},
+    {"past the limit and the leader with three dice left: banks",
+     9800,
+     10000,
+     false,
+     0,
+     {{1, 1, 1, 2, 3, 4}},
+     false,
+     1000,
+     0},
+};
 
-        bool hodil = true;
-        for (std::size_t i = 0; i < p.hody.size(); ++i) {
-            ASSERT_TRUE(hodil) << "the computer stopped before throw " << i + 1;
-            hod(p.hody[i]);
-            hodil = dalsiKrok();
-        }
-        EXPECT_EQ(hodil, p.hadzeZnova);
-        if (p.hadzeZnova) {
-            EXPECT_EQ(kocky().bodyAktualHodu, p.bodyTahu);
-            EXPECT_EQ(odlozene(), p.odlozeneKocky);
-        } else {
-            EXPECT_EQ(stav().hraci.getHrac(0).body, p.bodyRobo + p.bodyTahu);
-        }
+// A case is named by its title in the test's output.
+void PrintTo(const Pripad& p, std::ostream* os) {
+    *os << p.nazov;
+}
+
+class PocitacVPripade : public Pocitac, public ::testing::WithParamInterface<Pripad> {};
+
+TEST_P(PocitacVPripade, DecidesAfterEachThrowByItsOrderOfPreference) {
+    const Pripad& p = GetParam();
+    SCOPED_TRACE(p.nazov);
+    stavHry& st = pripravPocitac(p.bodyRobo);
+    st.bodovaHranica = p.hranica;
+    st.koniecHry = p.poslednyKolo;
+    otvorStol();
+    ctrl->bodyAktualnehoVitaza = p.vitaz;
+    ASSERT_EQ(hodyRobota(), 1) << "the computer's turn begins with the table";
+
+    bool hodil = true;
+    for (std::size_t i = 0; i < p.hody.size(); ++i) {
+        ASSERT_TRUE(hodil) << "the computer stopped before throw " << i + 1;
+        hod(p.hody[i]);
+        hodil = dalsiKrok();
+    }
+    EXPECT_EQ(hodil, p.hadzeZnova);
+    if (p.hadzeZnova) {
+        EXPECT_EQ(kocky().bodyAktualHodu, p.bodyTahu);
+        EXPECT_EQ(odlozene(), p.odlozeneKocky);
+    } else {
+        EXPECT_EQ(stav().hraci.getHrac(0).body, p.bodyRobo + p.bodyTahu);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pripady, PocitacVPripade, ::testing::ValuesIn(pripady));
 
 // A turn's log: the header, each throw, the dice kept before each further throw and at the stop, and the
 // stop line; a zero throw writes its own line and then the stop line only when it was a bankruptcy.
@@ -174,25 +173,35 @@ TEST_F(Pocitac, LogsItsTurnInOrder) {
     EXPECT_EQ(stav().logAutomatu, "-->Robo:" + z + s("LogHodene") + "1 1 2 3 4 6 " + z + s("LogZvolene") +
                                       "1 1 . . . . " + z + s("LogHodene") + ". . 1 1 5 3 " + z +
                                       s("LogZvolene") + ". . 1 1 5 . " + z + s("LogKoncim") + z);
-
-    struct Nula {
-        bool bankrot;
-        const char* riadok;
-        bool koncim;
-    };
-    for (const Nula& n : {Nula{true, "LogBankrot", true}, Nula{false, "LogNic", false}}) {
-        SCOPED_TRACE(n.riadok);
-        TearDown();
-        SetUp();
-        pripravPocitac(700).povolenyBankrot = n.bankrot;
-        otvorStol();
-        hod({2, 3, 4, 6, 2, 3});
-        ASSERT_FALSE(dalsiKrok());
-        EXPECT_EQ(stav().logAutomatu, "-->Robo:" + z + s("LogHodene") + "2 3 4 6 2 3 " + z + s(n.riadok) + z +
-                                          (n.koncim ? s("LogKoncim") + z : std::string()));
-        EXPECT_EQ(stav().hraci.getHrac(0).body, n.bankrot ? 0 : 700);
-    }
 }
+
+struct Nula {
+    bool bankrot;
+    const char* riadok;
+    bool koncim;
+};
+
+void PrintTo(const Nula& n, std::ostream* os) {
+    *os << n.riadok;
+}
+
+class PocitacPoNule : public Pocitac, public ::testing::WithParamInterface<Nula> {};
+
+TEST_P(PocitacPoNule, LogsAZeroThrowAndTheStopOnlyAfterABankruptcy) {
+    const std::string z = "\r\n";
+    const Nula& n = GetParam();
+    SCOPED_TRACE(n.riadok);
+    pripravPocitac(700).povolenyBankrot = n.bankrot;
+    otvorStol();
+    hod({2, 3, 4, 6, 2, 3});
+    ASSERT_FALSE(dalsiKrok());
+    EXPECT_EQ(stav().logAutomatu, "-->Robo:" + z + s("LogHodene") + "2 3 4 6 2 3 " + z + s(n.riadok) + z +
+                                      (n.koncim ? s("LogKoncim") + z : std::string()));
+    EXPECT_EQ(stav().hraci.getHrac(0).body, n.bankrot ? 0 : 700);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nuly, PocitacPoNule,
+                         ::testing::Values(Nula{true, "LogBankrot", true}, Nula{false, "LogNic", false}));
 
 // At the default speed: 1 s after the dice are seen at rest the first group is tapped, the selection pause
 // is 1.3 s, and the dice are passed 3 s after "Koncim"; while the curtain is down nothing moves.
@@ -264,24 +273,25 @@ TEST_F(Pocitac, SeveralComputersPlayOnByThemselves) {
 
 // After a throw that scored nothing the computer does not say it stops by choice: its line is cleared while
 // the info line tells what happened; after a throw it banks, it says "Koncim".
-TEST_F(Pocitac, SaysItStopsOnlyWhenItChoseTo) {
-    for (bool nula : {true, false}) {
-        SCOPED_TRACE(nula);
-        TearDown();
-        SetUp();
-        pripravPocitac(700).povolenyBankrot = false;
-        otvorStol();
-        if (nula) {
-            hod({2, 3, 4, 6, 2, 3});
-        } else {
-            hod({1, 1, 2, 3, 4, 6});
-            ASSERT_TRUE(dalsiKrok());
-            hod({1, 1, 5, 3});
-        }
-        ASSERT_TRUE(runner().runUntil([&] { return text("txtPChlaska") != s("Hadzem"); }, 50 * 10));
-        EXPECT_EQ(text("txtPChlaska"), nula ? std::string(" ") : s("Koncim"));
-        EXPECT_EQ(text("txtMaloStaci") == ctrl->hlaskaNic, nula);
+class PocitacKonci : public Pocitac, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PocitacKonci, SaysItStopsOnlyWhenItChoseTo) {
+    const bool nula = GetParam();
+    SCOPED_TRACE(nula);
+    pripravPocitac(700).povolenyBankrot = false;
+    otvorStol();
+    if (nula) {
+        hod({2, 3, 4, 6, 2, 3});
+    } else {
+        hod({1, 1, 2, 3, 4, 6});
+        ASSERT_TRUE(dalsiKrok());
+        hod({1, 1, 5, 3});
     }
+    ASSERT_TRUE(runner().runUntil([&] { return text("txtPChlaska") != s("Hadzem"); }, 50 * 10));
+    EXPECT_EQ(text("txtPChlaska"), nula ? std::string(" ") : s("Koncim"));
+    EXPECT_EQ(text("txtMaloStaci") == ctrl->hlaskaNic, nula);
 }
+
+INSTANTIATE_TEST_SUITE_P(PoNuleAPoVolbe, PocitacKonci, ::testing::Bool());
 
 } // namespace

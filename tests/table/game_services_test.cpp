@@ -49,12 +49,6 @@ protected:
         auto a = std::make_unique<engine::ads::RecordingAds>();
         ads = a.get();
         engine::ads::install(std::move(a));
-        // The counters of the run start as in a fresh application.
-        TextSkript::TotalScore = 0;
-        TextSkript::TotalVictories = 0;
-        TextSkript::pocVyhierZaSebou = 0;
-        TextSkript::pocPostupiekVjednejHre = 0;
-        TextSkript::poc3x2vJednejHre = 0;
     }
     void TearDown() override {
         Stol::TearDown();
@@ -201,7 +195,7 @@ TEST_F(Sluzby, HotDiceThrowsAndStraightsAcrossGames) {
     EXPECT_EQ(reportyOd(pred), (std::vector<Call>{increment(GPGSIds::achievement_king_of_straights, 1),
                                                   progress(GPGSIds::achievement_double_straight)}))
         << describe(reportyOd(pred));
-    EXPECT_EQ(TextSkript::pocPostupiekVjednejHre, 2);
+    EXPECT_EQ(TextSkript::pocPostupiekVjednejHre(), 2);
 }
 
 // The end of a game: the own player (last in the roster) banks 350 from 9650 to 10000 and ends it.
@@ -244,9 +238,9 @@ TEST_F(Sluzby, TheEndOfAGameReportsScoresWinsAndTheAchievementsOfTheWin) {
         SCOPED_TRACE(c.name);
         gs->calls.clear();
         gs->authenticated = c.signedIn;
-        TextSkript::TotalScore = 0;
-        TextSkript::TotalVictories = 0;
-        TextSkript::pocVyhierZaSebou = 3;
+        TextSkript::TotalScore() = 0;
+        TextSkript::TotalVictories() = 0;
+        TextSkript::pocVyhierZaSebou() = 3;
         std::vector<std::string> mena = {"Ada", "Bob", "Cyril", "Dana", "Eva"};
         mena.resize(static_cast<std::size_t>(c.players));
         auto hraci = osoby(mena);
@@ -263,16 +257,16 @@ TEST_F(Sluzby, TheEndOfAGameReportsScoresWinsAndTheAchievementsOfTheWin) {
         pass();
         ASSERT_TRUE(st.koniecHry);
         EXPECT_EQ(gs->reports(), c.reports) << describe(gs->reports());
-        EXPECT_EQ(TextSkript::TotalScore, c.signedIn ? 10000 : 0);
-        EXPECT_EQ(TextSkript::TotalVictories, c.signedIn ? c.wins : 0);
-        EXPECT_EQ(TextSkript::pocVyhierZaSebou, c.signedIn ? (c.wins ? 4 : 0) : 3);
+        EXPECT_EQ(TextSkript::TotalScore(), c.signedIn ? 10000 : 0);
+        EXPECT_EQ(TextSkript::TotalVictories(), c.signedIn ? c.wins : 0);
+        EXPECT_EQ(TextSkript::pocVyhierZaSebou(), c.signedIn ? (c.wins ? 4 : 0) : 3);
     }
 }
 
 // Five won games in a row report the rally once; the totals go on from the values loaded at sign-in.
 TEST_F(Sluzby, FiveWinsInARowReportTheRallyOnce) {
-    TextSkript::TotalScore = 100000;
-    TextSkript::TotalVictories = 41;
+    TextSkript::TotalScore() = 100000;
+    TextSkript::TotalVictories() = 41;
     int rallye = 0;
     for (int hra = 1; hra <= 6; ++hra) {
         auto hraci = osoby({"Bob", "Ada"});
@@ -290,8 +284,8 @@ TEST_F(Sluzby, FiveWinsInARowReportTheRallyOnce) {
         }
         EXPECT_EQ(rallye, hra >= 5 ? 1 : 0) << "game " << hra;
     }
-    EXPECT_EQ(TextSkript::TotalScore, 100000 + 6 * 10250);
-    EXPECT_EQ(TextSkript::TotalVictories, 47);
+    EXPECT_EQ(TextSkript::TotalScore(), 100000 + 6 * 10250);
+    EXPECT_EQ(TextSkript::TotalVictories(), 47);
     EXPECT_EQ(gs->reports().front(), score(GPGSIds::leaderboard_score, 100000 + 6 * 10250));
 }
 

@@ -55,61 +55,66 @@ protected:
     }
 };
 
-TEST_F(ChybajuciObjekt, TheTableShowsStaysIdleAndNamesEachMissingObjectOnce) {
-    struct Pripad {
-        std::vector<std::string> bez;
-        std::vector<std::string> mena; // the objects the error lines name
-        const char* potreba;           // what the line says is needed
-    };
-    const Pripad pripady[] = {
-        {{"kocka3"}, {"kocka3"}, "Die"},
-        {{"kocka3/RigidBody"}, {"kocka3"}, "RigidBody"},
-        {{"txtHod"}, {"txtHod"}, "Label"},
-        {{"txtMaloStaci", "kocka6", "tlDalsi"}, {"txtMaloStaci", "kocka6", "tlDalsi"}, "Button"},
-    };
-    for (const Pripad& p : pripady) {
-        SCOPED_TRACE(p.bez.front());
-        stavHry& s = pripravStav(osoby({"Jana", "Peter"}));
-        s.logAutomatu = "x\r\n";
-        orezanaScena(p.bez);
-        engine::LogCapture log;
-        otvor();
-
-        EXPECT_EQ(log.errorCount(), static_cast<int>(p.mena.size()));
-        bool potrebaUvedena = false;
-        for (const std::string& m : p.mena) {
-            EXPECT_EQ(riadkySMenom(log, m), 1) << m;
-        }
-        for (const auto& l : log.lines()) {
-            potrebaUvedena = potrebaUvedena || l.text.find(p.potreba) != std::string::npos;
-        }
-        EXPECT_TRUE(potrebaUvedena) << p.potreba;
-        EXPECT_FALSE(ctrl->enabled());
-        EXPECT_EQ(ctrl->allK, nullptr);
-
-        // Nothing answers: the throw button, a die, the ears, the back key, and the frames go on.
-        const engine::Vec3 kde = runner().find("kocka1")->transform().position();
-        klikni("tlHod");
-        klikni("kocka1");
-        klikni("UchoLogu");
-        runner().pressKey(engine::Key::Escape);
-        runner().frames(30);
-        EXPECT_EQ(runner().find("kocka1")->transform().position(), kde);
-        EXPECT_FALSE(ctrl->panelLoguIsOpen);
-        EXPECT_FALSE(ctrl->zobrazDialogUkoncenia);
-        EXPECT_EQ(s.hraci.aktualHrac, 0);
-        EXPECT_EQ(s.hraci.getHrac(0).pocHodov, 0);
-        EXPECT_EQ(log.errorCount(), static_cast<int>(p.mena.size())) << "idle, and quietly so";
-
-        // The quit leaves the game state and the save file alone: the table has not set the game up.
-        runner().app().quit();
-        runner().app().frame();
-        EXPECT_EQ(s.logAutomatu, "x\r\n");
-        EXPECT_FALSE(fs::exists(priecinok / "stavhry18.dat"));
-        engine::Resources::setRoots({});
-        SetUp();
-    }
+struct Pripad {
+    std::vector<std::string> bez;
+    std::vector<std::string> mena; // the objects the error lines name
+    const char* potreba;           // what the line says is needed
+};
+void PrintTo(const Pripad& p, std::ostream* os) {
+    *os << p.bez.front();
 }
+
+class ChybajuciObjektVPripade : public ChybajuciObjekt, public ::testing::WithParamInterface<Pripad> {};
+
+TEST_P(ChybajuciObjektVPripade, TheTableShowsStaysIdleAndNamesEachMissingObjectOnce) {
+    const Pripad& p = GetParam();
+    SCOPED_TRACE(p.bez.front());
+    stavHry& s = pripravStav(osoby({"Jana", "Peter"}));
+    s.logAutomatu = "x\r\n";
+    orezanaScena(p.bez);
+    engine::LogCapture log;
+    otvor();
+
+    EXPECT_EQ(log.errorCount(), static_cast<int>(p.mena.size()));
+    bool potrebaUvedena = false;
+    for (const std::string& m : p.mena) {
+        EXPECT_EQ(riadkySMenom(log, m), 1) << m;
+    }
+    for (const auto& l : log.lines()) {
+        potrebaUvedena = potrebaUvedena || l.text.find(p.potreba) != std::string::npos;
+    }
+    EXPECT_TRUE(potrebaUvedena) << p.potreba;
+    EXPECT_FALSE(ctrl->enabled());
+    EXPECT_EQ(ctrl->allK, nullptr);
+
+    // Nothing answers: the throw button, a die, the ears, the back key, and the frames go on.
+    const engine::Vec3 kde = runner().find("kocka1")->transform().position();
+    klikni("tlHod");
+    klikni("kocka1");
+    klikni("UchoLogu");
+    runner().pressKey(engine::Key::Escape);
+    runner().frames(30);
+    EXPECT_EQ(runner().find("kocka1")->transform().position(), kde);
+    EXPECT_FALSE(ctrl->panelLoguIsOpen);
+    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia);
+    EXPECT_EQ(s.hraci.aktualHrac, 0);
+    EXPECT_EQ(s.hraci.getHrac(0).pocHodov, 0);
+    EXPECT_EQ(log.errorCount(), static_cast<int>(p.mena.size())) << "idle, and quietly so";
+
+    // The quit leaves the game state and the save file alone: the table has not set the game up.
+    runner().app().quit();
+    runner().app().frame();
+    EXPECT_EQ(s.logAutomatu, "x\r\n");
+    EXPECT_FALSE(fs::exists(priecinok / "stavhry18.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pripady, ChybajuciObjektVPripade,
+                         ::testing::Values(Pripad{{"kocka3"}, {"kocka3"}, "Die"},
+                                           Pripad{{"kocka3/RigidBody"}, {"kocka3"}, "RigidBody"},
+                                           Pripad{{"txtHod"}, {"txtHod"}, "Label"},
+                                           Pripad{{"txtMaloStaci", "kocka6", "tlDalsi"},
+                                                  {"txtMaloStaci", "kocka6", "tlDalsi"},
+                                                  "Button"}));
 
 TEST_F(ChybajuciObjekt, ATableSceneWithoutItsControllerDoesNotLoad) {
     pripravStav(osoby({"Jana"}));
@@ -128,7 +133,7 @@ TEST_F(ChybajuciObjekt, ATableSceneWithoutItsControllerDoesNotLoad) {
 }
 
 TEST_F(ChybajuciObjekt, WithoutAGameStateTheTableLogsOneErrorAndStaysIdle) {
-    nastavenia::varStavHry.reset();
+    nastavenia::varStavHry().reset();
     engine::LogCapture log;
     otvor();
     EXPECT_EQ(log.errorCount(), 1);
@@ -136,7 +141,7 @@ TEST_F(ChybajuciObjekt, WithoutAGameStateTheTableLogsOneErrorAndStaysIdle) {
     klikni("tlHod");
     runner().app().quit();
     runner().app().frame();
-    EXPECT_EQ(nastavenia::varStavHry, nullptr);
+    EXPECT_EQ(nastavenia::varStavHry(), nullptr);
     EXPECT_FALSE(fs::exists(priecinok / "stavhry18.dat"));
 }
 

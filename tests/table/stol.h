@@ -17,6 +17,7 @@
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -45,8 +46,8 @@ protected:
     // A game state with `hraci` (points and statistics as given) and the options below; the table is not
     // open yet.
     stavHry& pripravStav(const std::vector<Hrac>& hraci) {
-        nastavenia::varStavHry = std::make_unique<stavHry>();
-        stavHry& s = *nastavenia::varStavHry;
+        nastavenia::varStavHry() = std::make_unique<stavHry>();
+        stavHry& s = *nastavenia::varStavHry();
         for (const Hrac& h : hraci) {
             s.hraci.pridajHraca(h.meno, h.typHraca);
             s.hraci.getHrac(s.hraci.pocHracov - 1) = h;
@@ -78,11 +79,13 @@ protected:
     }
 
     void SetUp() override {
+        // A case of a parameterised test is named "Test/N": one folder, not one in another.
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');
         priecinok = std::filesystem::temp_directory_path() /
-                    ("tambrel-stol-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                    ("tambrel-stol-" + std::to_string(::getpid()) + "-" + test);
         std::filesystem::create_directories(priecinok);
-        nastavenia::priecinokDat = priecinok;
+        nastavenia::priecinokDat() = priecinok;
         engine::setAudioBackend(&zvuky);
 #ifdef TAMBREL_TABLE_FIXTURES
         // The fixtures add an empty "hlMenu", so that leaving the table can be seen.
@@ -94,10 +97,7 @@ protected:
     void TearDown() override {
         beh.reset();
         engine::setAudioBackend(nullptr);
-        engine::time().timeScale = 1; // the curtain pauses the whole run
         engine::Resources::setRoots({});
-        nastavenia::varStavHry.reset();
-        nastavenia::priecinokDat.clear();
         std::error_code ec;
         std::filesystem::remove_all(priecinok, ec);
     }
@@ -106,7 +106,7 @@ protected:
         return *beh;
     }
     stavHry& stav() {
-        return *nastavenia::varStavHry;
+        return *nastavenia::varStavHry();
     }
     Dieces& kocky() {
         return *ctrl->allK;
@@ -146,6 +146,7 @@ protected:
         return n;
     }
 
+    BehHry behHry; // every test is a run of its own
     std::filesystem::path priecinok;
     engine::RecordingAudioBackend zvuky;
     std::unique_ptr<engine::Runner> beh;

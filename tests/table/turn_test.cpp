@@ -363,7 +363,7 @@ TEST_F(Hra, ThrownAndKeptDiceInTheLog) {
     vyber({0, 2});
     hod({0, 1, 5, 4, 3, 0}); // dice 0 and 2 set aside
     kocka(3).ustalenaHodnotaKocky = 4;
-    nastavenia::varStavHry->logAutomatu.clear();
+    nastavenia::varStavHry()->logAutomatu.clear();
     ctrl->hodeneKockyDoLogu();
     EXPECT_EQ(stav().logAutomatu, s("LogHodene") + ". 2 . 5 4 1 \r\n");
     vyber({1, 5});
@@ -512,7 +512,7 @@ TEST_F(Hra, LeavingAfterAZeroThrowLeavesTheNextTurnToTheReturn) {
         EXPECT_EQ(stav().logAutomatu.find("-->Stroj"), std::string::npos) << stav().logAutomatu;
 
         // The next start: the saved game, continued.
-        nastavenia::varStavHry.reset();
+        nastavenia::varStavHry().reset();
         nastavenia::nacitajStavHry();
         ASSERT_EQ(stav().hraci.aktualHrac, 1);
         EXPECT_EQ(stav().hraci.getHrac(1).pocHodov, 0);

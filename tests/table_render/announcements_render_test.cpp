@@ -37,8 +37,8 @@ bool nasa(const engine::Label* l) {
 }
 
 TEST_F(OznamyNaObrazovke, EveryAnnouncementFitsItsPlaceAtEverySizeAndCoversNoTextOrButton) {
-    nastavenia::varStavHry = std::make_unique<stavHry>();
-    stavHry& s = *nastavenia::varStavHry;
+    nastavenia::varStavHry() = std::make_unique<stavHry>();
+    stavHry& s = *nastavenia::varStavHry();
     s.prehravatZvuky = false;
     s.indexJazyka = 3; // German: the longest texts
     s.hraci.pridajHraca("Maximiliánová Alžbeta", TextSkript::CLOVEK);

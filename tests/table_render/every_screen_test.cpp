@@ -95,8 +95,8 @@ protected:
 
     // The state of a long game of ten players with long names and big figures.
     static void hra(int jazyk) {
-        nastavenia::varStavHry = std::make_unique<stavHry>();
-        stavHry& s = *nastavenia::varStavHry;
+        nastavenia::varStavHry() = std::make_unique<stavHry>();
+        stavHry& s = *nastavenia::varStavHry();
         s.indexJazyka = jazyk;
         s.prehravatZvuky = false;
         const char* mena[] = {"Maximiliánová Alžbeta",

@@ -155,10 +155,10 @@ void skontroluj(engine::Runner& r, TextSkript& ctrl, engine::Vec2 obr) {
 }
 
 TEST_F(Rozlozenie, PanelsFollowTheScreenThroughResizesOpenOrClosed) {
-    nastavenia::varStavHry = std::make_unique<stavHry>();
-    nastavenia::varStavHry->prehravatZvuky = false;
-    nastavenia::varStavHry->hraci.pridajHraca("Maximiliánová Alžbeta", TextSkript::CLOVEK);
-    nastavenia::varStavHry->hraci.pridajHraca("Bo", TextSkript::CLOVEK);
+    nastavenia::varStavHry() = std::make_unique<stavHry>();
+    nastavenia::varStavHry()->prehravatZvuky = false;
+    nastavenia::varStavHry()->hraci.pridajHraca("Maximiliánová Alžbeta", TextSkript::CLOVEK);
+    nastavenia::varStavHry()->hraci.pridajHraca("Bo", TextSkript::CLOVEK);
 
     engine::WindowDriverOptions o = table_render::offscreenOptions({1280, 720});
     o.offscreenRoom = {1920, 1080};

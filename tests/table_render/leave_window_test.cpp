@@ -59,11 +59,11 @@ TEST_F(OknoOdchodu, TheQuestionStaysInsideItsLabelAndAboveTheButtonsInEveryLangu
             SCOPED_TRACE(std::to_string(static_cast<int>(obrazovka.x)) + "x" +
                          std::to_string(static_cast<int>(obrazovka.y)) + ", language " +
                          std::to_string(jazyk));
-            nastavenia::varStavHry = std::make_unique<stavHry>();
-            nastavenia::varStavHry->indexJazyka = jazyk;
-            nastavenia::varStavHry->prehravatZvuky = false;
-            nastavenia::varStavHry->hraci.pridajHraca("Ana", TextSkript::CLOVEK);
-            nastavenia::varStavHry->hraci.pridajHraca("Bo", TextSkript::CLOVEK);
+            nastavenia::varStavHry() = std::make_unique<stavHry>();
+            nastavenia::varStavHry()->indexJazyka = jazyk;
+            nastavenia::varStavHry()->prehravatZvuky = false;
+            nastavenia::varStavHry()->hraci.pridajHraca("Ana", TextSkript::CLOVEK);
+            nastavenia::varStavHry()->hraci.pridajHraca("Bo", TextSkript::CLOVEK);
 
             engine::WindowDriverOptions o = table_render::offscreenOptions(obrazovka);
             auto driver = engine::WindowDriver::create(o);

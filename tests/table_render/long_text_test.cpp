@@ -20,10 +20,10 @@ class DlheMena : public table_render::OffscreenTable {};
 
 // What the table's labels showed with the first player named `meno`, the players panel open.
 std::vector<engine::DrawnLabel> nakresli(const std::string& meno) {
-    nastavenia::varStavHry = std::make_unique<stavHry>();
-    nastavenia::varStavHry->prehravatZvuky = false;
-    nastavenia::varStavHry->hraci.pridajHraca(meno, TextSkript::CLOVEK);
-    nastavenia::varStavHry->hraci.pridajHraca("Bo " + meno, TextSkript::CLOVEK);
+    nastavenia::varStavHry() = std::make_unique<stavHry>();
+    nastavenia::varStavHry()->prehravatZvuky = false;
+    nastavenia::varStavHry()->hraci.pridajHraca(meno, TextSkript::CLOVEK);
+    nastavenia::varStavHry()->hraci.pridajHraca("Bo " + meno, TextSkript::CLOVEK);
     auto driver = engine::WindowDriver::create(table_render::offscreenOptions({1280, 720}));
     EXPECT_TRUE(driver);
     if (!driver) {

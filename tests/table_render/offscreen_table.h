@@ -22,16 +22,14 @@ protected:
             ("tambrel-" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
              "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(priecinok);
-        nastavenia::priecinokDat = priecinok;
+        nastavenia::priecinokDat() = priecinok;
         engine::ensurePhysics();
     }
     void TearDown() override {
-        engine::time().timeScale = 1; // the curtain pauses the whole run
-        nastavenia::varStavHry.reset();
-        nastavenia::priecinokDat.clear();
         std::error_code ec;
         std::filesystem::remove_all(priecinok, ec);
     }
+    BehHry beh; // every test is a run of its own
     std::filesystem::path priecinok;
 };
 

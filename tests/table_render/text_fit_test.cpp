@@ -355,8 +355,8 @@ TEST_F(TextyStola, EveryScreenInEveryLanguageKeepsItsTextsInsideTheirRectanglesA
     d->setDrawing(false);
     for (int jazyk = 0; jazyk < 4; ++jazyk) {
         SCOPED_TRACE("language " + std::to_string(jazyk));
-        nastavenia::varStavHry = std::make_unique<stavHry>();
-        stavHry& st = *nastavenia::varStavHry;
+        nastavenia::varStavHry() = std::make_unique<stavHry>();
+        stavHry& st = *nastavenia::varStavHry();
         st.indexJazyka = jazyk;
         st.prehravatZvuky = false;
         for (const char* m : {"Maximiliánová Alžbeta", "Bo", "Ľudmila Šťastná-Nováková", "Cyd"}) {

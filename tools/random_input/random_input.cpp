@@ -90,7 +90,8 @@ public:
                 if (!step()) {
                     break; // a restart
                 }
-                if (!namesValid(*nastavenia::varStavHry, "in memory after command " + std::to_string(done))) {
+                if (!namesValid(*nastavenia::varStavHry(),
+                                "in memory after command " + std::to_string(done))) {
                     return 1;
                 }
             }
@@ -110,7 +111,7 @@ private:
     bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
 
     void start() {
-        nastavenia::varStavHry.reset();
+        nastavenia::varStavHry().reset();
         runner_ = std::make_unique<engine::Runner>(1.0f / 50, engine::Vec2{1280, 720});
         (void)runner_->loadScene("hlMenu");
         runner_->frames(1);
@@ -123,7 +124,7 @@ private:
             runner_->app().frame();
         }
         runner_.reset();
-        nastavenia::varStavHry.reset();
+        nastavenia::varStavHry().reset();
         const fs::path save = folder_ / model::saveFileName;
         model::ReadResult read = model::readStateFile(save);
         if (!read.state) {
@@ -217,8 +218,8 @@ private:
             r.frames(1);
         } else if (pick < 98) {
             // The `state` command of scripts.
-            if (nastavenia::varStavHry) {
-                (void)tool::stateToJson(*nastavenia::varStavHry);
+            if (nastavenia::varStavHry()) {
+                (void)tool::stateToJson(*nastavenia::varStavHry());
             }
         } else {
             return false;
@@ -278,7 +279,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     engine::platform::setDataFolder(folder);
-    nastavenia::priecinokDat = folder;
+    nastavenia::priecinokDat() = folder;
     // The game's own log lines (a scene switched to the table with nobody to play, and so on) are part of
     // the play; they go to the folder's log, not to the tool's output.
     engine::openLogFile(engine::platform::dataPath("tambrel.log"));

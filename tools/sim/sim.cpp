@@ -21,7 +21,6 @@
 #include <cmath>
 #include <ctime>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -160,9 +159,9 @@ engine::Result<Hra> Simulacia::hraj() {
     }
 
     // The state as the player set-up leaves it, in a run that never saves.
-    nastavenia::priecinokDat.clear();
-    nastavenia::varStavHry = std::make_unique<stavHry>();
-    stavHry& s = *nastavenia::varStavHry;
+    nastavenia::priecinokDat().clear();
+    nastavenia::varStavHry() = std::make_unique<stavHry>();
+    stavHry& s = *nastavenia::varStavHry();
     s.bodovaHranica = n_.hranica;
     s.povolenyBankrot = n_.bankrot;
     s.rychlostAutomatuSec = n_.rychlost;
@@ -183,10 +182,11 @@ engine::Result<Hra> Simulacia::hraj() {
     }
     engine::GameObject* o = runner.app().scene() ? runner.app().scene()->findAny("ovladanie") : nullptr;
     TextSkript* ctrl = o ? o->getComponent<TextSkript>() : nullptr;
-    if (!ctrl || !ctrl->allK) {
+    if (!ctrl || !PohladNaStol(*ctrl).kocky()) {
         return engine::Error{"the table scene has no controller with its dice"};
     }
-    Dieces& kocky = *ctrl->allK;
+    const PohladNaStol stol(*ctrl);
+    Dieces& kocky = *stol.kocky();
     for (Die* d : kocky.k) {
         if (!d || !telo(*d)) {
             return engine::Error{"the table scene lacks one of its six dice"};
@@ -228,9 +228,7 @@ engine::Result<Hra> Simulacia::hraj() {
         }
         // The advertising cadence lowers the pause curtain at every 3000 points and leaves it to the
         // player to lift; nobody watches a simulated game, so it is lifted at once, as a tap would.
-        if (ctrl->clona && ctrl->clona->activeSelf()) {
-            ctrl->pauza();
-        }
+        stol.zdvihniClonu();
         const double teraz = engine::time().time;
 
         if (long long h = hodov(); h != hody) {
@@ -305,18 +303,9 @@ engine::Result<Hra> Simulacia::hraj() {
     if (auto t = runner.labelText("txtLog")) {
         hra.log = *t;
     }
-    // The results panel's ranking: arrayHraci as vyhodnotenie sorted it, equal points sharing a rank.
-    int poradie = 0;
-    long long predosle = std::numeric_limits<long long>::min();
-    for (const Hrac* h : ctrl->arrayHraci) {
-        if (!h) {
-            continue;
-        }
-        if (h->body != predosle) {
-            ++poradie;
-        }
-        predosle = h->body;
-        hra.results.push_back({poradie, h->meno, h->body});
+    // The results panel's own ranking.
+    for (const TextSkript::Miesto& m : stol.poradie()) {
+        hra.results.push_back({m.poradie, m.hrac->meno, m.hrac->body});
     }
     for (int i = 0; i < pocet; ++i) {
         hra.players.push_back(s.hraci.getHrac(i));

@@ -178,13 +178,13 @@ int run(const tool::Args& args) {
     }
 
     // Two persons at a table that never saves (no data folder) and stays silent.
-    nastavenia::priecinokDat.clear();
-    nastavenia::varStavHry = std::make_unique<stavHry>();
-    nastavenia::varStavHry->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
-    nastavenia::varStavHry->hraci.pridajHraca("Hráč 2", TextSkript::CLOVEK);
-    nastavenia::varStavHry->prehravatZvuky = false;
-    nastavenia::varStavHry->povolenyBankrot = false;
-    nastavenia::varStavHry->bodovaHranica = 100000;
+    nastavenia::priecinokDat().clear();
+    nastavenia::varStavHry() = std::make_unique<stavHry>();
+    nastavenia::varStavHry()->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
+    nastavenia::varStavHry()->hraci.pridajHraca("Hráč 2", TextSkript::CLOVEK);
+    nastavenia::varStavHry()->prehravatZvuky = false;
+    nastavenia::varStavHry()->povolenyBankrot = false;
+    nastavenia::varStavHry()->bodovaHranica = 100000;
 
     Die::nastavNahodu(static_cast<unsigned>(o.seed ^ (o.seed >> 32)));
     std::mt19937_64 nahoda(o.seed);

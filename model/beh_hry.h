@@ -1,0 +1,42 @@
+#pragma once
+// What the game keeps for a whole run rather than for one scene: the game state and where it is saved,
+// whether saving it is blocked, the signed-in player's two leaderboard totals and the achievement counters
+// that run across games. One owner holds it all, so that a new run (the program's, a test's, a tool's)
+// starts from a fresh owner instead of from pieces reset by hand.
+//
+// The program holds one for its whole run. Owners nest: the one made last is the current one until it is
+// destroyed, and without any the process has its own. Main thread only, as every game code.
+
+#include "model/stav_hry.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+class BehHry {
+public:
+    BehHry();
+    ~BehHry();
+    BehHry(const BehHry&) = delete;
+    BehHry& operator=(const BehHry&) = delete;
+
+    // The owner of the run that is going on.
+    static BehHry& aktualny();
+
+    // The one game state, shared by every scene; null until the main menu has loaded or created it.
+    std::unique_ptr<stavHry> varStavHry;
+    // The persistent data folder that holds the save file; empty in a run that never saves.
+    std::filesystem::path priecinokDat;
+    // Set when the save file exists but could not be read: saving would write the defaults over it.
+    bool ulozenieZablokovane = false;
+    // The signed-in player's running points total and won games, loaded at sign-in.
+    std::int64_t totalScore = 0;
+    std::int32_t totalVictories = 0;
+    // Achievement counters across the games of the run.
+    int pocVyhierZaSebou = 0;
+    int pocPostupiekVjednejHre = 0;
+    int poc3x2vJednejHre = 0;
+
+private:
+    BehHry* predosly_ = nullptr;
+};
