@@ -128,8 +128,6 @@ public:
     static int poc3x2vJednejHre;
     // Throws of all six dice again in the current turn; cleared at every pass.
     int pocHodovVsetkymiZaSebou = 0;
-    // When true the end-of-game reports run without a signed-in user; nothing changes it.
-    bool testovanie = false;
     Reklama bannerView{};
     Reklama interstitial{};
     // The banner is meant to be visible during the current turn.
@@ -363,7 +361,4 @@ private:
     // Moves the players list's highlight to the current player's row.
     void zvyrazniHraca();
     std::string dodatokZaklad_, dodatokText_;
-
-    // --- T1 additions ---
-    // --- T3 additions ---
 };
