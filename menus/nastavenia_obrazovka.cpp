@@ -104,7 +104,9 @@ void nastavenia::start() {
         dropdown->setValueWithoutNotify(jazyk);
     }
     if (auto* body = ovladac<engine::Slider>("SliderBodovaHranica")) {
-        body->setValueWithoutNotify(s.bodovaHranica < bezHranice ? static_cast<float>(s.bodovaHranica / 1000)
+        // The slider moves in whole thousands.
+        const int tisice = s.bodovaHranica / 1000;
+        body->setValueWithoutNotify(s.bodovaHranica < bezHranice ? static_cast<float>(tisice)
                                                                  : body->maxValue());
         setBodovuHranicu();
     }

@@ -82,7 +82,7 @@ void TextSkript::uspechyNaKonciHry() {
     }
     const stavHry& s = *nastavenia::varStavHry();
     const jHraci& hraci = s.hraci;
-    if (!testovanie && !sluzby().isAuthenticated()) {
+    if (!sluzby().isAuthenticated()) {
         return;
     }
     if (hraci.mojIndex < 0 || hraci.mojIndex >= hraci.pocHracov) {

@@ -116,8 +116,6 @@ public:
     static int& poc3x2vJednejHre();
     // Throws of all six dice again in the current turn; cleared at every pass.
     int pocHodovVsetkymiZaSebou = 0;
-    // When true the end-of-game reports run without a signed-in user; nothing changes it.
-    bool testovanie = false;
     Reklama bannerView{};
     Reklama interstitial{};
     // The banner is meant to be visible during the current turn.
@@ -380,9 +378,6 @@ private:
     // Moves the players list's highlight to the current player's row.
     void zvyrazniHraca();
     std::string dodatokZaklad_, dodatokText_;
-
-    // --- T1 additions ---
-    // --- T3 additions ---
 };
 
 // What a program that plays the table by itself (the sim) sees of it and does to it, and nothing more: the

@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
                 sim::Nastavenia n;
                 n.mena = {"A", "B"};
                 n.hranica = hranica;
-                n.seed = static_cast<std::uint64_t>(prva + g);
+                // Added as 64-bit numbers: a first seed near the top of int must not overflow.
+                n.seed = static_cast<std::uint64_t>(prva) + static_cast<std::uint64_t>(g);
                 sim::Simulacia sim(n);
                 engine::Result<sim::Hra> h = sim.hraj();
                 if (h) {

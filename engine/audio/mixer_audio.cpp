@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -88,7 +89,8 @@ int MixerAudio::loadClip(const std::string& path) {
 int MixerAudio::play(int clip, float volume, bool loop) {
     if (!impl_->open || clip <= 0 || clip >= static_cast<int>(impl_->clips.size())) return -1;
     int channel = Mix_PlayChannel(-1, impl_->clips[static_cast<std::size_t>(clip)], loop ? -1 : 0);
-    if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+    const int level = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (channel >= 0) Mix_Volume(channel, level);
     return channel;
 }
 

@@ -90,7 +90,9 @@ MeshData makeDieMesh(float radius, int segments) {
     MeshData m;
     auto grid = radius > 0 ? edgeGrid(radius, segments) : std::vector<float>{-0.5f, 0.5f};
     for (int value = 1; value <= 6; ++value) {
-        Vec2 uv0{static_cast<float>((value - 1) % 3) / 3.0f, static_cast<float>((value - 1) / 3) / 2.0f};
+        // The faces sit in the texture in two rows of three.
+        const int column = (value - 1) % 3, row = (value - 1) / 3;
+        Vec2 uv0{static_cast<float>(column) / 3.0f, static_cast<float>(row) / 2.0f};
         addGridFace(m, dieFaceDirection(value), grid, radius, uv0, {1.0f / 3.0f, 0.5f});
     }
     return m;

@@ -443,6 +443,8 @@ struct Hash {
         }
     }
     template <class T> void value(const T& v) { bytes(&v, sizeof v); }
+    // Which object it is, as its address: another object in the same place is another picture.
+    void address(const void* p) { value(reinterpret_cast<std::uintptr_t>(p)); }
     void text(const std::string& s) {
         bytes(s.data(), s.size());
         value(s.size());
@@ -452,7 +454,7 @@ struct Hash {
 void signature(Hash& h, GameObject& o) {
     if (!o.activeSelf())
         return;
-    h.value(&o);
+    h.address(&o);
     if (RectTransform* rt = o.rectTransform()) {
         Rect r = rt->screenRect();
         h.value(r);

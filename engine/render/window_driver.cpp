@@ -79,6 +79,8 @@ struct Hash {
             h *= 1099511628211ull;
         }
     }
+    // Which object it is, as its address: another scene with the same contents is another picture.
+    void address(const void* p) { value(reinterpret_cast<std::uintptr_t>(p)); }
     void text(const std::string& s) {
         for (char c : s)
             value(c);
@@ -221,7 +223,7 @@ struct WindowDriver::Impl {
         h.value(window->height());
         h.value(engine::qualityLevel());
         if (Scene* scene = app.scene()) {
-            h.value(scene);
+            h.address(scene);
             for (GameObject* o : scene->objects()) {
                 if (!o->activeInHierarchy() || o->rectTransform())
                     continue;

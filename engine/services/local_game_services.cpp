@@ -389,8 +389,9 @@ void LocalGameServices::drawAchievements(float s, float w, float h) {
             for (std::size_t i = 0; i < n; ++i) {
                 const AchievementDef& a = catalogue_.achievements[i];
                 const Progress p = achievement(a.id).value_or(Progress{});
-                const float x = 20 * s + static_cast<float>(i / perColumn) * column;
-                const float y = top + static_cast<float>(i % perColumn) * line;
+                const std::size_t across = i / perColumn, down = i % perColumn;
+                const float x = 20 * s + static_cast<float>(across) * column;
+                const float y = top + static_cast<float>(down) * line;
                 std::string state = p.unlocked ? text("unlocked", "unlocked")
                                     : a.totalSteps > 0
                                         ? std::to_string(p.steps) + " / " + std::to_string(a.totalSteps)

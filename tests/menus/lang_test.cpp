@@ -3,6 +3,9 @@
 #include "menus/lang.h"
 #include "menus/nastavenia.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -283,26 +286,113 @@ TEST(LangTest, CheckNamesEveryFault) {
 
 namespace {
 
-// The first 74 keys keep their texts in every language: a fingerprint of every (language, key, text) of
-// them, taken when the added keys came in. A change of one of those texts must be deliberate, with this
-// figure updated beside it.
-TEST(LangTest, TheFirst74KeysKeepTheirTexts) {
-    std::uint64_t h = 14695981039346656037ull; // FNV-1a over language, key and text, each ended by a zero
-    auto mix = [&h](std::string_view s) {
-        for (char c : s) {
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        }
-        h = (h ^ 0u) * 1099511628211ull;
-    };
-    for (const std::string& jazyk : jazyky) {
-        Lang lang(jazyk);
-        for (std::string_view key : Lang::keys()) {
-            mix(jazyk);
-            mix(key);
-            mix(lang.getString(std::string(key)));
+// One line of the golden file: the key and its text in quotes, with backslash escapes for what would break
+// the line or hide at its end.
+std::string goldenLine(std::string_view key, const std::string* text) {
+    if (text == nullptr) {
+        return std::string(key) + " is missing";
+    }
+    std::string line = std::string(key) + " = \"";
+    for (char c : *text) {
+        switch (c) {
+        case '\\':
+            line += "\\\\";
+            break;
+        case '"':
+            line += "\\\"";
+            break;
+        case '\n':
+            line += "\\n";
+            break;
+        case '\r':
+            line += "\\r";
+            break;
+        case '\t':
+            line += "\\t";
+            break;
+        default:
+            line += c;
         }
     }
-    EXPECT_EQ(h, 17353482038746177563ull) << h;
+    return line + "\"";
+}
+
+// The texts of every key in every language, as the game loads them from the shipped resource.
+std::vector<std::string> currentTexts() {
+    std::vector<std::string_view> keys(Lang::keys().begin(), Lang::keys().end());
+    keys.insert(keys.end(), Lang::addedKeys().begin(), Lang::addedKeys().end());
+    std::vector<std::string> lines;
+    for (const std::string& jazyk : jazyky) {
+        Lang lang(jazyk);
+        lines.push_back("[" + jazyk + "]");
+        for (std::string_view key : keys) {
+            auto it = lang.Strings.find(std::string(key));
+            lines.push_back(goldenLine(key, it == lang.Strings.end() ? nullptr : &it->second));
+        }
+    }
+    return lines;
+}
+
+// The lines that differ between `expected` and `actual`, after a longest common subsequence: "-" for a line
+// only the golden file has (with its line number there), "+" for one only the resource gives, each after
+// the language it is in.
+std::string lineDiff(const std::vector<std::string>& expected, const std::vector<std::string>& actual,
+                     const std::vector<std::size_t>& fileLines) {
+    const std::size_t n = expected.size(), m = actual.size();
+    std::vector<std::vector<std::uint16_t>> common(n + 1, std::vector<std::uint16_t>(m + 1, 0));
+    for (std::size_t i = n; i-- > 0;) {
+        for (std::size_t j = m; j-- > 0;) {
+            common[i][j] = expected[i] == actual[j] ? common[i + 1][j + 1] + 1
+                                                    : std::max(common[i + 1][j], common[i][j + 1]);
+        }
+    }
+    std::string out, language;
+    std::size_t i = 0, j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && expected[i] == actual[j]) {
+            language = expected[i][0] == '[' ? expected[i] + " " : language;
+            ++i, ++j;
+        } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
+            out += "- line " + std::to_string(fileLines[i]) + ": " + language + expected[i] + "\n";
+            ++i;
+        } else {
+            out += "+ " + language + actual[j++] + "\n";
+        }
+    }
+    return out;
+}
+
+// Every key's text in every language stays as the golden file tests/menus/golden/lang_texts.txt has it: a
+// change of a text must be deliberate, and shows here as the lines that changed. After a deliberate change
+// the file is written again by running this test with TAMBREL_UPDATE_GOLDEN=1 in the environment.
+TEST(LangTest, EveryKeysTextsAreTheGoldenOnes) {
+    const std::vector<std::string> actual = currentTexts();
+    const char* golden = TAMBREL_LANG_GOLDEN;
+    if (const char* update = std::getenv("TAMBREL_UPDATE_GOLDEN"); update && *update && *update != '0') {
+        std::ofstream out(golden, std::ios::binary);
+        out << "# The texts of every language key, as the game loads them from resources/lang.xml. Written "
+               "by\n"
+               "# TAMBREL_UPDATE_GOLDEN=1 ctest --preset debug -R LangTest.EveryKeysTextsAreTheGoldenOnes\n";
+        for (const std::string& line : actual) {
+            out << line << "\n";
+        }
+        ASSERT_TRUE(out.flush()) << "cannot write " << golden;
+        GTEST_SKIP() << "wrote " << golden;
+    }
+    std::ifstream in(golden, std::ios::binary);
+    ASSERT_TRUE(in) << "cannot read " << golden;
+    std::vector<std::string> expected;
+    std::vector<std::size_t> fileLines;
+    std::size_t number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line[0] != '#') {
+            expected.push_back(line);
+            fileLines.push_back(number);
+        }
+    }
+    EXPECT_TRUE(expected == actual) << "the texts differ from " << golden << ":\n"
+                                    << lineDiff(expected, actual, fileLines);
 }
 
 } // namespace

@@ -185,37 +185,6 @@ TEST_F(Vysledky, LeaveWindowHasItsRectanglesFontsAndTintsAndNoCloses) {
     EXPECT_EQ(stav().logAutomatu, "");
 }
 
-TEST_F(Vysledky, YesInANormalTurnLeavesWithTheStopLineAndKeepsTheTurn) {
-    pripravStav({hrac("Ana", 0), hrac("Bo", 0)});
-    otvor();
-    runner().pressKey(engine::Key::Escape);
-    runner().frames(1);
-    klikni("Yes");
-    runner().frames(1);
-    EXPECT_EQ(runner().app().scene()->name(), "hlMenu");
-    EXPECT_EQ(stav().logAutomatu, "------- STOP -------\r\n");
-    EXPECT_EQ(stav().hraci.aktualHrac, 0) << "the dice were not passed";
-}
-
-TEST_F(Vysledky, YesRightAfterAZeroThrowPassesTheDiceFirst) {
-    pripravStav({hrac("Ana", 800), hrac("Bo", 0)}).povolenyBankrot = false;
-    otvor();
-    tambrel_test::DiceControl kocky(runner());
-    klikni("tlHod");
-    kocky.waitForGlides();
-    kocky.throwFaces({1, 1, 2, 2, 3, 5}); // 2 2 3 3 4 6: nothing scores
-    ASSERT_EQ(text("txtMaloStaci"), ctrl->hlaskaNic);
-
-    runner().pressKey(engine::Key::Escape);
-    runner().frames(1);
-    klikni("Yes");
-    runner().frames(1);
-    EXPECT_EQ(runner().app().scene()->name(), "hlMenu");
-    EXPECT_EQ(stav().hraci.aktualHrac, 1) << "the next player's turn waits for the return";
-    EXPECT_EQ(stav().hraci.getHrac(0).body, 800);
-    EXPECT_EQ(stav().hraci.getHrac(0).pocNulovychHodov, 1);
-}
-
 TEST_F(Vysledky, ABackKeyPressAnswersNoAndAHeldKeyDoesNotOpenTheWindowAgain) {
     pripravStav({hrac("Ana", 0), hrac("Bo", 0)});
     otvor();
@@ -229,45 +198,93 @@ TEST_F(Vysledky, ABackKeyPressAnswersNoAndAHeldKeyDoesNotOpenTheWindowAgain) {
     EXPECT_TRUE(ctrl->zobrazDialogUkoncenia) << "let go, the key opens it again";
 }
 
-TEST_F(Vysledky, AClickOnYesPressedAndReleasedWithinOneFrameLeaves) {
-    pripravStav({hrac("Ana", 0), hrac("Bo", 0)});
-    otvor();
-    runner().pressKey(engine::Key::Escape);
-    runner().frames(1);
-    auto ano = runner().tapPoint("Yes");
-    ASSERT_TRUE(ano);
-    // A mouse click quicker than a frame: the press and the release arrive together.
-    engine::Input& in = runner().app().input();
-    in.push(engine::InputEvent::pointerMove(*ano));
-    in.push(engine::InputEvent::pointerDown(*ano));
-    in.push(engine::InputEvent::pointerUp(*ano));
-    runner().frames(3);
-    EXPECT_EQ(runner().app().scene()->name(), "hlMenu");
-    EXPECT_EQ(stav().logAutomatu, "------- STOP -------\r\n");
+// Leaving the table, by "Yes" in the leave window or by quitting the application, in a normal turn and right
+// after a zero throw: where the run goes, the log's stop line and whose turn the save holds.
+struct Odchod {
+    const char* name;
+    int bodyAny;    // Ana's points; Bo has none
+    bool zeroThrow; // Ana throws nothing that scores, with bankruptcy off, and keeps her points
+    // "Yes" clicked, "Yes" pressed and released within one frame, or the application quit.
+    enum { Ano, RychleAno, Koniec } ako;
+    bool doMenu;           // the run is back at the main menu
+    const char* log;       // the whole log afterwards, when it is checked
+    int aktualHrac;        // -1: not checked
+    const char* preco;     // why the current player is the one
+    bool nulovyZapocitany; // Ana's zero throw is counted in her statistics
+};
+
+const Odchod odchody[] = {
+    {"YesInANormalTurnLeavesWithTheStopLineAndKeepsTheTurn", 0, false, Odchod::Ano, true,
+     "------- STOP -------\r\n", 0, "the dice were not passed", false},
+    {"YesRightAfterAZeroThrowPassesTheDiceFirst", 800, true, Odchod::Ano, true, nullptr, 1,
+     "the next player's turn waits for the return", true},
+    {"AClickOnYesPressedAndReleasedWithinOneFrameLeaves", 0, false, Odchod::RychleAno, true,
+     "------- STOP -------\r\n", -1, "", false},
+    {"QuittingRightAfterAZeroThrowPassesTheDiceBeforeTheSave", 800, true, Odchod::Koniec, false,
+     "------- STOP -------\r\n", 1, "the next start is Bo's turn", false},
+    {"QuittingInANormalTurnKeepsTheTurn", 800, false, Odchod::Koniec, false, nullptr, 0, "", false},
+};
+
+// The case's name stands for it in the test list.
+void PrintTo(const Odchod& o, std::ostream* os) {
+    *os << o.name;
 }
 
-TEST_F(Vysledky, QuittingRightAfterAZeroThrowPassesTheDiceBeforeTheSave) {
-    pripravStav({hrac("Ana", 800), hrac("Bo", 0)}).povolenyBankrot = false;
+class Odchody : public Vysledky, public testing::WithParamInterface<Odchod> {};
+
+TEST_P(Odchody, LeaveTheTable) {
+    const Odchod& o = GetParam();
+    stavHry& s = pripravStav({hrac("Ana", o.bodyAny), hrac("Bo", 0)});
+    if (o.zeroThrow) {
+        s.povolenyBankrot = false;
+    }
     otvor();
-    tambrel_test::DiceControl kocky(runner());
-    klikni("tlHod");
-    kocky.waitForGlides();
-    kocky.throwFaces({1, 1, 2, 2, 3, 5}); // nothing scores
-    ASSERT_EQ(text("txtMaloStaci"), ctrl->hlaskaNic);
-    runner().app().quit();
-    runner().frames(1);
-    EXPECT_EQ(stav().hraci.aktualHrac, 1) << "the next start is Bo's turn";
-    EXPECT_EQ(stav().hraci.getHrac(0).body, 800);
-    EXPECT_EQ(stav().logAutomatu, "------- STOP -------\r\n");
+    if (o.zeroThrow) {
+        tambrel_test::DiceControl kocky(runner());
+        klikni("tlHod");
+        kocky.waitForGlides();
+        kocky.throwFaces({1, 1, 2, 2, 3, 5}); // 2 2 3 3 4 6: nothing scores
+        ASSERT_EQ(text("txtMaloStaci"), ctrl->hlaskaNic);
+    }
+    if (o.ako == Odchod::Koniec) {
+        runner().app().quit();
+        runner().frames(1);
+    } else {
+        runner().pressKey(engine::Key::Escape);
+        runner().frames(1);
+        if (o.ako == Odchod::Ano) {
+            klikni("Yes");
+            runner().frames(1);
+        } else {
+            auto ano = runner().tapPoint("Yes");
+            ASSERT_TRUE(ano);
+            // A mouse click quicker than a frame: the press and the release arrive together.
+            engine::Input& in = runner().app().input();
+            in.push(engine::InputEvent::pointerMove(*ano));
+            in.push(engine::InputEvent::pointerDown(*ano));
+            in.push(engine::InputEvent::pointerUp(*ano));
+            runner().frames(3);
+        }
+    }
+    if (o.doMenu) {
+        EXPECT_EQ(runner().app().scene()->name(), "hlMenu");
+    }
+    if (o.log) {
+        EXPECT_EQ(stav().logAutomatu, o.log);
+    }
+    if (o.aktualHrac >= 0) {
+        EXPECT_EQ(stav().hraci.aktualHrac, o.aktualHrac) << o.preco;
+    }
+    if (o.zeroThrow) {
+        EXPECT_EQ(stav().hraci.getHrac(0).body, 800);
+    }
+    if (o.nulovyZapocitany) {
+        EXPECT_EQ(stav().hraci.getHrac(0).pocNulovychHodov, 1);
+    }
 }
 
-TEST_F(Vysledky, QuittingInANormalTurnKeepsTheTurn) {
-    pripravStav({hrac("Ana", 800), hrac("Bo", 0)});
-    otvor();
-    runner().app().quit();
-    runner().frames(1);
-    EXPECT_EQ(stav().hraci.aktualHrac, 0);
-}
+INSTANTIATE_TEST_SUITE_P(Vysledky, Odchody, testing::ValuesIn(odchody),
+                         [](const testing::TestParamInfo<Odchod>& info) { return info.param.name; });
 
 TEST_F(Vysledky, YesWhileACurtainIsUpLeavesWithTimeRunning) {
     pripravStav({hrac("Ana", 0)});
