@@ -25,9 +25,9 @@ public:
     static constexpr std::string_view resourceName = "lang";
     // The keys the screens look up; the resource holds each of them in every language.
     static const std::array<std::string_view, 74>& keys();
-    // Keys that came after those 74, for the dice check, the hints and what the table explains and
-    // announces; the resource holds them in every language as well.
-    static const std::array<std::string_view, 62>& addedKeys();
+    // Keys that came after those 74, for the dice check, the hints, what the table explains and announces
+    // the computer players' strength and the review; the resource holds them in every language as well.
+    static const std::array<std::string_view, 76>& addedKeys();
 
     // Key to text of the current language.
     std::unordered_map<std::string, std::string> Strings;

@@ -37,6 +37,10 @@ class GameObject;
 class Transform;
 } // namespace engine
 
+namespace optimum {
+enum class Strength; // dice/optimum/strengths.h
+} // namespace optimum
+
 class TextSkript : public engine::Component {
 public:
     // An advertising handle; id 0 is none (no banner created, no interstitial delivered).
@@ -366,4 +370,8 @@ private:
 
     // --- T1 additions ---
     // --- T3 additions ---
+
+    // The turn of a computer player stronger than the seed's: the seed's turn with other choices
+    // (computer_strengths.cpp).
+    engine::Sequence tahSily(optimum::Strength sila);
 };

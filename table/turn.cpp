@@ -15,6 +15,7 @@
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
 #include "table/announcements.h"
+#include "table/prehlad.h"
 #include "table/rada.h"
 #include "table/text_skript.h"
 
@@ -53,6 +54,7 @@ void nastavFyziku(Die& d, bool gravitacia, bool kinematicka) {
 
 void TextSkript::hodKockami() {
     Dieces& kocky = *allK;
+    prehlad::rozhodnutie(*this, true);
 
     prehrajZvuk(zvHore);
     povolenieDalsieho(false);
@@ -134,6 +136,7 @@ void TextSkript::dokoncHodKockami() {
             ++c[static_cast<std::size_t>(d->ustalenaHodnotaKocky)];
         }
     }
+    prehlad::poHode(*this, c, kocky.bodyAktualHodu);
 
     const bool nulovy = c[0] == 0 && c[4] == 0 && c[1] <= 2 && c[2] <= 2 && c[3] <= 2 && c[5] <= 2 &&
                         !kocky.suTriParyFX() && !kocky.suDveTrojice;
@@ -245,6 +248,7 @@ void TextSkript::odovzdajKocky(bool zacatTah) {
         return;
     }
     Dieces& kocky = *allK;
+    prehlad::rozhodnutie(*this, false);
 
     pocHodovVsetkymiZaSebou = 0;
     vyhodnotNiektoreUspechy();
@@ -264,6 +268,7 @@ void TextSkript::odovzdajKocky(bool zacatTah) {
         kadenciaReklamy(roster.getBody() + kocky.bodyAktualHodu);
     }
 
+    prehlad::koniecTahu(*this, kocky.bodyAktualHodu);
     Hrac& hrac = aktualny();
     if (kocky.bodyAktualHodu > hrac.getMaxPlatnyHod()) {
         hrac.setMaxPlatnyHod(kocky.bodyAktualHodu);
