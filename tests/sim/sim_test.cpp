@@ -2,8 +2,10 @@
 // ranked, every banked point can be traced through the log, the same seed plays the same game, and the
 // command refuses what it cannot play.
 
+#include "menus/nastavenia.h"
 #include "table/prehlad.h"
 #include "table/sila.h"
+#include "table/text_skript.h"
 #include "tools/sim/sim.h"
 
 #include <algorithm>
@@ -183,6 +185,47 @@ TEST(Sim, TheReviewRecordsEveryDecisionAtTheTable) {
     EXPECT_GT(p[1].givenAway, 0);
     sila::nastavPrePoradie({});
     prehlad::zabudni();
+}
+
+// The record is kept beside the save: read back in a later run while it matches the game, dropped for a new
+// game or a save that has seen more throws than the record, and a damaged file is set aside.
+TEST(Sim, TheReviewRecordIsKeptBesideTheSaveAndDroppedWhenItNoLongerMatches) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tambrel-review-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / prehlad::fileName;
+    { std::ofstream(file) << "{\"names\": 3"; }
+    nastavenia::priecinokDat = dir;
+    nastavenia::varStavHry = std::make_unique<stavHry>();
+    stavHry& s = *nastavenia::varStavHry;
+    s.hraci.pridajHraca("Ada", 0);
+    s.hraci.pridajHraca("Bob", 1);
+    TextSkript stol;
+    stol.allK = std::make_unique<Dieces>(nullptr, nullptr, nullptr);
+
+    prehlad::zabudni();
+    EXPECT_EQ(prehlad::zaznam().names, (std::vector<std::string>{"Ada", "Bob"})) << "a new record";
+    EXPECT_TRUE(std::filesystem::exists(dir / (std::string(prehlad::fileName) + ".bad")));
+
+    s.hraci.getHrac(0).pocHodov = 2;
+    prehlad::poHode(stol, {1, 0, 0, 0, 1, 0}, 0);
+    prehlad::koniecTahu(stol, 450);
+    prehlad::zabudni();
+    EXPECT_EQ(prehlad::zaznam().banked, (std::vector<int>{450, 0})) << "read back in a later run";
+    EXPECT_EQ(prehlad::citaj(file)->turns, (std::vector<int>{1, 0}));
+
+    s.hraci.getHrac(0).pocHodov = 0; // a new game
+    EXPECT_EQ(prehlad::zaznam().banked, (std::vector<int>{0, 0}));
+
+    prehlad::koniecTahu(stol, 500);
+    s.hraci.getHrac(1).pocHodov = 4; // a save that has seen throws the record has not
+    prehlad::zabudni();
+    EXPECT_EQ(prehlad::zaznam().banked, (std::vector<int>{0, 0}));
+
+    prehlad::zabudni();
+    nastavenia::priecinokDat.clear();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Sim, TheSameSeedPlaysTheSameGames) {
