@@ -11,13 +11,17 @@ namespace hints {
 
 namespace {
 
-// The file holds one member; anything far larger is not one.
+// The file holds a few members; anything far larger is not this file.
 constexpr std::uintmax_t maxFileSize = 4096;
+constexpr const char* strengthKey = "computer";
 
 struct Memory {
     bool loaded = false;
     std::filesystem::path folder;
     bool on = false;
+    optimum::Strength strength = optimum::Strength::seed;
+    // Everything the file holds, this version's entries and any other, written back as it was read.
+    nlohmann::json entries = nlohmann::json::object();
     // The file could not be read (a link, a pipe, a folder, no permission): it is left as it is, and this run
     // does not write over it.
     bool mustNotOverwrite = false;
@@ -29,7 +33,9 @@ Memory& memory() {
 }
 
 Memory read(const std::filesystem::path& folder) {
-    Memory m{true, folder, false, false};
+    Memory m;
+    m.loaded = true;
+    m.folder = folder;
     if (folder.empty()) {
         return m;
     }
@@ -48,11 +54,21 @@ Memory read(const std::filesystem::path& folder) {
     std::string problem = r.error;
     if (r.status == Status::Read) {
         nlohmann::json j = nlohmann::json::parse(r.bytes, nullptr, false);
-        if (!j.is_discarded() && j.is_object() && j.contains("hints") && j["hints"].is_boolean()) {
+        // The hints' entry says whether they are on; the computer players' entry, when there is one, is a
+        // name (one this version does not know is kept and read as the seed's player).
+        const bool sound = !j.is_discarded() && j.is_object() && j.contains("hints") &&
+                           j["hints"].is_boolean() &&
+                           (!j.contains(strengthKey) || j[strengthKey].is_string());
+        if (sound) {
             m.on = j["hints"].get<bool>();
+            if (j.contains(strengthKey)) {
+                m.strength = optimum::strengthFromName(j[strengthKey].get<std::string>())
+                                 .value_or(optimum::Strength::seed);
+            }
+            m.entries = std::move(j);
             return m;
         }
-        problem = file.string() + ": not {\"hints\": true or false}";
+        problem = file.string() + ": not {\"hints\": true or false} with the computer players' name";
     }
     // Damaged: kept aside for whoever wants to look at it, and never written over.
     const engine::platform::SetAside aside = engine::platform::setAside(file);
@@ -73,22 +89,16 @@ void failRun() {
     }
 }
 
-} // namespace
-
-bool on(const std::filesystem::path& folder) {
+Memory& loaded(const std::filesystem::path& folder) {
     Memory& m = memory();
     if (!m.loaded || m.folder != folder) {
         m = read(folder);
     }
-    return m.on;
+    return m;
 }
 
-void set(const std::filesystem::path& folder, bool value) {
-    Memory& m = memory();
-    if (!m.loaded || m.folder != folder) {
-        m = read(folder);
-    }
-    m.on = value;
+void write(Memory& m) {
+    const std::filesystem::path& folder = m.folder;
     if (folder.empty()) {
         return;
     }
@@ -98,11 +108,42 @@ void set(const std::filesystem::path& folder, bool value) {
         failRun();
         return;
     }
-    const std::string text = nlohmann::json{{"hints", value}}.dump() + "\n";
+    m.entries["hints"] = m.on;
+    const std::string text = m.entries.dump() + "\n";
     if (auto e = engine::platform::writeDataFile(folder / fileName, text)) {
         engine::logError("cannot write the hints setting " + (folder / fileName).string() + ": " + *e);
         failRun();
     }
+}
+
+} // namespace
+
+bool on(const std::filesystem::path& folder) {
+    return loaded(folder).on;
+}
+
+void set(const std::filesystem::path& folder, bool value) {
+    Memory& m = loaded(folder);
+    m.on = value;
+    write(m);
+}
+
+optimum::Strength strength(const std::filesystem::path& folder) {
+    return loaded(folder).strength;
+}
+
+void setStrength(const std::filesystem::path& folder, optimum::Strength value) {
+    Memory& m = loaded(folder);
+    if (m.strength == value) {
+        return;
+    }
+    m.strength = value;
+    if (value == optimum::Strength::seed) {
+        m.entries.erase(strengthKey);
+    } else {
+        m.entries[strengthKey] = optimum::nameOf(value);
+    }
+    write(m);
 }
 
 void forget() {

@@ -182,8 +182,8 @@ const std::array<std::string_view, 74>& Lang::keys() {
     return all;
 }
 
-const std::array<std::string_view, 62>& Lang::addedKeys() {
-    static const std::array<std::string_view, 62> all = {
+const std::array<std::string_view, 76>& Lang::addedKeys() {
+    static const std::array<std::string_view, 76> all = {
         // The dice check, opened from the statistics panel
         "tlKontrola", "KontrolaNadpis", "KontrolaTatoHra", "KontrolaVsetky", "KontrolaSteny",
         "KontrolaNulove", "KontrolaKocky", "KontrolaNamerane", "KontrolaPresne", "KontrolaOK",
@@ -207,7 +207,12 @@ const std::array<std::string_view, 62>& Lang::addedKeys() {
         "gsUspechy", "gsTabulky", "gsOdomknutych", "gsOdomknuty", "gsZamknuty", "gsZavri", "gsBezSkore",
         "gsSkore", "gsVitazstva",
         // The house ads of the table
-        "adPonuka", "adZiskaj", "adZavri", "adOkno", "adEdicia", "adPopis", "adKup"};
+        "adPonuka", "adZiskaj", "adZavri", "adOkno", "adEdicia", "adPopis", "adKup",
+        // The computer players' strength in the settings
+        "setSila", "silaSeed", "silaStrong", "silaExpert",
+        // The review of a finished game, opened from the results
+        "tlPrehlad", "PrehladNadpis", "PrehladDal", "PrehladNajlepsie", "PrehladNajdrahsie", "PrehladTah",
+        "PrehladHodil", "PrehladZapisal", "PrehladStastie", "PrehladZavri"};
     return all;
 }
 

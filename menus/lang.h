@@ -26,8 +26,9 @@ public:
     // The keys the screens look up; the resource holds each of them in every language.
     static const std::array<std::string_view, 74>& keys();
     // The keys of the dice check, the hints, what the table explains and announces, the achievements and
-    // leaderboards screens and the house ads; the resource holds them in every language as well.
-    static const std::array<std::string_view, 62>& addedKeys();
+    // leaderboards screens, the house ads, the computer players' strength and the review; the resource holds
+    // them in every language as well.
+    static const std::array<std::string_view, 76>& addedKeys();
 
     // Key to text of the current language.
     std::unordered_map<std::string, std::string> Strings;

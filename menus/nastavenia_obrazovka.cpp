@@ -29,7 +29,12 @@ constexpr Popis popisy[] = {
     {"TextLista", "setLista"}, {"TextJazyk", "setJazyk"},       {"TextBody", "setBody"},
     {"TextZvuky", "setZvuky"}, {"TextRychlost", "setRychlost"}, {"TextBankrot", "setBankrot"},
     {"TextPomTxt", "PomTxt"},  {"TextKvalita", "setGrafika"},   {"TextRady", "setRady"},
+    {"TextSila", "setSila"},
 };
+// The computer players' strengths in the order of their dropdown.
+constexpr const char* silaKluce[] = {"silaSeed", "silaStrong", "silaExpert"};
+constexpr optimum::Strength sily[] = {optimum::Strength::seed, optimum::Strength::strong,
+                                      optimum::Strength::expert};
 
 template <class T> T* ovladac(const char* meno) {
     engine::GameObject* o = menu::najdi(scena, meno);
@@ -129,6 +134,17 @@ void nastavenia::start() {
     if (auto* t = ovladac<engine::Toggle>("ToggleRady")) {
         t->setIsOnWithoutNotify(hints::on(priecinokDat()));
     }
+    if (auto* d = ovladac<engine::Dropdown>("DropdownSila")) {
+        const optimum::Strength zvolena = hints::strength(priecinokDat);
+        d->clearOptions();
+        d->addOptions(
+            {LMan.getString(silaKluce[0]), LMan.getString(silaKluce[1]), LMan.getString(silaKluce[2])});
+        for (int i = 0; i < 3; ++i) {
+            if (sily[i] == zvolena) {
+                d->setValueWithoutNotify(i);
+            }
+        }
+    }
     nastavJazyk();
 }
 
@@ -143,6 +159,13 @@ void nastavenia::zmenaJazyka() {
 void nastavenia::nastavJazyk() {
     for (const Popis& p : popisy) {
         menu::nastavText(scena, p.objekt, LMan.getString(p.kluc));
+    }
+    if (auto* d = ovladac<engine::Dropdown>("DropdownSila")) {
+        const int zvolena = d->value();
+        d->clearOptions();
+        d->addOptions(
+            {LMan.getString(silaKluce[0]), LMan.getString(silaKluce[1]), LMan.getString(silaKluce[2])});
+        d->setValueWithoutNotify(zvolena);
     }
     rychlostAutomatu();
     kvalitaGrafiky();
@@ -212,6 +235,9 @@ void nastavenia::potvrdNastavenia() {
     }
     if (auto* t = ovladac<engine::Toggle>("ToggleRady")) {
         hints::set(priecinokDat(), t->isOn());
+    }
+    if (auto* d = ovladac<engine::Dropdown>("DropdownSila")) {
+        hints::setStrength(priecinokDat, sily[std::clamp(d->value(), 0, 2)]);
     }
     engine::app().loadScene("hlMenu");
 }

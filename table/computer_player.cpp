@@ -11,6 +11,7 @@
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
 #include "rules/rules.h"
+#include "table/sila.h"
 #include "table/text_skript.h"
 
 #include <string>
@@ -58,6 +59,11 @@ bool TextSkript::mamHodit() {
 
 engine::Sequence TextSkript::algoritmus() {
     const stavHry& s = *nastavenia::varStavHry();
+    if (const optimum::Strength silnejsi = sila::preHraca(s.hraci.aktualHrac);
+        silnejsi != optimum::Strength::seed) {
+        startSequence(tahSily(silnejsi));
+        co_return;
+    }
     Dieces& kocky = *allK;
     // The selection pause, fixed for the whole turn.
     const float p = s.rychlostAutomatuSec / 3 + 0.3f;

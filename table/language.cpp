@@ -32,6 +32,7 @@ constexpr Popis popisy[] = {
     {"Info", "Info"},
     {"tlZavri", "tlZavri"},
     {"tlVyhodnZavri", "tlZavri"},
+    {"tlPrehlad", "tlPrehlad"},
     {"ListaStat", "ListaStat"},
     {"txtHlStatMeno", "txtHlMeno"},
     {"txtHlHody", "txtHlHody"},

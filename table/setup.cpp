@@ -22,6 +22,7 @@
 #include "menus/prihlasenie.h"
 #include "table/announcements.h"
 #include "table/kontrola_kociek.h"
+#include "table/prehlad.h"
 #include "table/text_skript.h"
 
 #include <algorithm>
@@ -109,6 +110,7 @@ TextSkript::TextSkript() {
     akcia("pauza", &TextSkript::pauza);
     akcia("novaHra", &TextSkript::novaHra);
     akcia("closeVyhodnotenie", &TextSkript::closeVyhodnotenie);
+    exposeAction("otvorPrehlad", [this] { prehlad::otvor(*this); });
     akcia("openStat", &TextSkript::openStat);
     akcia("closeStat", &TextSkript::closeStat);
     akcia("uchoPaneluHracov", &TextSkript::uchoPaneluHracov);

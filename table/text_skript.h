@@ -38,6 +38,10 @@ class GameObject;
 class Transform;
 } // namespace engine
 
+namespace optimum {
+enum class Strength; // dice/optimum/strengths.h
+} // namespace optimum
+
 class TextSkript : public engine::Component {
 public:
     // An advertising handle; id 0 is none (no banner created, no interstitial delivered).
@@ -378,6 +382,10 @@ private:
     // Moves the players list's highlight to the current player's row.
     void zvyrazniHraca();
     std::string dodatokZaklad_, dodatokText_;
+
+    // The turn of a computer player stronger than the seed's: the seed's turn with other choices
+    // (computer_strengths.cpp).
+    engine::Sequence tahSily(optimum::Strength sila);
 };
 
 // What a program that plays the table by itself (the sim) sees of it and does to it, and nothing more: the

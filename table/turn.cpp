@@ -16,6 +16,7 @@
 #include "menus/nastavenia.h"
 #include "rules/rules.h"
 #include "table/announcements.h"
+#include "table/prehlad.h"
 #include "table/rada.h"
 #include "table/text_skript.h"
 
@@ -54,6 +55,7 @@ void nastavFyziku(Die& d, bool gravitacia, bool kinematicka) {
 
 void TextSkript::hodKockami() {
     Dieces& kocky = *allK;
+    prehlad::rozhodnutie(*this, true);
 
     prehrajZvuk(zvHore);
     povolenieDalsieho(false);
@@ -135,6 +137,7 @@ void TextSkript::dokoncHodKockami() {
             ++c[static_cast<std::size_t>(d->ustalenaHodnotaKocky)];
         }
     }
+    prehlad::poHode(*this, c, kocky.bodyAktualHodu);
 
     const bool nulovy = rules::isZeroThrow(c, rules::countOf(c));
     if (nulovy) {
@@ -245,6 +248,7 @@ void TextSkript::odovzdajKocky(bool zacatTah) {
         return;
     }
     Dieces& kocky = *allK;
+    prehlad::rozhodnutie(*this, false);
 
     pocHodovVsetkymiZaSebou = 0;
     vyhodnotNiektoreUspechy();
@@ -264,6 +268,7 @@ void TextSkript::odovzdajKocky(bool zacatTah) {
         kadenciaReklamy(roster.getBody() + kocky.bodyAktualHodu);
     }
 
+    prehlad::koniecTahu(*this, kocky.bodyAktualHodu);
     Hrac& hrac = aktualny();
     if (kocky.bodyAktualHodu > hrac.getMaxPlatnyHod()) {
         hrac.setMaxPlatnyHod(kocky.bodyAktualHodu);

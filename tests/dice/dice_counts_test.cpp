@@ -154,6 +154,38 @@ TEST_F(CountsFolder, TheHintsSettingIsOffUntilTurnedOnAndSurvivesARun) {
     hints::forget();
 }
 
+// The computer players' strength lives in the hints file beside the hints: the seed's player without an
+// entry, kept across a run, the file's other entries (and a name this version does not know) kept as they
+// are, and an entry that is not a name makes the file damaged like any other fault.
+TEST_F(CountsFolder, TheComputerStrengthSharesTheHintsFileAndKeepsItsOtherEntries) {
+    const std::filesystem::path f = folder / hints::fileName;
+    write(f, "{\"hints\": true, \"later\": [1, 2]}");
+    hints::forget();
+    EXPECT_EQ(hints::strength(folder), optimum::Strength::seed);
+    hints::setStrength(folder, optimum::Strength::expert);
+    EXPECT_EQ(read(f), "{\"computer\":\"expert\",\"hints\":true,\"later\":[1,2]}\n");
+    hints::forget();
+    EXPECT_EQ(hints::strength(folder), optimum::Strength::expert);
+    EXPECT_TRUE(hints::on(folder));
+    hints::setStrength(folder, optimum::Strength::seed);
+    EXPECT_EQ(read(f), "{\"hints\":true,\"later\":[1,2]}\n");
+
+    write(f, "{\"hints\": false, \"computer\": \"grandmaster\"}");
+    hints::forget();
+    EXPECT_EQ(hints::strength(folder), optimum::Strength::seed);
+    hints::set(folder, true);
+    EXPECT_EQ(read(f), "{\"computer\":\"grandmaster\",\"hints\":true}\n");
+
+    write(f, "{\"hints\": true, \"computer\": 2}");
+    hints::forget();
+    engine::LogCapture log;
+    EXPECT_EQ(hints::strength(folder), optimum::Strength::seed);
+    EXPECT_FALSE(hints::on(folder));
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_EQ(read(folder / (std::string(hints::fileName) + ".bad")), "{\"hints\": true, \"computer\": 2}");
+    hints::forget();
+}
+
 // A hints setting or counts that could not be written are an error line and fail the run's exit status.
 TEST_F(CountsFolder, AFailedWriteIsAnErrorAndFailsTheRun) {
     for (bool hintsFile : {true, false}) {

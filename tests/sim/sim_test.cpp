@@ -3,6 +3,10 @@
 // command refuses what it cannot play.
 
 #include "tests/support/rules_oracle.h"
+#include "menus/nastavenia.h"
+#include "table/prehlad.h"
+#include "table/sila.h"
+#include "table/text_skript.h"
 #include "tools/sim/sim.h"
 
 #include <algorithm>
@@ -103,6 +107,104 @@ TEST(Sim, ThreeComputersPlayAWholeGameThatTheLogAccountsFor) {
     EXPECT_GT(hra->gameSeconds, 0);
 }
 
+// The stronger players play the same logged turn as the seed's: every banked point of theirs is in the
+// log, and with the seats swapped every second game the second game seats them the other way round.
+TEST(Sim, StrongerPlayersPlayTheLoggedTurnAndSwapSeats) {
+    sim::Nastavenia n;
+    n.mena = {"Sila", "Expert", "Seed"};
+    n.sily = {optimum::Strength::strong, optimum::Strength::expert, optimum::Strength::seed};
+    n.hranica = 3000;
+    n.rychlost = 0;
+    n.seed = 7;
+    n.vymenaMiest = true;
+    sim::Simulacia s(n);
+    for (int g = 0; g < 2; ++g) {
+        engine::Result<sim::Hra> hra = s.hraj();
+        ASSERT_TRUE(hra) << hra.error();
+        ASSERT_EQ(hra->players.size(), 3u);
+        EXPECT_EQ(hra->players[0].meno, g == 0 ? "Sila" : "Seed");
+        EXPECT_EQ(hra->sily.front(), g == 0 ? optimum::Strength::strong : optimum::Strength::seed);
+        std::map<std::string, int> zLogu = prehraj(hra->log);
+        for (const Hrac& h : hra->players) {
+            EXPECT_EQ(zLogu[h.meno], h.body) << h.meno << "\n" << hra->log;
+        }
+        EXPECT_NE(sim::json(*hra).find("\"strengths\""), std::string::npos);
+    }
+    sila::nastavPrePoradie({});
+}
+
+// The review's record follows the real table: every turn and every banked point of each seat is in it,
+// the player who plays the exact solve (as the tips advise) gives nothing away, and the seed's player does.
+TEST(Sim, TheReviewRecordsEveryDecisionAtTheTable) {
+    prehlad::zabudni();
+    sim::Nastavenia n;
+    n.mena = {"Tips", "Seed"};
+    n.sily = {optimum::Strength::strong, optimum::Strength::seed};
+    n.hranica = 4000;
+    n.rychlost = 0;
+    n.seed = 11;
+    sim::Simulacia s(n);
+    engine::Result<sim::Hra> hra = s.hraj();
+    ASSERT_TRUE(hra) << hra.error();
+    const review::Record& z = prehlad::zaznam();
+    ASSERT_EQ(z.names, (std::vector<std::string>{"Tips", "Seed"}));
+    std::vector<int> tahy(2), zapisane(2);
+    for (const sim::Tah& t : hra->tahy) {
+        ++tahy[static_cast<std::size_t>(t.hrac)];
+        zapisane[static_cast<std::size_t>(t.hrac)] += std::max(0, t.bodyPo - t.bodyPred);
+    }
+    EXPECT_EQ(z.turns, tahy);
+    EXPECT_EQ(z.banked, zapisane);
+    const std::vector<review::PlayerSummary> p = review::summarize(z);
+    EXPECT_GT(p[0].decisions, 0);
+    EXPECT_NEAR(p[0].givenAway, 0, 1e-6);
+    EXPECT_EQ(p[0].bestChosen, p[0].decisions);
+    EXPECT_GT(p[1].givenAway, 0);
+    sila::nastavPrePoradie({});
+    prehlad::zabudni();
+}
+
+// The record is kept beside the save: read back in a later run while it matches the game, dropped for a new
+// game or a save that has seen more throws than the record, and a damaged file is set aside.
+TEST(Sim, TheReviewRecordIsKeptBesideTheSaveAndDroppedWhenItNoLongerMatches) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tambrel-review-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / prehlad::fileName;
+    { std::ofstream(file) << "{\"names\": 3"; }
+    nastavenia::priecinokDat() = dir;
+    nastavenia::varStavHry() = std::make_unique<stavHry>();
+    stavHry& s = *nastavenia::varStavHry();
+    s.hraci.pridajHraca("Ada", 0);
+    s.hraci.pridajHraca("Bob", 1);
+    TextSkript stol;
+    stol.allK = std::make_unique<Dieces>(nullptr, nullptr, nullptr);
+
+    prehlad::zabudni();
+    EXPECT_EQ(prehlad::zaznam().names, (std::vector<std::string>{"Ada", "Bob"})) << "a new record";
+    EXPECT_TRUE(std::filesystem::exists(dir / (std::string(prehlad::fileName) + ".bad")));
+
+    s.hraci.getHrac(0).pocHodov = 2;
+    prehlad::poHode(stol, {1, 0, 0, 0, 1, 0}, 0);
+    prehlad::koniecTahu(stol, 450);
+    prehlad::zabudni();
+    EXPECT_EQ(prehlad::zaznam().banked, (std::vector<int>{450, 0})) << "read back in a later run";
+    EXPECT_EQ(prehlad::citaj(file)->turns, (std::vector<int>{1, 0}));
+
+    s.hraci.getHrac(0).pocHodov = 0; // a new game
+    EXPECT_EQ(prehlad::zaznam().banked, (std::vector<int>{0, 0}));
+
+    prehlad::koniecTahu(stol, 500);
+    s.hraci.getHrac(1).pocHodov = 4; // a save that has seen throws the record has not
+    prehlad::zabudni();
+    EXPECT_EQ(prehlad::zaznam().banked, (std::vector<int>{0, 0}));
+
+    prehlad::zabudni();
+    nastavenia::priecinokDat().clear();
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Sim, TheSameSeedPlaysTheSameGames) {
     sim::Nastavenia n;
     n.mena = {"A", "B"};
@@ -195,6 +297,8 @@ TEST_F(SimTool, RefusesWhatItCannotPlay) {
         {"--players A --limit 100 --dice " + subor("zle", "1 2 3 4 5 6\n1 2 7\n"), "line 2"},
         {"--players A --limit 100 --dice " + subor("dlhy", "1 2 3 4 5 6 1\n"), "line 1"},
         {"--players A --limit 100 --speed 0 --dice " + subor("kratky", "1 2 3\n"), "line 1"},
+        {"--players A,B --limit 100 --strength strong", "--strength"},
+        {"--players A --limit 100 --strength master", "--strength"},
     };
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(p.args);

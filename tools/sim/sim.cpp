@@ -13,6 +13,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
 #include "menus/nastavenia.h"
+#include "table/sila.h"
 #include "table/text_skript.h"
 
 #include <algorithm>
@@ -144,6 +145,10 @@ engine::Status over(const Nastavenia& n) {
     if (n.jazyk < 0 || n.jazyk > 3) {
         return engine::Error{"--lang: the language is 0 to 3"};
     }
+    if (!n.sily.empty() && n.sily.size() != n.mena.size()) {
+        return engine::Error{"--strength: " + std::to_string(n.sily.size()) + " strengths for " +
+                             std::to_string(n.mena.size()) + " players; give one per player"};
+    }
     return {};
 }
 
@@ -168,10 +173,22 @@ engine::Result<Hra> Simulacia::hraj() {
     s.indexJazyka = n_.jazyk;
     s.prehravatZvuky = false;
     s.hraci.zrusAllHracov();
-    for (const std::string& m : n_.mena) {
+    std::vector<std::string> mena = n_.mena;
+    std::vector<optimum::Strength> sily = n_.sily;
+    if (n_.vymenaMiest && hier_ % 2 == 1) {
+        std::reverse(mena.begin(), mena.end());
+        std::reverse(sily.begin(), sily.end());
+    }
+    ++hier_;
+    for (const std::string& m : mena) {
         s.hraci.pridajHraca(m, TextSkript::POCITAC);
     }
     s.novaHra();
+    sila::nastavPrePoradie(sily);
+    // The expert's solve of a two-player game is made once for the run, before any game's time is taken.
+    if (mena.size() == 2 && std::find(sily.begin(), sily.end(), optimum::Strength::expert) != sily.end()) {
+        (void)optimum::winTable(s.bodovaHranica, s.povolenyBankrot);
+    }
 
     const double cpu0 = cpuSekundy();
     engine::Runner runner(kKrok);
@@ -310,6 +327,7 @@ engine::Result<Hra> Simulacia::hraj() {
     for (int i = 0; i < pocet; ++i) {
         hra.players.push_back(s.hraci.getHrac(i));
     }
+    hra.sily = sily;
     hra.rounds = s.cisloKola;
     hra.gameSeconds = engine::time().time - cas0;
     hra.cpuSeconds = cpuSekundy() - cpu0;
@@ -374,6 +392,30 @@ std::string json(const Hra& h) {
     j["rounds"] = h.rounds;
     j["gameSeconds"] = h.gameSeconds;
     j["cpuSeconds"] = h.cpuSeconds;
+    if (!h.sily.empty()) {
+        // Each seat's strength and what its turns banked, all of them and those far from the end.
+        j["strengths"] = nlohmann::json::array();
+        for (optimum::Strength sila : h.sily) {
+            j["strengths"].push_back(optimum::nameOf(sila));
+        }
+        std::vector<std::array<long long, 4>> tahy(h.players.size());
+        for (const Tah& t : h.tahy) {
+            if (t.hrac < 0 || static_cast<std::size_t>(t.hrac) >= tahy.size()) {
+                continue;
+            }
+            auto& x = tahy[static_cast<std::size_t>(t.hrac)];
+            const long long b = std::max(0, t.bodyPo - t.bodyPred);
+            x[0] += 1;
+            x[1] += b;
+            x[2] += t.dalekoOdKonca ? 1 : 0;
+            x[3] += t.dalekoOdKonca ? b : 0;
+        }
+        j["turns"] = nlohmann::json::array();
+        for (const auto& x : tahy) {
+            j["turns"].push_back(
+                {{"turns", x[0]}, {"banked", x[1]}, {"farTurns", x[2]}, {"farBanked", x[3]}});
+        }
+    }
     // Names and logs are any UTF-8; a byte that is not is written as U+FFFD rather than failing the line.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -8,6 +8,7 @@
 // to rest showing the scripted faces the moment they are released. `tambrel-tool sim`, the tests and the
 // benchmarks all play through this.
 
+#include "dice/optimum/strengths.h"
 #include "engine/core/result.h"
 #include "model/hrac.h"
 
@@ -30,6 +31,10 @@ struct Nastavenia {
     // script runs out the physical dice go on. `riadky` holds each entry's line number for errors.
     std::vector<std::vector<int>> kocky;
     std::vector<int> riadky;
+    // The computer players' strengths, one per name in the same order; empty: the seed's player for all.
+    std::vector<optimum::Strength> sily;
+    // Every second game is played with the seats in reverse order (names and strengths together).
+    bool vymenaMiest = false;
 };
 
 struct Poradie {
@@ -55,6 +60,7 @@ struct Hra {
     double gameSeconds = 0;
     double cpuSeconds = 0;
     std::vector<Tah> tahy;
+    std::vector<optimum::Strength> sily; // seat order; empty when no strengths were given
 };
 
 // Reads a file of scripted faces: one throw a line, 1 to 6 faces of 1..6 separated by spaces (empty lines
@@ -77,6 +83,7 @@ private:
     Nastavenia n_;
     std::size_t dalsiRiadok_ = 0; // the next scripted throw
     bool prva_ = true;
+    long long hier_ = 0; // games played so far
 };
 
 // The text of one game as `tambrel-tool sim` prints it, and its JSON line.

@@ -46,8 +46,12 @@ std::optional<std::string> citaj(const tool::Args& args, Volby& v) {
             v.json = true;
             continue;
         }
+        if (a == "--seat-swap") {
+            v.n.vymenaMiest = true;
+            continue;
+        }
         if (a != "--players" && a != "--limit" && a != "--bankrupt" && a != "--speed" && a != "--seed" &&
-            a != "--games" && a != "--dice" && a != "--lang") {
+            a != "--games" && a != "--dice" && a != "--lang" && a != "--strength") {
             return "sim: unknown argument \"" + a + "\"";
         }
         if (i + 1 >= args.size()) {
@@ -80,6 +84,16 @@ std::optional<std::string> citaj(const tool::Args& args, Volby& v) {
         } else if (a == "--games") {
             if (!cislo(x, v.hry) || v.hry < 1) {
                 return "sim: --games takes a whole number of at least 1, not \"" + x + "\"";
+            }
+        } else if (a == "--strength") {
+            v.n.sily.clear();
+            for (const std::string& meno : rozdel(x)) {
+                auto sila = optimum::strengthFromName(meno);
+                if (!sila) {
+                    return "sim: --strength takes seed, strong or expert for each player, not \"" + meno +
+                           "\"";
+                }
+                v.n.sily.push_back(*sila);
             }
         } else if (a == "--lang") {
             if (!cislo(x, v.n.jazyk) || v.n.jazyk < 0 || v.n.jazyk > 3) {
@@ -133,10 +147,11 @@ int run(const tool::Args& args) {
 const tool::CommandRegistrar registrar({
     "sim",
     "sim --players NAMES --limit N [--bankrupt on|off] [--speed SECONDS] [--seed S] [--games G]\n"
-    "        [--dice FILE] [--lang 0..3] [--json]\n"
+    "        [--dice FILE] [--lang 0..3] [--strength S1,S2,...] [--seat-swap] [--json]\n"
     "        plays G whole games (default 1) between the computer players NAMES (comma-separated, 1 to 10)\n"
     "        on the real table headless, and prints each game's log, results, players and times; FILE\n"
-    "        scripts the faces of the first throws, one throw a line",
+    "        scripts the faces of the first throws, one throw a line; S is seed, strong or expert, one per\n"
+    "        player (seed for all when absent); --seat-swap reverses the seats in every second game",
     run,
 });
 
