@@ -135,7 +135,7 @@ void nastavenia::start() {
         t->setIsOnWithoutNotify(hints::on(priecinokDat()));
     }
     if (auto* d = ovladac<engine::Dropdown>("DropdownSila")) {
-        const optimum::Strength zvolena = hints::strength(priecinokDat);
+        const optimum::Strength zvolena = hints::strength(priecinokDat());
         d->clearOptions();
         d->addOptions(
             {LMan.getString(silaKluce[0]), LMan.getString(silaKluce[1]), LMan.getString(silaKluce[2])});
@@ -237,7 +237,7 @@ void nastavenia::potvrdNastavenia() {
         hints::set(priecinokDat(), t->isOn());
     }
     if (auto* d = ovladac<engine::Dropdown>("DropdownSila")) {
-        hints::setStrength(priecinokDat, sily[std::clamp(d->value(), 0, 2)]);
+        hints::setStrength(priecinokDat(), sily[std::clamp(d->value(), 0, 2)]);
     }
     engine::app().loadScene("hlMenu");
 }

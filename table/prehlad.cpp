@@ -144,7 +144,7 @@ void poHode(const TextSkript& stol, const optimum::Counts& hod, int body) {
         return;
     }
     Pamat& p = pre(*nastavenia::varStavHry());
-    p.caka = !optimum::isZeroThrow(hod, optimum::countOf(hod)) && optimum::countOf(hod) > 0;
+    p.caka = !rules::isZeroThrow(hod, rules::countOf(hod)) && rules::countOf(hod) > 0;
     p.hod = hod;
     p.body = std::max(0, body);
     zapis(p, *nastavenia::varStavHry());

@@ -41,7 +41,7 @@ bool readCounts(const nlohmann::json& j, optimum::Counts& c) {
         }
         c[i] = j[i].get<int>();
     }
-    return optimum::countOf(c) <= 6;
+    return rules::countOf(c) <= 6;
 }
 
 nlohmann::json decisionJson(const Decision& d) {
@@ -66,12 +66,12 @@ Decision judge(int player, int turn, const optimum::Counts& thrown, int points, 
     d.points = points;
     d.taken = taken;
     d.throwOn = throwOn;
-    const int n = optimum::countOf(thrown);
+    const int n = rules::countOf(thrown);
     const optimum::Solver& s = solver(points % 50);
     d.best = optimum::advise(s, thrown, points).expected;
-    const int after = points + optimum::selectionValue(taken, n);
-    const int taken_n = optimum::countOf(taken);
-    if (throwOn && optimum::allowsThrow(taken, n)) {
+    const int after = points + rules::selectionValue(taken, n);
+    const int taken_n = rules::countOf(taken);
+    if (throwOn && rules::allowsThrow(taken, n)) {
         d.made = s.value(after, taken_n == n ? 6 : n - taken_n);
     } else {
         d.made = optimum::banked(after);

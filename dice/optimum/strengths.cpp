@@ -12,6 +12,11 @@
 
 namespace optimum {
 
+using rules::allowsThrow;
+using rules::countOf;
+using rules::isZeroThrow;
+using rules::selectionValue;
+
 namespace {
 
 constexpr int step = 50;          // every selection's value is a multiple of this

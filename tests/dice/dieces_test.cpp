@@ -293,8 +293,6 @@ TEST(DiecesSoundTest, SoundsFollowTheChangeAndOnlyWhileSoundsAreOn) {
     EXPECT_TRUE(clips().empty());
 }
 
-}
-
 TEST_F(DiecesTest, AnyTapSequenceMatchesTheRules) {
     std::mt19937 rng(20240611);
     for (int round = 0; round < 10000; ++round) {
