@@ -107,31 +107,30 @@ engine::Sequence TextSkript::algoritmus() {
                 continue;
             }
 
-            // The ones, then the groups of threes, fours and sixes, then a group of four or more twos, then
-            // the fives (all of them, or the first one) and last three twos; a selection takes every die of
-            // a face it takes, except a single five.
+            // The ones, then the threes, fours and sixes, then a group of four or more twos, then the fives
+            // and last fewer twos: as many dice of each face as the selection holds, in die order.
             for (const int f : {0, 2, 3, 5}) {
-                if (vyber[static_cast<std::size_t>(f)] > 0) {
-                    startSequence(vyselektujN(f + 1));
+                if (const int n = vyber[static_cast<std::size_t>(f)]; n > 0) {
+                    startSequence(vyselektujN(f + 1, n));
                 }
                 while (SubBezi) {
                     co_await engine::waitSeconds(p);
                 }
             }
             if (vyber[1] >= 4) {
-                startSequence(vyselektujN(2));
+                startSequence(vyselektujN(2, vyber[1]));
             }
             while (SubBezi) {
                 co_await engine::waitSeconds(p);
             }
             if (vyber[4] > 0) {
-                startSequence(vyber[4] == hod[4] ? vyselektujN(5) : vyselektuj5());
+                startSequence(vyselektujN(5, vyber[4]));
             }
             while (SubBezi) {
                 co_await engine::waitSeconds(p);
             }
             if (vyber[1] > 0 && vyber[1] < 4) {
-                startSequence(vyselektujN(2));
+                startSequence(vyselektujN(2, vyber[1]));
             }
             while (SubBezi) {
                 co_await engine::waitSeconds(p);
@@ -142,8 +141,8 @@ engine::Sequence TextSkript::algoritmus() {
         // Stop: the rules' additions (every five still lying) are tapped before banking.
         const rules::Counts pridat = rules::computerAddsAtStop(lezia(kocky));
         for (int f = 0; f < 6; ++f) {
-            if (pridat[static_cast<std::size_t>(f)] > 0) {
-                startSequence(vyselektujN(f + 1));
+            if (const int n = pridat[static_cast<std::size_t>(f)]; n > 0) {
+                startSequence(vyselektujN(f + 1, n));
             }
             while (SubBezi) {
                 co_await engine::waitSeconds(p);
@@ -203,24 +202,16 @@ engine::Sequence TextSkript::oznacallK() {
     SubBezi = false;
 }
 
-engine::Sequence TextSkript::vyselektujN(int N) {
+engine::Sequence TextSkript::vyselektujN(int N, int kolko) {
     SubBezi = true;
     for (Die* d : allK->k) {
+        if (kolko <= 0) {
+            break;
+        }
         if (d->ustalenaHodnotaKocky == N - 1 && d->isEnabled && !d->isSelected) {
             d->oznacKocku();
+            --kolko;
             co_await engine::waitSeconds(pauzaPoTuknuti);
-        }
-    }
-    SubBezi = false;
-}
-
-engine::Sequence TextSkript::vyselektuj5() {
-    SubBezi = true;
-    for (Die* d : allK->k) {
-        if (d->ustalenaHodnotaKocky == 4 && d->isEnabled) {
-            d->oznacKocku();
-            co_await engine::waitSeconds(pauzaPoTuknuti);
-            break;
         }
     }
     SubBezi = false;

@@ -189,8 +189,8 @@ public:
     engine::Sequence HodKockamiAuto();
     bool mamHodit();
     engine::Sequence oznacallK();
-    engine::Sequence vyselektujN(int N);
-    engine::Sequence vyselektuj5();
+    // Taps up to `kolko` free, unselected dice showing face value N (1..6), in die order.
+    engine::Sequence vyselektujN(int N, int kolko);
     engine::Sequence klikniNaKocku(int i);
 
     // --- Game log ---
