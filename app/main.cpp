@@ -17,6 +17,9 @@
 #ifdef TAMBREL_WINDOW_MODE
 #include "engine/render/window_main.h"
 #endif
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/web_platform.h"
+#endif
 
 namespace {
 
@@ -63,9 +66,13 @@ int main(int argc, char** argv) {
     if (auto status = engine::answerInfoOptions(volby, okno, std::cout, std::cerr)) {
         return *status;
     }
-    engine::Runner::setStateText([] {
+    const auto stav = [] {
         return nastavenia::varStavHry() ? tool::stateToJson(*nastavenia::varStavHry()) : std::string("null");
-    });
+    };
+    engine::Runner::setStateText(stav);
+#ifdef __EMSCRIPTEN__
+    engine::platform::web::setStateText(stav);
+#endif
     const auto priprava = [&] { pripravHru(*volby); };
 #ifdef TAMBREL_WINDOW_MODE
     return engine::windowMain(*volby, priprava);

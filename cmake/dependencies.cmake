@@ -1,4 +1,8 @@
 # All third-party code comes from Debian packages; nothing is vendored.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/web.cmake)
+  return()
+endif()
 set(OpenGL_GL_PREFERENCE GLVND)
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)

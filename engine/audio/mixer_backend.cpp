@@ -5,7 +5,12 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// A page has no threads: the device opens when it is first needed.
+MixerBackend::MixerBackend() : opening_(std::async(std::launch::deferred, [this] { audio_.open(); })) {}
+#else
 MixerBackend::MixerBackend() : opening_(std::async(std::launch::async, [this] { audio_.open(); })) {}
+#endif
 
 void MixerBackend::ready() const {
     if (opening_.valid()) opening_.get();

@@ -12,6 +12,9 @@
 #include <csignal>
 #include <cstring>
 #include <limits>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
@@ -213,6 +216,22 @@ bool App::frame() {
 }
 
 int App::run() {
+#ifdef __EMSCRIPTEN__
+    // A page may not block: the browser calls each frame, and this call never returns (the stack stays as
+    // it is for the frames).
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            if (!static_cast<App*>(self)->frame()) {
+                emscripten_cancel_main_loop();
+                // The page saves its storage and says that the game is saved: a page cannot close itself.
+                EM_ASM({
+                    if (Module.tambrelFinished)
+                        Module.tambrelFinished();
+                });
+            }
+        },
+        this, 0, 1);
+#endif
     while (frame()) {
     }
     return exitStatus_;

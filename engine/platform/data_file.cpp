@@ -11,6 +11,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The web build's C library has no renameat2. A page is one process with one thread, so a look before the
+// rename is as safe there as the flag that refuses a taken name.
+#define RENAME_NOREPLACE 1
+static int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned) {
+    struct stat st {};
+    if (::fstatat(toDir, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::renameat(fromDir, from, toDir, to);
+}
+#endif
 
 namespace engine::platform {
 
@@ -200,6 +215,13 @@ NewFile writeThroughTemporary(const std::filesystem::path& file, std::string_vie
         result.error =
             "written, but the folder " + folder.string() + " could not be flushed: " + errnoText(errno);
     }
+#ifdef __EMSCRIPTEN__
+    // In a browser the folder is in memory until the page copies it to its persistent storage.
+    EM_ASM({
+        if (Module.tambrelPersist)
+            Module.tambrelPersist();
+    });
+#endif
     return result;
 }
 

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <ifaddrs.h>
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/web_platform.h"
+#endif
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -20,6 +23,9 @@ namespace engine::platform {
 
 bool openUrl(const std::string& url) {
     if (url.empty()) return false;
+#ifdef __EMSCRIPTEN__
+    return web::openUrl(url);
+#endif
     if (SDL_OpenURL(url.c_str()) != 0) {
         logError("platform: cannot open " + url + ": " + SDL_GetError());
         return false;
@@ -73,6 +79,10 @@ Reachability networkReachability() {
         if (std::string_view(env) == "offline") return Reachability::NotReachable;
         if (std::string_view(env) == "online") return Reachability::ViaLocalNetwork;
     }
+#ifdef __EMSCRIPTEN__
+    // A page sees no interfaces, only what the browser says.
+    return web::online() ? Reachability::ViaLocalNetwork : Reachability::NotReachable;
+#endif
     return reachabilityOf(networkInterfaces());
 }
 

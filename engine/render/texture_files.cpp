@@ -133,6 +133,10 @@ void preloadTextures(const std::vector<std::string>& roots, const std::vector<st
             for (auto& [file, promise] : lane)
                 promise.set_value(decodeQuietly(file));
         };
+#ifdef __EMSCRIPTEN__
+        work(); // a page has no threads
+        continue;
+#endif
         try {
             p.lanes.push_back(std::async(std::launch::async, std::move(work)));
         } catch (const std::system_error&) {

@@ -10,6 +10,9 @@
 namespace engine {
 
 bool Window::noDisplay() {
+#ifdef __EMSCRIPTEN__
+    return false; // a page always has its canvas
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (!x || !*x) && (!w || !*w);

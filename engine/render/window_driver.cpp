@@ -30,6 +30,13 @@
 #include <thread>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+// A page's memory only grows: there is nothing to hand back.
+static int malloc_trim(std::size_t) {
+    return 0;
+}
+#endif
+
 namespace engine {
 namespace {
 
@@ -330,8 +337,13 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     // So does rasterising the font atlas, which needs no GL either. Joined before anything else touches the
     // GUI (and on every way out of here).
     std::jthread atlas;
+#ifdef __EMSCRIPTEN__
+    if (!ImGui::GetCurrentContext())
+        gui::init(); // a page has no threads
+#else
     if (!ImGui::GetCurrentContext())
         atlas = std::jthread([] { gui::init(); });
+#endif
     // Last of the three: while a library loads, no thread can be started (the loader's lock), so the threads
     // above come first.
     std::jthread warm = platform::warmGraphicsDriver();
@@ -344,6 +356,9 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     wd.offscreen = options.offscreen;
     wd.roomWidth = static_cast<int>(options.offscreenRoom.x);
     wd.roomHeight = static_cast<int>(options.offscreenRoom.y);
+#ifdef __EMSCRIPTEN__
+    wd.gles = true; // WebGL 2
+#endif
     m.window = Window::open(wd, &error);
     if (warm.joinable())
         warm.join(); // done by now: the window's own GL set-up waited for it
@@ -353,8 +368,10 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
         return nullptr;
     }
     engine::setQualityLevel(options.qualityLevel);
-    m.renderer = Renderer::create(
-        {.resourceRoots = Resources::roots(), .qualityLevel = engine::qualityLevel()}, &error);
+    m.renderer = Renderer::create({.resourceRoots = Resources::roots(),
+                                   .gles = m.window->gles(),
+                                   .qualityLevel = engine::qualityLevel()},
+                                  &error);
     if (!m.renderer) {
         logError("window: " + error);
         return nullptr;
@@ -386,7 +403,13 @@ float WindowDriver::frameSeconds() {
     Impl& m = *impl_;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - m.lastTick) / freq; };
-    if (m.options.idleWait && !m.window->offscreen()) {
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames itself and a page may not block.
+    const bool wait = false;
+#else
+    const bool wait = m.options.idleWait && !m.window->offscreen();
+#endif
+    if (wait) {
         // Waits for input, up to the end of this frame's slot; a still screen gets longer slots.
         double slot = m.idle ? kIdleWaitMs / 1000.0 : kActiveFrame;
         double left = slot - elapsed();
@@ -398,7 +421,12 @@ float WindowDriver::frameSeconds() {
     m.lastTick = now;
     if (m.window->offscreen())
         dt = 1.0 / 60; // nobody watches: a steady step makes screenshots repeatable
+#ifdef __EMSCRIPTEN__
+    // A browser's timer may be coarse enough to give two frames the same time; ImGui refuses a zero step.
+    return static_cast<float>(std::clamp(dt, 1e-4, 0.1));
+#else
     return static_cast<float>(std::clamp(dt, 0.0, 0.1));
+#endif
 }
 
 bool WindowDriver::pollEvents(Input& input) {
