@@ -1,5 +1,7 @@
 #include "dice/optimum/optimum.h"
 
+#include "dice/optimum/selections.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -81,30 +83,9 @@ std::vector<Outcome> makeOutcomes(int n) {
     return out;
 }
 
-// Calls f(selection) for every sub-multiset of `faces`, the empty one included.
-template <class F> void forEachSelection(const Counts& faces, F&& f) {
-    Counts s{};
-    auto walk = [&](auto&& self, int face) -> void {
-        if (face == 6) {
-            f(static_cast<const Counts&>(s));
-            return;
-        }
-        for (int k = 0; k <= faces[face]; ++k) {
-            s[face] = k;
-            self(self, face + 1);
-        }
-        s[face] = 0;
-    };
-    walk(walk, 0);
-}
-
-// What a throw offers, reduced to what the solve needs: the largest value that can be banked, and per number
-// of dice taken the largest value of a selection that allows another throw (0 when there is none).
-struct Offer {
-    double probability = 0;
-    int bankValue = 0;
-    std::array<int, 7> bestByTaken{};
-};
+using detail::forEachSelection;
+using detail::nextDice;
+using detail::Offer;
 
 struct Tables {
     std::array<std::vector<Outcome>, 7> outcomes;
@@ -140,10 +121,6 @@ const Tables& tables() {
         return t;
     }();
     return t;
-}
-
-int nextDice(int dice, int taken) {
-    return taken == dice ? 6 : dice - taken;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "dice/optimum/strengths.h"
 
+#include "dice/optimum/selections.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -29,34 +31,9 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-template <class F> void forEachSelection(const Counts& faces, F&& f) {
-    Counts s{};
-    auto walk = [&](auto&& self, int face) -> void {
-        if (face == 6) {
-            f(static_cast<const Counts&>(s));
-            return;
-        }
-        for (int k = 0; k <= faces[static_cast<std::size_t>(face)]; ++k) {
-            s[static_cast<std::size_t>(face)] = k;
-            self(self, face + 1);
-        }
-        s[static_cast<std::size_t>(face)] = 0;
-    };
-    walk(walk, 0);
-}
-
-int nextDice(int dice, int taken) {
-    return taken == dice ? 6 : dice - taken;
-}
-
-// A scoring outcome of n dice reduced to what a solve over turn points needs: the most it can bank, and
-// per number of dice taken the most a selection that allows another throw is worth (0: none). Taking the
-// most valuable selection of each size is enough wherever more turn points are never worse.
-struct Offer {
-    double probability = 0;
-    int bankValue = 0;
-    std::array<int, 7> bestByTaken{};
-};
+using detail::forEachSelection;
+using detail::nextDice;
+using detail::Offer;
 
 struct Offers {
     std::array<std::vector<Offer>, 7> of;

@@ -1,6 +1,7 @@
 #include "dice/die.h"
 #include "dice/dieces.h"
 #include "dice/optimum/optimum.h"
+#include "tests/support/faces.h"
 #include "tests/support/rules_oracle.h"
 
 #include <array>
@@ -12,13 +13,7 @@ namespace {
 
 using optimum::Counts;
 
-Counts countsOf(std::vector<int> faceValues) {
-    Counts c{};
-    for (int v : faceValues) {
-        ++c[static_cast<std::size_t>(v - 1)];
-    }
-    return c;
-}
+using tambrel_test::countsOf;
 
 // The rules' scoring must be the dice set's and the table's: every throw of one to six dice, every
 // selection from it, tapped die by die into the real dice set with the other dice set aside.

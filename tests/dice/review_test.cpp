@@ -1,4 +1,5 @@
 #include "dice/optimum/review.h"
+#include "tests/support/faces.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +7,7 @@ namespace {
 
 using optimum::Counts;
 
-Counts countsOf(std::initializer_list<int> faceValues) {
-    Counts c{};
-    for (int v : faceValues) {
-        ++c[static_cast<std::size_t>(v - 1)];
-    }
-    return c;
-}
+using tambrel_test::countsOf;
 
 // A short game whose every decision is known. Ada keeps a one and a five from her first throw and throws
 // four dice (the solve keeps the one alone and throws five), then banks 1550 with a five from two dice;

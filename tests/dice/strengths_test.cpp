@@ -1,4 +1,5 @@
 #include "dice/optimum/strengths.h"
+#include "tests/support/faces.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +7,7 @@ namespace {
 
 using optimum::Counts;
 
-Counts countsOf(std::initializer_list<int> faceValues) {
-    Counts c{};
-    for (int v : faceValues) {
-        ++c[static_cast<std::size_t>(v - 1)];
-    }
-    return c;
-}
+using tambrel_test::countsOf;
 
 // Reach chances worked out by hand: one die from 300 reaches 350 on a one or a five (1/3); a total already
 // there needs nothing; the minimum holds even for a smaller need; nothing reaches past every throw's reach.
