@@ -15,8 +15,8 @@ enum Textura { Volna = 0, Vybrata = 1 };
 
 } // namespace
 
-Dieces::Dieces(engine::AudioSource* zvukSelectu, engine::AudioSource* zvukDeselectu, engine::AudioSource* zvukTaDa,
-               ZvukyZapnute prehravatZvuky)
+Dieces::Dieces(engine::AudioSource* zvukSelectu, engine::AudioSource* zvukDeselectu,
+               engine::AudioSource* zvukTaDa, ZvukyZapnute prehravatZvuky)
     : startPoloha{{{25.65f, 3.29f, 11.339f},
                    {28.65f, 3.29f, 11.339f},
                    {31.65f, 3.29f, 11.339f},
@@ -29,7 +29,8 @@ Dieces::Dieces(engine::AudioSource* zvukSelectu, engine::AudioSource* zvukDesele
                         {38.1f, -1.0f, 7.3f},
                         {40.1f, -1.0f, 7.3f},
                         {42.1f, -1.0f, 7.3f}}},
-      zvTaDa(zvukTaDa), zvSelect(zvukSelectu), zvDeselect(zvukDeselectu), prehravatZvuky(std::move(prehravatZvuky)) {}
+      zvTaDa(zvukTaDa), zvSelect(zvukSelectu), zvDeselect(zvukDeselectu),
+      prehravatZvuky(std::move(prehravatZvuky)) {}
 
 bool Dieces::vsetkyHodene() const {
     for (const Die* d : k) {
@@ -48,7 +49,9 @@ int Dieces::pocDisabled() const {
     return n;
 }
 
-int Dieces::pocetVybratychKociek() const { return pocSelected + pocDisabled(); }
+int Dieces::pocetVybratychKociek() const {
+    return pocSelected + pocDisabled();
+}
 
 bool Dieces::jePostupkaCisiel() const {
     std::array<int, 6> pocet{};

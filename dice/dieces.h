@@ -24,15 +24,15 @@ public:
     using ZvukyZapnute = std::function<bool()>;
 
     // Any of the sound sources may be null: that sound is then never played.
-    Dieces(engine::AudioSource* zvukSelectu, engine::AudioSource* zvukDeselectu, engine::AudioSource* zvukTaDa,
-           ZvukyZapnute prehravatZvuky = {});
+    Dieces(engine::AudioSource* zvukSelectu, engine::AudioSource* zvukDeselectu,
+           engine::AudioSource* zvukTaDa, ZvukyZapnute prehravatZvuky = {});
 
     // Where die i waits, spinning, before it is released for a throw.
     std::array<engine::Vec3, 6> startPoloha;
     // Where die i is put when it is set aside.
     std::array<engine::Vec3, 6> odkladaciaPoloha;
-    // The six dice of the scene (kocka1..kocka6); the table controller fills the entries, the scene owns them.
-    // Every operation below except the constructor expects all six entries filled.
+    // The six dice of the scene (kocka1..kocka6); the table controller fills the entries, the scene owns
+    // them. Every operation below except the constructor expects all six entries filled.
     std::array<Die*, 6> k{};
     // Points of the turn so far: the dice set aside earlier in the turn plus the current selection.
     int bodyAktualHodu = 0;

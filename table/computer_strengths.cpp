@@ -2,10 +2,10 @@
 // paced releases of the dice, the same taps on each die it takes, the same log lines and the same words on
 // the speech line; only its choices after each scoring throw come from dice/optimum/strengths.h.
 
-#include "menus/hints.h"
 #include "dice/die.h"
 #include "dice/optimum/strengths.h"
 #include "engine/core/game_object.h"
+#include "menus/hints.h"
 #include "menus/nastavenia.h"
 #include "table/sila.h"
 #include "table/text_skript.h"

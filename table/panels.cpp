@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-engine::Sequence TextSkript::MoveObject(engine::Transform& thisTransform, engine::Vec3 startPos, engine::Vec3 endPos,
-                                        float time) {
+engine::Sequence TextSkript::MoveObject(engine::Transform& thisTransform, engine::Vec3 startPos,
+                                        engine::Vec3 endPos, float time) {
     // A glide of no length simply arrives.
     engine::Glide g(startPos, endPos, time);
     if (g.arrived()) {
@@ -61,11 +61,14 @@ engine::Sequence TextSkript::ZoomObject(engine::Transform& thisTransform) {
     }
 }
 
-double TextSkript::DegreeToRadian(double angle) { return angle * 3.14159265359 / 180; }
+double TextSkript::DegreeToRadian(double angle) {
+    return angle * 3.14159265359 / 180;
+}
 
 void TextSkript::openPanelHracov() {
     if (panelHracov) {
-        startSequence(MoveObject(panelHracov->transform(), startPolohaPaneluHracov, endPolohaPaneluHracov, 0.3f));
+        startSequence(
+            MoveObject(panelHracov->transform(), startPolohaPaneluHracov, endPolohaPaneluHracov, 0.3f));
         navrch(panelHracov);
     }
     panelHracovIsOpen = true;
@@ -77,7 +80,8 @@ void TextSkript::openPanelHracov() {
 
 void TextSkript::closePanelHracov() {
     if (panelHracov) {
-        startSequence(MoveObject(panelHracov->transform(), endPolohaPaneluHracov, startPolohaPaneluHracov, 0.3f));
+        startSequence(
+            MoveObject(panelHracov->transform(), endPolohaPaneluHracov, startPolohaPaneluHracov, 0.3f));
     }
     panelHracovIsOpen = false;
 }

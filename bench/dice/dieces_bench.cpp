@@ -1,11 +1,10 @@
 // One selection change through the dice set: the cost of a tap on a die before the table redraws.
 
-#include <benchmark/benchmark.h>
-
-#include <array>
-
 #include "dice/die.h"
 #include "dice/dieces.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
 
 namespace {
 

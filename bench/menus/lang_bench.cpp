@@ -1,9 +1,9 @@
 // Loading the texts of one language from the shipped resource, as every screen does when it starts.
 
-#include <benchmark/benchmark.h>
-
 #include "engine/core/resources.h"
 #include "menus/lang.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -1,21 +1,20 @@
-// One frame at 1280×720, quality 2, offscreen (Mesa's software renderer): the table scene with six dice and its
-// widgets, beside a bare frame (clear plus one GUI window) measured in the same run. The ratio is the
+// One frame at 1280×720, quality 2, offscreen (Mesa's software renderer): the table scene with six dice and
+// its widgets, beside a bare frame (clear plus one GUI window) measured in the same run. The ratio is the
 // figure to watch: the table frame should cost at most three bare frames.
 //
-// BM_TableOverBare measures the ratio itself, in alternating blocks of bare and table frames of one scene (its
-// table hidden for the bare frames), so that a machine whose speed drifts during the run moves both figures
-// alike. Its counters are the median frame times and their ratio.
+// BM_TableOverBare measures the ratio itself, in alternating blocks of bare and table frames of one scene
+// (its table hidden for the bare frames), so that a machine whose speed drifts during the run moves both
+// figures alike. Its counters are the median frame times and their ratio.
 //
 //   build/release/bench/render/render_bench --benchmark_counters_tabular=true
 
-#include <benchmark/benchmark.h>
+#include "bench/support/window_bench.h"
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
 #include <vector>
-
-#include "bench/support/window_bench.h"
 
 namespace {
 
@@ -26,11 +25,13 @@ struct Fixture : bench::WindowBench {
         settle();
     }
     void table() {
-        if (!app->loadSceneNow("demoStol")) std::abort();
+        if (!app->loadSceneNow("demoStol"))
+            std::abort();
         settle();
     }
     void settle() {
-        for (int i = 0; i < 200; ++i) app->frame(); // shaders compiled, dice at rest
+        for (int i = 0; i < 200; ++i)
+            app->frame(); // shaders compiled, dice at rest
         driver->finish();
     }
 };
@@ -64,7 +65,8 @@ void showTableOnly(Fixture& f, bool table) {
         window->addComponent<bench::OneWindow>();
     }
     for (const auto& root : f.app->scene()->roots())
-        if (root->name() != "Kamera") root->setActive(table);
+        if (root->name() != "Kamera")
+            root->setActive(table);
     window->setActive(!table);
 }
 
@@ -81,16 +83,19 @@ void BM_TableOverBare(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         f.app->frame();
         f.driver->finish();
-        into.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        into.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     };
     for (auto _ : state) {
         for (int round = 0; round < 10; ++round) {
             showTableOnly(f, false);
             f.app->frame(); // the first frame after a switch is not counted
-            for (int i = 0; i < 5; ++i) timed(bare);
+            for (int i = 0; i < 5; ++i)
+                timed(bare);
             showTableOnly(f, true);
             f.app->frame();
-            for (int i = 0; i < 5; ++i) timed(table);
+            for (int i = 0; i < 5; ++i)
+                timed(table);
         }
     }
     const double b = medianMs(bare), t = medianMs(table);

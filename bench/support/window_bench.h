@@ -2,9 +2,6 @@
 // The window half shared by the frame benchmarks: one offscreen window and App at quality 2 (Mesa's software
 // renderer), and the bare frame that every frame figure is compared with: a clear plus one GUI window.
 
-#include <cstdlib>
-#include <memory>
-
 #include "engine/core/app.h"
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
@@ -13,13 +10,20 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/window_driver.h"
 
+#include <cstdlib>
+#include <memory>
+
 namespace bench {
 
 class OneWindow : public engine::Component {
 public:
     void onGui() override {
-        engine::gui::modalWindow(1, {440, 260, 400, 200}, [](int) { engine::gui::label({20, 40, 360, 60}, "Ukončiť hru?"); },
-                                 "Tambrel");
+        engine::gui::modalWindow(
+            1, {440, 260, 400, 200},
+            [](int) {
+                engine::gui::label({20, 40, 360, 60}, "Ukončiť hru?");
+            },
+            "Tambrel");
     }
 };
 
@@ -37,7 +41,8 @@ struct WindowBench {
         o.audio = false;
         o.qualityLevel = 2;
         auto d = engine::WindowDriver::create(o);
-        if (!d) std::abort();
+        if (!d)
+            std::abort();
         driver = d.get();
         app = std::make_unique<engine::App>(std::move(d));
     }

@@ -5,17 +5,16 @@
 //
 //   build/release/bench/table/table_bench --benchmark_counters_tabular=true
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <memory>
-#include <string>
-
-#include "dice/die.h"
 #include "bench/support/window_bench.h"
+#include "dice/die.h"
 #include "engine/ui/text_view.h"
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -33,7 +32,8 @@ struct Fixture : bench::WindowBench {
         nastavenia::varStavHry() = std::make_unique<stavHry>();
         nastavenia::varStavHry()->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
         nastavenia::varStavHry()->hraci.pridajHraca("Hráč 2", TextSkript::CLOVEK);
-        if (!app->loadSceneNow("hlScena")) std::abort();
+        if (!app->loadSceneNow("hlScena"))
+            std::abort();
         run(5);
         ctrl = app->scene()->findAny("ovladanie")->getComponent<TextSkript>();
         if (openLog) {
@@ -63,17 +63,20 @@ struct Fixture : bench::WindowBench {
         ctrl->pripravaPredDalsimHracom();
         ctrl->hodKockami();
         run(30);
-        for (Die* d : ctrl->allK->k) d->oznacKocku();
+        for (Die* d : ctrl->allK->k)
+            d->oznacKocku();
         run(2);
     }
     bool tumbling() const {
         for (Die* d : ctrl->allK->k) {
-            if (d->rolling()) return true;
+            if (d->rolling())
+                return true;
         }
         return false;
     }
     void run(int n) {
-        for (int i = 0; i < n; ++i) app->frame();
+        for (int i = 0; i < n; ++i)
+            app->frame();
         driver->finish();
     }
 };

@@ -3,13 +3,13 @@
 // only records what was played, so headless runs and tests can check that a sound played. The sound
 // side installs a backend that really plays.
 
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "engine/core/component.h"
 #include "engine/core/component_settings.h"
 #include "engine/core/game_object.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -62,12 +62,14 @@ inline AudioBackend& audioBackend() {
     return installedAudioBackend() ? *installedAudioBackend() : recordingAudioBackend();
 }
 // nullptr restores the recording backend.
-inline void setAudioBackend(AudioBackend* backend) { installedAudioBackend() = backend; }
+inline void setAudioBackend(AudioBackend* backend) {
+    installedAudioBackend() = backend;
+}
 
 class AudioSource : public Component {
 public:
-    std::string clip;  // resource path of a sound, e.g. "Sounds/roll"
-    float volume = 1;  // 0..1
+    std::string clip; // resource path of a sound, e.g. "Sounds/roll"
+    float volume = 1; // 0..1
     bool loop = false;
 
     void play() { audioBackend().play(*this); }

@@ -1,6 +1,6 @@
 #pragma once
-// Sound through SDL2_mixer. Clips are WAV files loaded once and played on free channels. With no audio device the
-// mixer is reopened on SDL's dummy driver, so the game goes on silently instead of failing.
+// Sound through SDL2_mixer. Clips are WAV files loaded once and played on free channels. With no audio device
+// the mixer is reopened on SDL's dummy driver, so the game goes on silently instead of failing.
 
 #include <memory>
 #include <string>

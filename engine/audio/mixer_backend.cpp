@@ -13,34 +13,42 @@ MixerBackend::MixerBackend() : opening_(std::async(std::launch::async, [this] { 
 #endif
 
 void MixerBackend::ready() const {
-    if (opening_.valid()) opening_.get();
+    if (opening_.valid())
+        opening_.get();
 }
 
 MixerBackend::~MixerBackend() {
     ready();
-    if (installedAudioBackend() == this) setAudioBackend(nullptr);
+    if (installedAudioBackend() == this)
+        setAudioBackend(nullptr);
 }
 
 int MixerBackend::clipFor(const std::string& path) {
     auto it = clips_.find(path);
-    if (it != clips_.end()) return it->second;
+    if (it != clips_.end())
+        return it->second;
     int clip = 0;
-    if (auto file = Resources::resolve(path, ResourceKind::Sound)) clip = audio_.loadClip(*file);
-    else logError("audio: sound \"" + path + "\" not found");
+    if (auto file = Resources::resolve(path, ResourceKind::Sound))
+        clip = audio_.loadClip(*file);
+    else
+        logError("audio: sound \"" + path + "\" not found");
     clips_[path] = clip; // a missing clip is reported once
     return clip;
 }
 
 void MixerBackend::play(AudioSource& source) {
     ready();
-    if (source.clip.empty() || !audio_.isOpen()) return;
+    if (source.clip.empty() || !audio_.isOpen())
+        return;
     int clip = clipFor(source.clip);
     int channel = audio_.play(clip, source.volume, source.loop);
     if (channel >= 0) {
         // A channel now playing for this source no longer plays for any other.
         for (auto it = channels_.begin(); it != channels_.end();) {
-            if (it->second == channel) it = channels_.erase(it);
-            else ++it;
+            if (it->second == channel)
+                it = channels_.erase(it);
+            else
+                ++it;
         }
         channels_[&source] = channel;
     }
@@ -49,7 +57,8 @@ void MixerBackend::play(AudioSource& source) {
 void MixerBackend::stop(AudioSource& source) {
     ready();
     auto it = channels_.find(&source);
-    if (it == channels_.end()) return;
+    if (it == channels_.end())
+        return;
     audio_.stop(it->second);
     channels_.erase(it);
 }

@@ -3,12 +3,12 @@
 // and played on a free channel at the source's volume. A source remembers its channel so that it can be
 // stopped or asked whether it still plays.
 
+#include "engine/audio/audio_source.h"
+#include "engine/audio/mixer_audio.h"
+
 #include <future>
 #include <map>
 #include <string>
-
-#include "engine/audio/audio_source.h"
-#include "engine/audio/mixer_audio.h"
 
 namespace engine {
 

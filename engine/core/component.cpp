@@ -1,10 +1,10 @@
 #include "engine/core/component.h"
 
-#include <cassert>
-#include <map>
-
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+
+#include <cassert>
+#include <map>
 
 namespace engine {
 
@@ -18,7 +18,9 @@ Transform& Component::transform() const {
     return object_->transform();
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy();
+}
 
 void Component::startSequence(Sequence sequence) {
     if (!sequence.done()) {
@@ -87,7 +89,9 @@ void registerComponentFactory(std::string typeName, ComponentFactory factory) {
     registry()[std::move(typeName)] = std::move(factory);
 }
 
-bool isComponentTypeRegistered(std::string_view typeName) { return registry().find(typeName) != registry().end(); }
+bool isComponentTypeRegistered(std::string_view typeName) {
+    return registry().find(typeName) != registry().end();
+}
 
 std::unique_ptr<Component> createComponent(std::string_view typeName) {
     auto it = registry().find(typeName);

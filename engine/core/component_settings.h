@@ -3,13 +3,13 @@
 // ones it knows in Component::configure; a malformed value, a missing resource or an attribute nobody read
 // fails the scene load with one error naming the file, the object and the value.
 
+#include "engine/core/math.h"
+#include "engine/core/resources.h"
+
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "engine/core/math.h"
-#include "engine/core/resources.h"
 
 namespace engine {
 

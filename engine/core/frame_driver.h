@@ -2,9 +2,9 @@
 // What drives the frames of the App: the headless driver steps time by a fixed amount as fast as the CPU
 // allows; a windowed driver polls the window's events, measures real time and draws.
 
-#include <string>
-
 #include "engine/core/math.h"
+
+#include <string>
 
 namespace engine {
 

@@ -1,15 +1,17 @@
 #include "engine/core/rect_transform.h"
 
-#include <utility>
-#include <vector>
-
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
+
+#include <utility>
+#include <vector>
 
 namespace engine {
 
 namespace {
-Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 
 // Anchored positions of every UI object below `object`, parents before children, so that a change of
 // `object`'s rectangle can be followed by putting them back.
@@ -23,8 +25,7 @@ void capture(GameObject& object, std::vector<std::pair<RectTransform*, Vec2>>& o
 }
 } // namespace
 
-template <class F>
-void RectTransform::keepingChildren(F change) {
+template <class F> void RectTransform::keepingChildren(F change) {
     std::vector<std::pair<RectTransform*, Vec2>> saved;
     capture(*owner_, saved);
     change();
@@ -49,7 +50,7 @@ Vec2 RectTransform::anchorReference(Vec2 parentSize) const {
         parentMin = mul(parent->rectTransform()->pivot(), parentSize) * -1.0f;
     }
     Vec2 anchor{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
-              anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+                anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
     return parentMin + mul(anchor, parentSize);
 }
 
@@ -64,16 +65,22 @@ void RectTransform::setAnchoredPosition(Vec2 position) {
     owner_->transform().setLocalPosition({p.x, p.y, local.z});
 }
 
-Vec2 RectTransform::size() const { return mul(anchorMax_ - anchorMin_, parentSize()) + sizeDelta_; }
+Vec2 RectTransform::size() const {
+    return mul(anchorMax_ - anchorMin_, parentSize()) + sizeDelta_;
+}
 
 Rect RectTransform::rect() const {
     Vec2 s = size();
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-Vec2 RectTransform::offsetMin() const { return anchoredPosition() - mul(sizeDelta_, pivot_); }
+Vec2 RectTransform::offsetMin() const {
+    return anchoredPosition() - mul(sizeDelta_, pivot_);
+}
 
-Vec2 RectTransform::offsetMax() const { return anchoredPosition() + mul(sizeDelta_, Vec2{1, 1} - pivot_); }
+Vec2 RectTransform::offsetMax() const {
+    return anchoredPosition() + mul(sizeDelta_, Vec2{1, 1} - pivot_);
+}
 
 void RectTransform::setOffsetMin(Vec2 offset) {
     Vec2 d = offset - offsetMin();

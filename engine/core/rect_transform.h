@@ -48,14 +48,12 @@ public:
     Vec2 parentSize() const;
 
 private:
-    template <class F>
-    void keepingChildren(F change);
+    template <class F> void keepingChildren(F change);
     GameObject* owner_;
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100, 100};
 };
-
 
 } // namespace engine

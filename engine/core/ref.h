@@ -21,8 +21,7 @@ private:
     std::shared_ptr<bool> alive_;
 };
 
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(T* target) : target_(target), alive_(target ? target->lifetime().token() : nullptr) {}
@@ -40,8 +39,7 @@ private:
 // Wraps `f` so that a call made after `owner` has ended does nothing: the callbacks of requests that are
 // answered later (game services, advertising) are bound to the object that asked, and an answer that comes
 // after it is gone is dropped. `whileAlive<bool>(lifetime(), [this](bool ok) { ... })`.
-template <class... Args, class F>
-std::function<void(Args...)> whileAlive(const Lifetime& owner, F f) {
+template <class... Args, class F> std::function<void(Args...)> whileAlive(const Lifetime& owner, F f) {
     return [alive = owner.token(), f = std::move(f)](Args... args) {
         if (*alive) {
             f(std::forward<Args>(args)...);

@@ -1,13 +1,13 @@
 #include "engine/core/resources.h"
 
+#include "engine/core/log.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
-
-#include "engine/core/log.h"
 
 #ifndef TAMBREL_RESOURCES_DIR
 #define TAMBREL_RESOURCES_DIR "resources"
@@ -41,12 +41,18 @@ std::vector<std::string> defaultRoots() {
 
 std::vector<const char*> extensions(ResourceKind kind) {
     switch (kind) {
-    case ResourceKind::Text: return {".xml", ".txt", ".json"};
-    case ResourceKind::Texture: return {".png"};
-    case ResourceKind::Sound: return {".wav", ".ogg"};
-    case ResourceKind::Scene: return {".scene"};
-    case ResourceKind::Font: return {".ttf"};
-    case ResourceKind::Any: return {"", ".xml", ".txt", ".json", ".png", ".wav", ".ogg", ".scene", ".ttf"};
+    case ResourceKind::Text:
+        return {".xml", ".txt", ".json"};
+    case ResourceKind::Texture:
+        return {".png"};
+    case ResourceKind::Sound:
+        return {".wav", ".ogg"};
+    case ResourceKind::Scene:
+        return {".scene"};
+    case ResourceKind::Font:
+        return {".ttf"};
+    case ResourceKind::Any:
+        return {"", ".xml", ".txt", ".json", ".png", ".wav", ".ogg", ".scene", ".ttf"};
     }
     return {};
 }
@@ -65,7 +71,9 @@ std::vector<std::string> Resources::roots() {
     return overriddenRoots().empty() ? defaultRoots() : overriddenRoots();
 }
 
-void Resources::setRoots(std::vector<std::string> roots) { overriddenRoots() = std::move(roots); }
+void Resources::setRoots(std::vector<std::string> roots) {
+    overriddenRoots() = std::move(roots);
+}
 
 std::optional<std::string> Resources::resolve(std::string_view path, ResourceKind kind) {
     // Paths stay inside the roots: no absolute paths and no way up.

@@ -4,12 +4,12 @@
 // are the source tree's resources/ and the build's generated resources/ (textures and sounds made at build
 // time), or the ':'-separated list in the environment variable TAMBREL_RESOURCES_PATH for relocated builds.
 
+#include "engine/core/result.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/core/result.h"
 
 namespace engine {
 
@@ -41,7 +41,8 @@ public:
     static bool exists(std::string_view path, ResourceKind kind) { return resolve(path, kind).has_value(); }
 
     static Result<std::string> readText(std::string_view path, ResourceKind kind = ResourceKind::Text);
-    static Result<std::vector<unsigned char>> readBytes(std::string_view path, ResourceKind kind = ResourceKind::Any);
+    static Result<std::vector<unsigned char>> readBytes(std::string_view path,
+                                                        ResourceKind kind = ResourceKind::Any);
 
     // The texture handle of a path; the null texture (and an error line) when the file is missing.
     static Texture texture(std::string_view path);

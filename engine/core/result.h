@@ -11,8 +11,7 @@ struct Error {
     std::string message;
 };
 
-template <class T>
-class Result {
+template <class T> class Result {
 public:
     Result(T value) : value_(std::move(value)) {}
     Result(Error error) : error_(std::move(error.message)) {}

@@ -2,13 +2,13 @@
 // A scene: a tree of named objects. Scenes are data files under resources/scenes (see scene_loader.h),
 // loaded by name; the App holds the one running scene.
 
+#include "engine/core/game_object.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/core/game_object.h"
 
 namespace engine {
 

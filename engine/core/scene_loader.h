@@ -22,23 +22,23 @@
 // and size (the size delta), in canvas units. Every other element is a component by its registered type
 // name, its attributes the component's settings. Anything unknown or malformed fails the whole load.
 
+#include "engine/core/math.h"
+#include "engine/core/result.h"
+#include "engine/core/scene.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/math.h"
-#include "engine/core/result.h"
-#include "engine/core/scene.h"
-
 namespace engine {
 
 // Builds a scene from XML text. `file` names the source in error messages. `screenSize` places the UI.
-Result<std::unique_ptr<Scene>> parseScene(std::string_view xml, const std::string& file, const std::string& name,
-                                          Vec2 screenSize);
-// The textures a scene file names (the values of its "texture" and "sprite" attributes), read without building
-// the scene, so that they can be decoded while the window opens. Empty when the file is missing or malformed:
-// loading the scene reports that.
+Result<std::unique_ptr<Scene>> parseScene(std::string_view xml, const std::string& file,
+                                          const std::string& name, Vec2 screenSize);
+// The textures a scene file names (the values of its "texture" and "sprite" attributes), read without
+// building the scene, so that they can be decoded while the window opens. Empty when the file is missing or
+// malformed: loading the scene reports that.
 std::vector<std::string> sceneTextureHints(const std::string& name);
 // Resolves "scenes/<name>" among the resource roots and parses it.
 Result<std::unique_ptr<Scene>> loadSceneFile(const std::string& name, Vec2 screenSize);

@@ -28,7 +28,9 @@ public:
         long long suspendedFrame = 0;
         double resumeAt = 0; // game time at which a Seconds wait is over
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -90,7 +92,11 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds waitSeconds(float seconds) { return WaitSeconds{seconds}; }
-inline NextFrame nextFrame() { return NextFrame{}; }
+inline WaitSeconds waitSeconds(float seconds) {
+    return WaitSeconds{seconds};
+}
+inline NextFrame nextFrame() {
+    return NextFrame{};
+}
 
 } // namespace engine

@@ -5,12 +5,12 @@
 namespace engine {
 
 struct Time {
-    float deltaTime = 0;         // game seconds of the current frame (frame time × timeScale)
-    float unscaledDeltaTime = 0; // real seconds of the current frame
-    float timeScale = 1;         // settable by the game; 0 pauses game time
-    double time = 0;             // game seconds since the run began
-    double unscaledTime = 0;     // real seconds since the run began
-    long long frameCount = 0;    // frames begun so far; the first frame is 1
+    float deltaTime = 0;              // game seconds of the current frame (frame time × timeScale)
+    float unscaledDeltaTime = 0;      // real seconds of the current frame
+    float timeScale = 1;              // settable by the game; 0 pauses game time
+    double time = 0;                  // game seconds since the run began
+    double unscaledTime = 0;          // real seconds since the run began
+    long long frameCount = 0;         // frames begun so far; the first frame is 1
     float fixedDeltaTime = 1.0f / 50; // game seconds of one physics step
 };
 

@@ -5,7 +5,9 @@
 namespace engine {
 
 namespace {
-float safeDivide(float a, float b, float fallback) { return std::fabs(b) > 1e-12f ? a / b : fallback; }
+float safeDivide(float a, float b, float fallback) {
+    return std::fabs(b) > 1e-12f ? a / b : fallback;
+}
 } // namespace
 
 Vec3 Transform::position() const {
@@ -71,7 +73,8 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
         p = parent->transform().inverseTransformPoint(world);
     }
     Vec3 q = localRotation_.inverse() * (p - localPosition_);
-    return {safeDivide(q.x, localScale_.x, 0), safeDivide(q.y, localScale_.y, 0), safeDivide(q.z, localScale_.z, 0)};
+    return {safeDivide(q.x, localScale_.x, 0), safeDivide(q.y, localScale_.y, 0),
+            safeDivide(q.z, localScale_.z, 0)};
 }
 
 } // namespace engine

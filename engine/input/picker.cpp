@@ -1,12 +1,12 @@
 #include "engine/input/picker.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "engine/core/component_settings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh_renderer.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace engine {
 

@@ -1,21 +1,29 @@
-// The Bullet implementation of PhysicsWorld. Bodies have no motion states: the world transform is the one truth,
-// which keeps kinematic bodies moved by setPose and dynamic ones read by the scene in step with each other.
+// The Bullet implementation of PhysicsWorld. Bodies have no motion states: the world transform is the one
+// truth, which keeps kinematic bodies moved by setPose and dynamic ones read by the scene in step with each
+// other.
+
+#include "engine/physics/physics_world.h"
 
 #include <btBulletDynamicsCommon.h>
-
 #include <map>
 #include <set>
 #include <utility>
 
-#include "engine/physics/physics_world.h"
-
 namespace engine {
 namespace {
 
-btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quat fromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 // Contact points closer than this count as touching; Bullet keeps points a little apart in its manifolds.
 constexpr btScalar kTouchDistance = 0.001f;
@@ -33,12 +41,14 @@ struct Body {
 class BulletWorld final : public PhysicsWorld {
 public:
     explicit BulletWorld(const WorldDesc& desc)
-        : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_), gravity_(toBt(desc.gravity)) {
+        : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_),
+          gravity_(toBt(desc.gravity)) {
         world_.setGravity(gravity_);
     }
 
     ~BulletWorld() override {
-        for (auto& [id, body] : bodies_) world_.removeRigidBody(body.rigid.get());
+        for (auto& [id, body] : bodies_)
+            world_.removeRigidBody(body.rigid.get());
     }
 
     BodyId createBody(const BodyDesc& desc) override {
@@ -66,12 +76,15 @@ public:
 
     void destroyBody(BodyId id) override {
         auto it = bodies_.find(id.value);
-        if (it == bodies_.end()) return;
+        if (it == bodies_.end())
+            return;
         world_.removeRigidBody(it->second.rigid.get());
         bodies_.erase(it);
         for (auto p = touching_.begin(); p != touching_.end();) {
-            if (p->first == id.value || p->second == id.value) p = touching_.erase(p);
-            else ++p;
+            if (p->first == id.value || p->second == id.value)
+                p = touching_.erase(p);
+            else
+                ++p;
         }
     }
 
@@ -94,42 +107,53 @@ public:
     }
     void setPose(BodyId id, Vec3 p, Quat q) override {
         Body* b = find(id);
-        if (!b) return;
+        if (!b)
+            return;
         btTransform t(toBt(normalized(q)), toBt(p));
         b->rigid->setWorldTransform(t);
-        if (!b->kinematic) b->rigid->setInterpolationWorldTransform(t);
+        if (!b->kinematic)
+            b->rigid->setInterpolationWorldTransform(t);
         b->rigid->activate(true);
     }
 
     Vec3 linearVelocity(BodyId id) const override {
         const Body* b = find(id);
-        if (!b) return {};
+        if (!b)
+            return {};
         return b->kinematic ? b->kinematicLinear : fromBt(b->rigid->getLinearVelocity());
     }
     Vec3 angularVelocity(BodyId id) const override {
         const Body* b = find(id);
-        if (!b) return {};
+        if (!b)
+            return {};
         return b->kinematic ? b->kinematicAngular : fromBt(b->rigid->getAngularVelocity());
     }
     void setLinearVelocity(BodyId id, Vec3 v) override {
         Body* b = find(id);
-        if (!b) return;
-        if (b->kinematic) b->kinematicLinear = v;
-        else b->rigid->setLinearVelocity(toBt(v));
+        if (!b)
+            return;
+        if (b->kinematic)
+            b->kinematicLinear = v;
+        else
+            b->rigid->setLinearVelocity(toBt(v));
         b->rigid->activate(true);
     }
     void setAngularVelocity(BodyId id, Vec3 w) override {
         Body* b = find(id);
-        if (!b) return;
-        if (b->kinematic) b->kinematicAngular = w;
-        else b->rigid->setAngularVelocity(toBt(w));
+        if (!b)
+            return;
+        if (b->kinematic)
+            b->kinematicAngular = w;
+        else
+            b->rigid->setAngularVelocity(toBt(w));
         b->rigid->activate(true);
     }
 
     // Bullet reads a body's kind when it is added, so the body leaves the world, changes and comes back.
     void setKinematic(BodyId id, bool kinematic) override {
         Body* b = find(id);
-        if (!b || b->kinematic == kinematic) return;
+        if (!b || b->kinematic == kinematic)
+            return;
         world_.removeRigidBody(b->rigid.get());
         b->kinematic = kinematic;
         b->kinematicLinear = b->kinematicAngular = Vec3{};
@@ -149,7 +173,8 @@ public:
 
     void setUseGravity(BodyId id, bool on) override {
         Body* b = find(id);
-        if (!b || b->useGravity == on) return;
+        if (!b || b->useGravity == on)
+            return;
         b->useGravity = on;
         applyFlags(*b);
         applyGravity(*b);
@@ -170,7 +195,8 @@ public:
 
     void setHalfExtents(BodyId id, Vec3 h) override {
         Body* b = find(id);
-        if (!b) return;
+        if (!b)
+            return;
         world_.removeRigidBody(b->rigid.get());
         b->shape = std::make_unique<btBoxShape>(toBt(h));
         b->rigid->setCollisionShape(b->shape.get());
@@ -190,12 +216,15 @@ public:
 
     std::optional<RayHit> rayCastBody(BodyId id, Vec3 from, Vec3 to) const override {
         const Body* b = find(id);
-        if (!b) return std::nullopt;
+        if (!b)
+            return std::nullopt;
         btVector3 f = toBt(from), t = toBt(to);
         btCollisionWorld::ClosestRayResultCallback cb(f, t);
         btTransform tf(btQuaternion::getIdentity(), f), tt(btQuaternion::getIdentity(), t);
-        btCollisionWorld::rayTestSingle(tf, tt, b->rigid.get(), b->shape.get(), b->rigid->getWorldTransform(), cb);
-        if (!cb.hasHit()) return std::nullopt;
+        btCollisionWorld::rayTestSingle(tf, tt, b->rigid.get(), b->shape.get(), b->rigid->getWorldTransform(),
+                                        cb);
+        if (!cb.hasHit())
+            return std::nullopt;
         return RayHit{id, fromBt(cb.m_hitPointWorld), fromBt(cb.m_hitNormalWorld), cb.m_closestHitFraction};
     }
 
@@ -212,7 +241,8 @@ public:
         btVector3 f = toBt(from), t = toBt(to);
         PickableRay cb(f, t);
         world_.rayTest(f, t, cb);
-        if (!cb.hasHit() || !cb.m_collisionObject) return std::nullopt;
+        if (!cb.hasHit() || !cb.m_collisionObject)
+            return std::nullopt;
         BodyId id{static_cast<std::uint32_t>(cb.m_collisionObject->getUserIndex())};
         return RayHit{id, fromBt(cb.m_hitPointWorld), fromBt(cb.m_hitNormalWorld), cb.m_closestHitFraction};
     }
@@ -230,21 +260,28 @@ private:
     static float effectiveMass(const Body& b) { return b.kinematic ? 0.0f : b.mass; }
     static btVector3 inertia(const Body& b) {
         btVector3 i(0, 0, 0);
-        if (effectiveMass(b) > 0) b.shape->calculateLocalInertia(effectiveMass(b), i);
+        if (effectiveMass(b) > 0)
+            b.shape->calculateLocalInertia(effectiveMass(b), i);
         return i;
     }
 
     void applyFlags(Body& b) {
-        int cf = b.rigid->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-        if (b.kinematic) cf |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        else if (b.mass <= 0) cf |= btCollisionObject::CF_STATIC_OBJECT;
+        int cf = b.rigid->getCollisionFlags() &
+                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+        if (b.kinematic)
+            cf |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        else if (b.mass <= 0)
+            cf |= btCollisionObject::CF_STATIC_OBJECT;
         b.rigid->setCollisionFlags(cf);
         int f = b.rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
-        if (!b.useGravity) f |= BT_DISABLE_WORLD_GRAVITY;
+        if (!b.useGravity)
+            f |= BT_DISABLE_WORLD_GRAVITY;
         b.rigid->setFlags(f);
         // A kinematic body must never fall asleep, or dynamic bodies stop noticing it.
-        if (b.kinematic) b.rigid->setActivationState(DISABLE_DEACTIVATION);
-        else b.rigid->forceActivationState(ACTIVE_TAG);
+        if (b.kinematic)
+            b.rigid->setActivationState(DISABLE_DEACTIVATION);
+        else
+            b.rigid->forceActivationState(ACTIVE_TAG);
     }
 
     void applyGravity(Body& b) { b.rigid->setGravity(b.useGravity ? gravity_ : btVector3(0, 0, 0)); }
@@ -263,12 +300,15 @@ private:
             Vec3 point{};
             for (int c = 0; c < m->getNumContacts(); ++c) {
                 const btManifoldPoint& p = m->getContactPoint(c);
-                if (p.getDistance() > kTouchDistance) continue;
-                if (!touch) point = fromBt(p.getPositionWorldOnA());
+                if (p.getDistance() > kTouchDistance)
+                    continue;
+                if (!touch)
+                    point = fromBt(p.getPositionWorldOnA());
                 touch = true;
                 impulse += p.getAppliedImpulse();
             }
-            if (!touch) continue;
+            if (!touch)
+                continue;
             bool swap = ib < ia;
             auto key = swap ? std::make_pair(ib, ia) : std::make_pair(ia, ib);
             auto& e = now[key];
@@ -280,7 +320,8 @@ private:
         std::set<std::pair<std::uint32_t, std::uint32_t>> next;
         for (auto& [key, e] : now) {
             next.insert(key);
-            if (!touching_.count(key)) events_.push_back(e);
+            if (!touching_.count(key))
+                events_.push_back(e);
         }
         touching_ = std::move(next);
     }
@@ -299,6 +340,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<PhysicsWorld> makeBulletWorld(const WorldDesc& desc) { return std::make_unique<BulletWorld>(desc); }
+std::unique_ptr<PhysicsWorld> makeBulletWorld(const WorldDesc& desc) {
+    return std::make_unique<BulletWorld>(desc);
+}
 
 } // namespace engine

@@ -1,12 +1,12 @@
 #include "engine/physics/physics_system.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigid_body.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -33,8 +33,10 @@ PhysicsSystem::PhysicsSystem(std::unique_ptr<PhysicsWorld> world) : world_(std::
 
 PhysicsSystem::~PhysicsSystem() {
     for (auto& [o, b] : bindings_) {
-        if (b.body) b.body->system_ = nullptr;
-        if (b.collider) b.collider->system_ = nullptr;
+        if (b.body)
+            b.body->system_ = nullptr;
+        if (b.collider)
+            b.collider->system_ = nullptr;
     }
 }
 
@@ -42,13 +44,15 @@ PhysicsSystem& PhysicsSystem::install(App& app, std::unique_ptr<PhysicsWorld> wo
     Installed& i = installed();
     if (i.app == &app && i.system) {
         app.removeSystem(i.system.get());
-        if (app.picker() == i.system.get()) app.setPicker(nullptr);
+        if (app.picker() == i.system.get())
+            app.setPicker(nullptr);
     }
     i.system = std::make_unique<PhysicsSystem>(std::move(world));
     i.app = &app;
     app.addSystem(i.system.get());
     app.setPicker(i.system.get());
-    if (app.scene()) i.system->sceneLoaded(*app.scene());
+    if (app.scene())
+        i.system->sceneLoaded(*app.scene());
     return *i.system;
 }
 
@@ -95,25 +99,32 @@ void PhysicsSystem::bind(GameObject& o) {
         auto ids = addTable(*world_, area->table, reinterpret_cast<std::uintptr_t>(&o));
         tableBodies_.insert(tableBodies_.end(), ids.begin(), ids.end());
     }
-    if (!body && !collider) return;
-    if (bindings_.count(&o)) return;
+    if (!body && !collider)
+        return;
+    if (bindings_.count(&o))
+        return;
     Binding& b = bindings_[&o];
     b.object = &o;
     b.body = body;
     b.collider = collider;
-    if (body) body->system_ = this;
-    if (collider) collider->system_ = this;
-    if (o.activeInHierarchy()) createBody(b);
+    if (body)
+        body->system_ = this;
+    if (collider)
+        collider->system_ = this;
+    if (o.activeInHierarchy())
+        createBody(b);
 }
 
 void PhysicsSystem::sceneLoaded(Scene& scene) {
     scene_ = &scene;
-    for (GameObject* o : scene.objects()) bind(*o);
+    for (GameObject* o : scene.objects())
+        bind(*o);
 }
 
 void PhysicsSystem::refresh(Scene& scene) {
     for (GameObject* o : scene.objects())
-        if (!bindings_.count(o) && !o->getComponent<PlayArea>()) bind(*o);
+        if (!bindings_.count(o) && !o->getComponent<PlayArea>())
+            bind(*o);
 }
 
 void PhysicsSystem::sceneUnloading(Scene&) {
@@ -122,11 +133,13 @@ void PhysicsSystem::sceneUnloading(Scene&) {
             b.body->velocity_ = b.id ? world_->linearVelocity(b.id) : b.body->velocity_;
             b.body->system_ = nullptr;
         }
-        if (b.collider) b.collider->system_ = nullptr;
+        if (b.collider)
+            b.collider->system_ = nullptr;
         world_->destroyBody(b.id);
     }
     bindings_.clear();
-    for (BodyId id : tableBodies_) world_->destroyBody(id);
+    for (BodyId id : tableBodies_)
+        world_->destroyBody(id);
     tableBodies_.clear();
     scene_ = nullptr;
 }
@@ -135,8 +148,10 @@ void PhysicsSystem::forget(const Component* c) {
     for (auto it = bindings_.begin(); it != bindings_.end(); ++it) {
         Binding& b = it->second;
         if (b.body == c || b.collider == c) {
-            if (b.body && b.body != c) b.body->system_ = nullptr;
-            if (b.collider && b.collider != c) b.collider->system_ = nullptr;
+            if (b.body && b.body != c)
+                b.body->system_ = nullptr;
+            if (b.collider && b.collider != c)
+                b.collider->system_ = nullptr;
             world_->destroyBody(b.id);
             bindings_.erase(it);
             return;
@@ -146,7 +161,8 @@ void PhysicsSystem::forget(const Component* c) {
 
 PhysicsSystem::Binding* PhysicsSystem::bindingOf(const RigidBody* body) {
     for (auto& [o, b] : bindings_)
-        if (b.body == body) return &b;
+        if (b.body == body)
+            return &b;
     return nullptr;
 }
 
@@ -169,19 +185,24 @@ void PhysicsSystem::fixedStep(float dt) {
             b.id = {};
             continue;
         }
-        if (active && !b.id) createBody(b);
-        if (!b.id) continue;
+        if (active && !b.id)
+            createBody(b);
+        if (!b.id)
+            continue;
         Vec3 p = o->transform().position();
         Quat q = o->transform().rotation();
-        if (!(p == b.lastPosition) || !(q == b.lastRotation)) world_->setPose(b.id, p, q);
+        if (!(p == b.lastPosition) || !(q == b.lastRotation))
+            world_->setPose(b.id, p, q);
         Vec3 h = halfExtentsOf(*o, b.collider);
-        if (!(h == world_->halfExtents(b.id))) world_->setHalfExtents(b.id, h);
+        if (!(h == world_->halfExtents(b.id)))
+            world_->setHalfExtents(b.id, h);
     }
 
     world_->step(dt);
 
     for (auto& [o, b] : bindings_) {
-        if (!b.id) continue;
+        if (!b.id)
+            continue;
         if (b.body && !b.body->kinematic_) {
             o->transform().setPosition(world_->position(b.id));
             o->transform().setRotation(world_->rotation(b.id));
@@ -195,15 +216,19 @@ void PhysicsSystem::fixedStep(float dt) {
     for (const ContactEvent& e : events) {
         auto* a = reinterpret_cast<GameObject*>(world_->userData(e.a));
         auto* b = reinterpret_cast<GameObject*>(world_->userData(e.b));
-        if (a) a->sendCollision({.other = b, .impulse = e.impulse, .point = e.point});
-        if (b) b->sendCollision({.other = a, .impulse = e.impulse, .point = e.point});
+        if (a)
+            a->sendCollision({.other = b, .impulse = e.impulse, .point = e.point});
+        if (b)
+            b->sendCollision({.other = a, .impulse = e.impulse, .point = e.point});
     }
 }
 
 GameObject* PhysicsSystem::pick(Scene& scene, const Ray& ray) {
-    if (&scene != scene_) return nullptr;
+    if (&scene != scene_)
+        return nullptr;
     auto hit = world_->rayCast(ray.origin, ray.origin + ray.direction * 1000.0f);
-    if (!hit) return nullptr;
+    if (!hit)
+        return nullptr;
     auto* o = reinterpret_cast<GameObject*>(world_->userData(hit->body));
     return o && o->activeInHierarchy() ? o : nullptr;
 }

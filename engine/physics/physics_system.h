@@ -3,13 +3,13 @@
 // or BoxCollider when a scene loads, keeps bodies and transforms in step around each fixed step, delivers the
 // step's new contacts to both objects' components, and picks objects under the pointer by ray.
 
-#include <map>
-#include <memory>
-#include <optional>
-
 #include "engine/core/app.h"
 #include "engine/input/picker.h"
 #include "engine/physics/physics_world.h"
+
+#include <map>
+#include <memory>
+#include <optional>
 
 namespace engine {
 

@@ -2,16 +2,17 @@
 // Rigid-body physics behind our own interface. The game and the scene components see bodies as handles and
 // value types from engine/core/math.h; the Bullet world and a scripted world for tests both implement it.
 
+#include "engine/core/math.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "engine/core/math.h"
-
 namespace engine {
 
-// A handle to one body of one world. The zero value is the null handle; handles are never reused within a world.
+// A handle to one body of one world. The zero value is the null handle; handles are never reused within a
+// world.
 struct BodyId {
     std::uint32_t value = 0;
     explicit operator bool() const { return value != 0; }
@@ -29,24 +30,24 @@ struct BodyDesc {
     float restitution = 0.3f;
     float linearDamping = 0.05f;
     float angularDamping = 0.05f;
-    bool kinematic = false;  // moved only by setPose; it pushes dynamic bodies but is never pushed
-    bool useGravity = true;  // off: the body floats where it is until something hits it
-    bool pickable = true;    // false: rayCast passes through it (the table's walls and roof)
+    bool kinematic = false; // moved only by setPose; it pushes dynamic bodies but is never pushed
+    bool useGravity = true; // off: the body floats where it is until something hits it
+    bool pickable = true;   // false: rayCast passes through it (the table's walls and roof)
     std::uintptr_t userData = 0;
 };
 
 struct RayHit {
     BodyId body{};
-    Vec3 point{};  // world coordinates
-    Vec3 normal{}; // world coordinates, pointing back towards the ray's origin
+    Vec3 point{};       // world coordinates
+    Vec3 normal{};      // world coordinates, pointing back towards the ray's origin
     float fraction = 0; // 0 at the ray's origin, 1 at its end
 };
 
 // A new contact between two bodies in the last step: they did not touch in the step before.
 struct ContactEvent {
     BodyId a{}, b{};
-    Vec3 point{};        // world coordinates, on a
-    float impulse = 0;   // total impulse the solver applied at the contact (N·s); a hard hit gives more
+    Vec3 point{};      // world coordinates, on a
+    float impulse = 0; // total impulse the solver applied at the contact (N·s); a hard hit gives more
 };
 
 struct WorldDesc {
@@ -79,7 +80,8 @@ public:
     virtual void setLinearVelocity(BodyId body, Vec3 v) = 0;
     virtual void setAngularVelocity(BodyId body, Vec3 w) = 0;
 
-    // Switching kinematic on stops the body; switching it off leaves it at rest where it is, to fall from there.
+    // Switching kinematic on stops the body; switching it off leaves it at rest where it is, to fall from
+    // there.
     virtual void setKinematic(BodyId body, bool kinematic) = 0;
     virtual bool isKinematic(BodyId body) const = 0;
     virtual void setUseGravity(BodyId body, bool on) = 0;

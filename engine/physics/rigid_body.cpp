@@ -21,13 +21,17 @@ const bool kRegistered = [] {
 
 void ensurePhysics() {
     (void)kRegistered;
-    if (App::current() && !PhysicsSystem::current()) PhysicsSystem::install(*App::current());
+    if (App::current() && !PhysicsSystem::current())
+        PhysicsSystem::install(*App::current());
 }
 
-BoxCollider::BoxCollider() { ensurePhysics(); }
+BoxCollider::BoxCollider() {
+    ensurePhysics();
+}
 
 BoxCollider::~BoxCollider() {
-    if (system_) system_->forget(this);
+    if (system_)
+        system_->forget(this);
 }
 
 std::optional<RaycastHit> BoxCollider::raycast(const Ray& ray, float maxDistance) const {
@@ -39,10 +43,11 @@ std::optional<RaycastHit> BoxCollider::raycast(const Ray& ray, float maxDistance
     } else if (gameObject()) {
         const Transform& t = gameObject()->transform();
         Vec3 s = t.lossyScale();
-        hit = rayBox(t.position(), t.rotation(), {size.x * s.x * 0.5f, size.y * s.y * 0.5f, size.z * s.z * 0.5f},
-                     ray.origin, to);
+        hit = rayBox(t.position(), t.rotation(),
+                     {size.x * s.x * 0.5f, size.y * s.y * 0.5f, size.z * s.z * 0.5f}, ray.origin, to);
     }
-    if (!hit) return std::nullopt;
+    if (!hit)
+        return std::nullopt;
     return RaycastHit{hit->point, hit->normal, hit->fraction * maxDistance};
 }
 
@@ -52,10 +57,13 @@ void BoxCollider::configure(ComponentSettings& s) {
     s.read("bounciness", bounciness);
 }
 
-RigidBody::RigidBody() { ensurePhysics(); }
+RigidBody::RigidBody() {
+    ensurePhysics();
+}
 
 RigidBody::~RigidBody() {
-    if (system_) system_->forget(this);
+    if (system_)
+        system_->forget(this);
 }
 
 namespace {
@@ -64,17 +72,23 @@ BodyId boundId(PhysicsSystem* system, const RigidBody& body) {
 }
 } // namespace
 
-bool RigidBody::useGravity() const { return useGravity_; }
+bool RigidBody::useGravity() const {
+    return useGravity_;
+}
 
 void RigidBody::setUseGravity(bool on) {
     useGravity_ = on;
-    if (BodyId id = boundId(system_, *this)) system_->world().setUseGravity(id, on);
+    if (BodyId id = boundId(system_, *this))
+        system_->world().setUseGravity(id, on);
 }
 
-bool RigidBody::isKinematic() const { return kinematic_; }
+bool RigidBody::isKinematic() const {
+    return kinematic_;
+}
 
 void RigidBody::setIsKinematic(bool on) {
-    if (on == kinematic_) return;
+    if (on == kinematic_)
+        return;
     kinematic_ = on;
     velocity_ = angularVelocity_ = Vec3{};
     if (BodyId id = boundId(system_, *this)) {
@@ -91,7 +105,8 @@ Vec3 RigidBody::velocity() const {
 
 void RigidBody::setVelocity(Vec3 v) {
     velocity_ = v;
-    if (BodyId id = boundId(system_, *this)) system_->world().setLinearVelocity(id, v);
+    if (BodyId id = boundId(system_, *this))
+        system_->world().setLinearVelocity(id, v);
 }
 
 Vec3 RigidBody::angularVelocity() const {
@@ -101,7 +116,8 @@ Vec3 RigidBody::angularVelocity() const {
 
 void RigidBody::setAngularVelocity(Vec3 w) {
     angularVelocity_ = w;
-    if (BodyId id = boundId(system_, *this)) system_->world().setAngularVelocity(id, w);
+    if (BodyId id = boundId(system_, *this))
+        system_->world().setAngularVelocity(id, w);
 }
 
 void RigidBody::configure(ComponentSettings& s) {
@@ -112,7 +128,9 @@ void RigidBody::configure(ComponentSettings& s) {
     s.read("isKinematic", kinematic_);
 }
 
-PlayArea::PlayArea() { ensurePhysics(); }
+PlayArea::PlayArea() {
+    ensurePhysics();
+}
 
 void PlayArea::configure(ComponentSettings& s) {
     s.read("floorY", table.floorY);

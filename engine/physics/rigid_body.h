@@ -4,19 +4,19 @@
 // table. Until the physics system binds them (or with no App at all, as in unit tests) the components keep
 // their state themselves, so a die can be tested on its own.
 
-#include <optional>
-
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/physics/table.h"
+
+#include <optional>
 
 namespace engine {
 
 class PhysicsSystem;
 
 struct RaycastHit {
-    Vec3 point{};   // world coordinates
-    Vec3 normal{};  // world coordinates
+    Vec3 point{};  // world coordinates
+    Vec3 normal{}; // world coordinates
     float distance = 0;
 };
 
@@ -25,7 +25,7 @@ public:
     BoxCollider();
     ~BoxCollider() override;
 
-    Vec3 size{1, 1, 1};   // in the object's own units; the object's scale applies on top
+    Vec3 size{1, 1, 1}; // in the object's own units; the object's scale applies on top
     float friction = 0.5f;
     float bounciness = 0.3f;
 
@@ -46,8 +46,8 @@ public:
     RigidBody();
     ~RigidBody() override;
 
-    float mass = 1.0f;        // kg
-    float drag = 0.05f;       // linear damping
+    float mass = 1.0f;  // kg
+    float drag = 0.05f; // linear damping
     float angularDrag = 0.05f;
 
     bool useGravity() const;

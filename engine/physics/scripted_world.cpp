@@ -16,7 +16,8 @@ std::optional<RayHit> rayBox(Vec3 center, Quat rotation, Vec3 h, Vec3 from, Vec3
     const float oc[3] = {o.x, o.y, o.z}, dc[3] = {d.x, d.y, d.z}, hc[3] = {h.x, h.y, h.z};
     for (int i = 0; i < 3; ++i) {
         if (std::abs(dc[i]) < 1e-12f) {
-            if (oc[i] < -hc[i] || oc[i] > hc[i]) return std::nullopt;
+            if (oc[i] < -hc[i] || oc[i] > hc[i])
+                return std::nullopt;
             continue;
         }
         float t1 = (-hc[i] - oc[i]) / dc[i], t2 = (hc[i] - oc[i]) / dc[i];
@@ -31,12 +32,16 @@ std::optional<RayHit> rayBox(Vec3 center, Quat rotation, Vec3 h, Vec3 from, Vec3
             sign = s;
         }
         tmax = std::min(tmax, t2);
-        if (tmin > tmax) return std::nullopt;
+        if (tmin > tmax)
+            return std::nullopt;
     }
     Vec3 n{};
-    if (axisHit == 0) n.x = sign;
-    if (axisHit == 1) n.y = sign;
-    if (axisHit == 2) n.z = sign;
+    if (axisHit == 0)
+        n.x = sign;
+    if (axisHit == 1)
+        n.y = sign;
+    if (axisHit == 2)
+        n.z = sign;
     return RayHit{BodyId{}, from + (to - from) * tmin, rotation * n, tmin};
 }
 
@@ -47,8 +52,12 @@ BodyId ScriptedWorld::createBody(const BodyDesc& desc) {
     return id;
 }
 
-void ScriptedWorld::destroyBody(BodyId id) { bodies_.erase(id.value); }
-bool ScriptedWorld::contains(BodyId id) const { return bodies_.count(id.value) != 0; }
+void ScriptedWorld::destroyBody(BodyId id) {
+    bodies_.erase(id.value);
+}
+bool ScriptedWorld::contains(BodyId id) const {
+    return bodies_.count(id.value) != 0;
+}
 
 void ScriptedWorld::step(float dt) {
     events_ = std::move(queued_);
@@ -89,14 +98,17 @@ Vec3 ScriptedWorld::angularVelocity(BodyId id) const {
     return b ? b->angular : Vec3{};
 }
 void ScriptedWorld::setLinearVelocity(BodyId id, Vec3 v) {
-    if (Body* b = find(id)) b->linear = v;
+    if (Body* b = find(id))
+        b->linear = v;
 }
 void ScriptedWorld::setAngularVelocity(BodyId id, Vec3 w) {
-    if (Body* b = find(id)) b->angular = w;
+    if (Body* b = find(id))
+        b->angular = w;
 }
 void ScriptedWorld::setKinematic(BodyId id, bool kinematic) {
     Body* b = find(id);
-    if (!b || b->desc.kinematic == kinematic) return;
+    if (!b || b->desc.kinematic == kinematic)
+        return;
     b->desc.kinematic = kinematic;
     b->linear = b->angular = Vec3{};
 }
@@ -105,14 +117,16 @@ bool ScriptedWorld::isKinematic(BodyId id) const {
     return b && b->desc.kinematic;
 }
 void ScriptedWorld::setUseGravity(BodyId id, bool on) {
-    if (Body* b = find(id)) b->desc.useGravity = on;
+    if (Body* b = find(id))
+        b->desc.useGravity = on;
 }
 bool ScriptedWorld::usesGravity(BodyId id) const {
     const Body* b = find(id);
     return b && b->desc.useGravity;
 }
 void ScriptedWorld::setHalfExtents(BodyId id, Vec3 h) {
-    if (Body* b = find(id)) b->desc.halfExtents = h;
+    if (Body* b = find(id))
+        b->desc.halfExtents = h;
 }
 Vec3 ScriptedWorld::halfExtents(BodyId id) const {
     const Body* b = find(id);
@@ -125,9 +139,11 @@ std::uintptr_t ScriptedWorld::userData(BodyId id) const {
 
 std::optional<RayHit> ScriptedWorld::rayCastBody(BodyId id, Vec3 from, Vec3 to) const {
     const Body* b = find(id);
-    if (!b) return std::nullopt;
+    if (!b)
+        return std::nullopt;
     if (b->scripted) {
-        if (!b->scriptedPoint) return std::nullopt;
+        if (!b->scriptedPoint)
+            return std::nullopt;
         Vec3 p = b->desc.position + b->desc.rotation * *b->scriptedPoint;
         Vec3 d = to - from;
         float len2 = d.sqrMagnitude();
@@ -135,16 +151,19 @@ std::optional<RayHit> ScriptedWorld::rayCastBody(BodyId id, Vec3 from, Vec3 to) 
         return RayHit{id, p, normalized(from - p), t};
     }
     auto hit = rayBox(b->desc.position, b->desc.rotation, b->desc.halfExtents, from, to);
-    if (hit) hit->body = id;
+    if (hit)
+        hit->body = id;
     return hit;
 }
 
 std::optional<RayHit> ScriptedWorld::rayCast(Vec3 from, Vec3 to) const {
     std::optional<RayHit> best;
     for (auto& [value, b] : bodies_) {
-        if (!b.desc.pickable) continue;
+        if (!b.desc.pickable)
+            continue;
         auto hit = rayCastBody(BodyId{value}, from, to);
-        if (hit && (!best || hit->fraction < best->fraction)) best = hit;
+        if (hit && (!best || hit->fraction < best->fraction))
+            best = hit;
     }
     return best;
 }

@@ -1,13 +1,13 @@
 #pragma once
-// A PhysicsWorld whose bodies do exactly what a test says: nothing moves by itself, velocities stay as set, ray
-// hits are computed exactly against the box (or scripted outright), and contacts happen when the test queues
-// them. Tests of the game use it where exact faces and exact timing matter.
+// A PhysicsWorld whose bodies do exactly what a test says: nothing moves by itself, velocities stay as set,
+// ray hits are computed exactly against the box (or scripted outright), and contacts happen when the test
+// queues them. Tests of the game use it where exact faces and exact timing matter.
+
+#include "engine/physics/physics_world.h"
 
 #include <map>
 #include <optional>
 #include <vector>
-
-#include "engine/physics/physics_world.h"
 
 namespace engine {
 

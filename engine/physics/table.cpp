@@ -8,8 +8,12 @@ std::vector<BodyId> addTable(PhysicsWorld& world, const TableDesc& t, std::uintp
     const float h = t.thickness * 0.5f;
     const float wallY = (t.floorY + t.roofY) * 0.5f, wallH = (t.roofY - t.floorY) * 0.5f;
     auto box = [&](Vec3 center, Vec3 half) {
-        return world.createBody(BodyDesc{.position = center, .halfExtents = half, .mass = 0.0f,
-                                         .friction = t.friction, .restitution = t.restitution, .pickable = false,
+        return world.createBody(BodyDesc{.position = center,
+                                         .halfExtents = half,
+                                         .mass = 0.0f,
+                                         .friction = t.friction,
+                                         .restitution = t.restitution,
+                                         .pickable = false,
                                          .userData = userData});
     };
     std::vector<BodyId> ids;

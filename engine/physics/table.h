@@ -3,9 +3,9 @@
 // thrown. The floor's upper surface lies at floorY; the walls stand on the floor around the rectangle
 // [minX, maxX] × [minZ, maxZ]; the roof closes the box at roofY.
 
-#include <vector>
-
 #include "engine/physics/physics_world.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -14,7 +14,7 @@ struct TableDesc {
     float minX = 21.0f, maxX = 47.0f;
     float minZ = 5.0f, maxZ = 18.0f;
     float roofY = 7.0f;
-    float thickness = 1.0f;  // of floor, walls and roof, so fast dice cannot tunnel through in one step
+    float thickness = 1.0f; // of floor, walls and roof, so fast dice cannot tunnel through in one step
     float friction = 0.6f;
     float restitution = 0.3f;
 };

@@ -6,23 +6,23 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/platform/web/web_platform.h"
 #endif
-#include <net/if.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include "engine/core/log.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <string_view>
+#include <sys/socket.h>
 #include <system_error>
 #include <thread>
-
-#include "engine/core/log.h"
 
 namespace engine::platform {
 
 bool openUrl(const std::string& url) {
-    if (url.empty()) return false;
+    if (url.empty())
+        return false;
 #ifdef __EMSCRIPTEN__
     return web::openUrl(url);
 #endif
@@ -37,9 +37,12 @@ bool openUrl(const std::string& url) {
 Reachability reachabilityOf(const std::vector<NetworkInterface>& interfaces) {
     bool carrier = false;
     for (const auto& i : interfaces) {
-        if (!i.up || i.loopback || !i.hasAddress) continue;
-        bool mobile = i.name.rfind("wwan", 0) == 0 || i.name.rfind("ppp", 0) == 0 || i.name.rfind("rmnet", 0) == 0;
-        if (!mobile) return Reachability::ViaLocalNetwork;
+        if (!i.up || i.loopback || !i.hasAddress)
+            continue;
+        bool mobile =
+            i.name.rfind("wwan", 0) == 0 || i.name.rfind("ppp", 0) == 0 || i.name.rfind("rmnet", 0) == 0;
+        if (!mobile)
+            return Reachability::ViaLocalNetwork;
         carrier = true;
     }
     return carrier ? Reachability::ViaCarrierNetwork : Reachability::NotReachable;
@@ -48,9 +51,11 @@ Reachability reachabilityOf(const std::vector<NetworkInterface>& interfaces) {
 std::vector<NetworkInterface> networkInterfaces() {
     std::map<std::string, NetworkInterface> byName;
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return {};
+    if (getifaddrs(&list) != 0)
+        return {};
     for (ifaddrs* a = list; a; a = a->ifa_next) {
-        if (!a->ifa_name) continue;
+        if (!a->ifa_name)
+            continue;
         NetworkInterface& i = byName[a->ifa_name];
         i.name = a->ifa_name;
         i.up = i.up || (a->ifa_flags & IFF_UP) != 0;
@@ -60,7 +65,8 @@ std::vector<NetworkInterface> networkInterfaces() {
     }
     freeifaddrs(list);
     std::vector<NetworkInterface> out;
-    for (auto& [n, i] : byName) out.push_back(i);
+    for (auto& [n, i] : byName)
+        out.push_back(i);
     return out;
 }
 
@@ -71,13 +77,18 @@ std::optional<Reachability>& reachabilityOverride() {
 }
 } // namespace
 
-void setReachabilityOverride(std::optional<Reachability> reachability) { reachabilityOverride() = reachability; }
+void setReachabilityOverride(std::optional<Reachability> reachability) {
+    reachabilityOverride() = reachability;
+}
 
 Reachability networkReachability() {
-    if (reachabilityOverride()) return *reachabilityOverride();
+    if (reachabilityOverride())
+        return *reachabilityOverride();
     if (const char* env = std::getenv("TAMBREL_NETWORK")) {
-        if (std::string_view(env) == "offline") return Reachability::NotReachable;
-        if (std::string_view(env) == "online") return Reachability::ViaLocalNetwork;
+        if (std::string_view(env) == "offline")
+            return Reachability::NotReachable;
+        if (std::string_view(env) == "online")
+            return Reachability::ViaLocalNetwork;
     }
 #ifdef __EMSCRIPTEN__
     // A page sees no interfaces, only what the browser says.
@@ -98,25 +109,33 @@ void setSleepTimeout(SleepTimeout timeout) {
     applySleepTimeout();
 }
 
-SleepTimeout sleepTimeout() { return requested(); }
+SleepTimeout sleepTimeout() {
+    return requested();
+}
 
 void applySleepTimeout() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    if (requested() == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    if (requested() == SleepTimeout::NeverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 bool screenSaverAllowed() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return requested() == SleepTimeout::SystemSetting;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return requested() == SleepTimeout::SystemSetting;
     return SDL_IsScreenSaverEnabled() == SDL_TRUE;
 }
 
 std::string prefPath() {
     char* p = SDL_GetPrefPath(nullptr, "tambrel");
-    if (!p) return {};
+    if (!p)
+        return {};
     std::string s = p;
     SDL_free(p);
-    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
     return s;
 }
 
@@ -134,7 +153,8 @@ std::string platformDescription() {
 std::jthread warmGraphicsDriver() {
 #if defined(__linux__) && defined(TAMBREL_DRI_DIR)
     static bool started = false;
-    if (started) return {};
+    if (started)
+        return {};
     started = true;
     std::string dir = TAMBREL_DRI_DIR;
     if (const char* paths = std::getenv("LIBGL_DRIVERS_PATH"); paths && *paths) {
@@ -144,12 +164,14 @@ std::jthread warmGraphicsDriver() {
     // Mesa's drivers are one file under many names; this one is there wherever Mesa renders in software.
     std::string file = dir + "/swrast_dri.so";
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return {};
-    // Another vendor's GL beside Mesa's (a graphics card's own driver) may be the one the window gets; loading
-    // Mesa's then would only cost memory.
+    if (!std::filesystem::is_regular_file(file, ec))
+        return {};
+    // Another vendor's GL beside Mesa's (a graphics card's own driver) may be the one the window gets;
+    // loading Mesa's then would only cost memory.
     for (const char* vendors : {"/usr/share/glvnd/egl_vendor.d", "/etc/glvnd/egl_vendor.d"}) {
         for (std::filesystem::directory_iterator it(vendors, ec), end; !ec && it != end; it.increment(ec))
-            if (it->path().filename().string().find("mesa") == std::string::npos) return {};
+            if (it->path().filename().string().find("mesa") == std::string::npos)
+                return {};
         ec.clear();
     }
     // The flags Mesa opens its driver with, so that its own open finds this one as it is. Never closed: the

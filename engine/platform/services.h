@@ -31,7 +31,9 @@ std::vector<NetworkInterface> networkInterfaces();
 // the machine's network).
 Reachability networkReachability();
 void setReachabilityOverride(std::optional<Reachability> reachability);
-inline bool networkReachable() { return networkReachability() != Reachability::NotReachable; }
+inline bool networkReachable() {
+    return networkReachability() != Reachability::NotReachable;
+}
 
 // How long the screen may stay on without input: the system's own setting, or never off (the table keeps
 // the screen on while it is open). Applied to the window at once, or when it opens.
@@ -52,10 +54,10 @@ std::string platformDescription();
 
 // Starts loading the system's GL driver on a background thread, so that the window's GL set-up later finds it
 // loaded and relocated: with a software renderer that is the largest single step of start-up. Where the
-// driver is not where Mesa keeps it, or another vendor's GL is installed beside it, it does nothing; the window
-// loads whatever it needs itself either way. While the driver loads, starting a thread waits for it: start them
-// first. The thread is returned (not joinable when nothing was started) so that the caller joins it before it
-// returns: a library still loading as the process exits could crash in its constructors.
+// driver is not where Mesa keeps it, or another vendor's GL is installed beside it, it does nothing; the
+// window loads whatever it needs itself either way. While the driver loads, starting a thread waits for it:
+// start them first. The thread is returned (not joinable when nothing was started) so that the caller joins
+// it before it returns: a library still loading as the process exits could crash in its constructors.
 std::jthread warmGraphicsDriver();
 
 } // namespace engine::platform

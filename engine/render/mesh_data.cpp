@@ -7,13 +7,20 @@ namespace engine {
 
 Vec3 dieFaceDirection(int value) {
     switch (value) {
-    case 1: return {0, 0, 1};
-    case 2: return {0, -1, 0};
-    case 3: return {-1, 0, 0};
-    case 4: return {1, 0, 0};
-    case 5: return {0, 1, 0};
-    case 6: return {0, 0, -1};
-    default: return {};
+    case 1:
+        return {0, 0, 1};
+    case 2:
+        return {0, -1, 0};
+    case 3:
+        return {-1, 0, 0};
+    case 4:
+        return {1, 0, 0};
+    case 5:
+        return {0, 1, 0};
+    case 6:
+        return {0, 0, -1};
+    default:
+        return {};
     }
 }
 
@@ -30,8 +37,10 @@ void faceAxes(Vec3 n, Vec3& u, Vec3& v) {
 // Face coordinates from -0.5 to 0.5, dense near the edges where they bend.
 std::vector<float> edgeGrid(float radius, int segments) {
     std::vector<float> g;
-    for (int k = 0; k <= segments; ++k) g.push_back(-0.5f + radius * static_cast<float>(k) / static_cast<float>(segments));
-    for (int k = segments; k >= 0; --k) g.push_back(0.5f - radius * static_cast<float>(k) / static_cast<float>(segments));
+    for (int k = 0; k <= segments; ++k)
+        g.push_back(-0.5f + radius * static_cast<float>(k) / static_cast<float>(segments));
+    for (int k = segments; k >= 0; --k)
+        g.push_back(0.5f - radius * static_cast<float>(k) / static_cast<float>(segments));
     return g;
 }
 
@@ -44,9 +53,11 @@ void addGridFace(MeshData& m, Vec3 n, const std::vector<float>& grid, float radi
     for (float gv : grid) {
         for (float gu : grid) {
             Vec3 p = n * 0.5f + u * gu + v * gv;
-            Vec3 c{std::clamp(p.x, -inner, inner), std::clamp(p.y, -inner, inner), std::clamp(p.z, -inner, inner)};
+            Vec3 c{std::clamp(p.x, -inner, inner), std::clamp(p.y, -inner, inner),
+                   std::clamp(p.z, -inner, inner)};
             Vec3 d = normalized(p - c);
-            if (d.sqrMagnitude() == 0) d = n;
+            if (d.sqrMagnitude() == 0)
+                d = n;
             Vertex vert;
             vert.position = radius > 0 ? c + d * radius : p;
             vert.normal = radius > 0 ? d : n;
@@ -101,7 +112,8 @@ MeshData makeDieMesh(float radius, int segments) {
 TableMesh makeTableMesh(float w, float d, float rimW, float rimH, float repeat) {
     TableMesh t;
     float hw = w * 0.5f, hd = d * 0.5f;
-    addQuad(t.mesh, {-hw, 0, hd}, {hw, 0, hd}, {hw, 0, -hd}, {-hw, 0, -hd}, {0, 1, 0}, {repeat * w / d, repeat});
+    addQuad(t.mesh, {-hw, 0, hd}, {hw, 0, hd}, {hw, 0, -hd}, {-hw, 0, -hd}, {0, 1, 0},
+            {repeat * w / d, repeat});
     t.feltIndexCount = static_cast<std::uint32_t>(t.mesh.indices.size());
     float bottom = -0.6f;
     addBox(t.mesh, {-hw - rimW, bottom, -hd - rimW}, {-hw, rimH, hd + rimW});

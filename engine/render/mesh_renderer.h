@@ -3,12 +3,12 @@
 // only; the renderer reads it every frame. A RenderHooks object, none by default, hears material changes
 // so that a renderer can refresh what it caches.
 
-#include <string>
-
 #include "engine/core/component.h"
 #include "engine/core/component_settings.h"
 #include "engine/core/math.h"
 #include "engine/core/resources.h"
+
+#include <string>
 
 namespace engine {
 
@@ -30,7 +30,9 @@ inline RenderHooks*& renderHooks() {
     static RenderHooks* hooks = nullptr;
     return hooks;
 }
-inline void setRenderHooks(RenderHooks* hooks) { renderHooks() = hooks; }
+inline void setRenderHooks(RenderHooks* hooks) {
+    renderHooks() = hooks;
+}
 
 class MeshRenderer : public Component {
 public:

@@ -9,9 +9,14 @@ int& level() {
 } // namespace
 
 void setQualityLevel(int l, bool) {
-    if (l >= 0 && l < static_cast<int>(kQualityLevels.size())) level() = l;
+    if (l >= 0 && l < static_cast<int>(kQualityLevels.size()))
+        level() = l;
 }
-int qualityLevel() { return level(); }
-const QualityLevel& currentQuality() { return kQualityLevels[static_cast<std::size_t>(level())]; }
+int qualityLevel() {
+    return level();
+}
+const QualityLevel& currentQuality() {
+    return kQualityLevels[static_cast<std::size_t>(level())];
+}
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// The quality table. The settings' three graphics choices map to levels 0, 2 and 6; the levels between exist so
-// that the table reads as one scale.
+// The quality table. The settings' three graphics choices map to levels 0, 2 and 6; the levels between exist
+// so that the table reads as one scale.
 
 #include <array>
 #include <string_view>
@@ -17,10 +17,10 @@ enum class TextureFilter {
 
 struct QualityLevel {
     std::string_view name;
-    int msaaSamples;     // 0: no multisampling
-    int shadowMapSize;   // 0: no shadows
+    int msaaSamples;   // 0: no multisampling
+    int shadowMapSize; // 0: no shadows
     TextureFilter filter;
-    int dieSegments;     // quads bending each rounded edge of a die
+    int dieSegments; // quads bending each rounded edge of a die
 };
 
 inline constexpr std::array<QualityLevel, 7> kQualityLevels{{

@@ -154,15 +154,22 @@ void main() {
 } // namespace
 
 ShaderSource shaderSource(std::string_view name) {
-    if (name == kShaderStandard) return {kStandardVertex, kStandardFragment};
-    if (name == kShaderVertexLit) return {kVertexLitVertex, kVertexLitFragment};
+    if (name == kShaderStandard)
+        return {kStandardVertex, kStandardFragment};
+    if (name == kShaderVertexLit)
+        return {kVertexLitVertex, kVertexLitFragment};
     return {};
 }
 
-ShaderSource shadowDepthSource() { return {kDepthVertex, kDepthFragment}; }
-ShaderSource sceneResolveSource() { return {kResolveVertex, kResolveFragment}; }
+ShaderSource shadowDepthSource() {
+    return {kDepthVertex, kDepthFragment};
+}
+ShaderSource sceneResolveSource() {
+    return {kResolveVertex, kResolveFragment};
+}
 
-std::string completeShader(std::string_view body, ShaderStage stage, GlslDialect dialect, std::string_view defines) {
+std::string completeShader(std::string_view body, ShaderStage stage, GlslDialect dialect,
+                           std::string_view defines) {
     std::string s;
     if (dialect == GlslDialect::Core330) {
         s = "#version 330 core\n";
@@ -174,11 +181,13 @@ std::string completeShader(std::string_view body, ShaderStage stage, GlslDialect
     std::size_t start = 0;
     while (start < defines.size()) {
         std::size_t end = defines.find(' ', start);
-        if (end == std::string_view::npos) end = defines.size();
+        if (end == std::string_view::npos)
+            end = defines.size();
         if (end > start) {
             // NAME=VALUE defines NAME as VALUE.
             std::string word(defines.substr(start, end - start));
-            if (auto eq = word.find('='); eq != std::string::npos) word[eq] = ' ';
+            if (auto eq = word.find('='); eq != std::string::npos)
+                word[eq] = ' ';
             s += "#define " + word + "\n";
         }
         start = end + 1;

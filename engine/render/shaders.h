@@ -1,6 +1,6 @@
 #pragma once
-// The shaders a material can name. Each is written once in the common subset of GLSL 3.30 and GLSL ES 3.00 and
-// gets its version line and precision statements when it is compiled.
+// The shaders a material can name. Each is written once in the common subset of GLSL 3.30 and GLSL ES 3.00
+// and gets its version line and precision statements when it is compiled.
 
 #include <string>
 #include <string_view>
@@ -23,8 +23,8 @@ ShaderSource shaderSource(std::string_view name);
 // Internal programs: the shadow map's depth pass and the full-screen blits.
 ShaderSource shadowDepthSource();
 // The scene framebuffer's colour onto the window, one full-screen triangle: with SAMPLES defined (the sample
-// count) it averages a multisampled texture, otherwise it copies a plain one. Desktop GL only: GLSL ES 3.00 has
-// no multisampled samplers, so GLES resolves with a framebuffer blit.
+// count) it averages a multisampled texture, otherwise it copies a plain one. Desktop GL only: GLSL ES 3.00
+// has no multisampled samplers, so GLES resolves with a framebuffer blit.
 ShaderSource sceneResolveSource();
 
 // Prefixes the body with the dialect's version line, precisions and the given #define lines, one per word of

@@ -33,8 +33,8 @@ const std::vector<DrawnLabel>& drawnLabels();
 // Appends the widgets of the scene to the current ImGui window's draw list. Call inside the GUI pass.
 void drawUiWidgets(Scene& scene, const TextureLookup& textures);
 
-// A hash of everything the UI shows (rectangles, colours, texts, widget states), so that the window can tell a
-// still frame from a changed one.
+// A hash of everything the UI shows (rectangles, colours, texts, widget states), so that the window can tell
+// a still frame from a changed one.
 std::uint64_t uiSignature(Scene& scene);
 
 } // namespace engine

@@ -20,23 +20,27 @@ bool Window::noDisplay() {
 
 std::unique_ptr<Window> Window::open(const WindowDesc& desc, std::string* error) {
     auto fail = [&](const std::string& what) -> std::unique_ptr<Window> {
-        if (error) *error = what + ": " + SDL_GetError();
+        if (error)
+            *error = what + ": " + SDL_GetError();
         return nullptr;
     };
     bool offscreen = desc.offscreen || noDisplay();
-    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // SDL turns the screen saver off for its windows; the screen-awake service decides instead.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // A phone holds the table sideways: the platform is asked for either landscape orientation. Desktop
     // windows ignore the hint and take any size.
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail("cannot start SDL video");
     platform::applySleepTimeout();
 
     std::unique_ptr<Window> w(new Window());
     w->offscreen_ = offscreen;
     w->gles_ = desc.gles;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, desc.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        desc.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, desc.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -48,8 +52,10 @@ std::unique_ptr<Window> Window::open(const WindowDesc& desc, std::string* error)
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (desc.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (desc.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (desc.hidden)
+        flags |= SDL_WINDOW_HIDDEN;
     // Offscreen, the drawing surface keeps the size the window had when it was made; made at the room asked
     // for and the window then set to its size, a later resize within that room still draws whole frames.
     const int surfaceW = offscreen ? std::max(desc.width, desc.roomWidth) : desc.width;
@@ -62,18 +68,21 @@ std::unique_ptr<Window> Window::open(const WindowDesc& desc, std::string* error)
     }
     w->window_ = sw;
     SDL_GLContext ctx = SDL_GL_CreateContext(sw);
-    if (!ctx) return fail(desc.gles ? "cannot create a GLES 3.0 context" : "cannot create a GL 3.3 core context");
+    if (!ctx)
+        return fail(desc.gles ? "cannot create a GLES 3.0 context" : "cannot create a GL 3.3 core context");
     w->context_ = ctx;
     SDL_GL_MakeCurrent(sw, ctx);
     if (surfaceW != desc.width || surfaceH != desc.height)
         SDL_SetWindowSize(sw, desc.width, desc.height);
     // Virtual displays refuse swap intervals; that only costs vsync.
-    if (SDL_GL_SetSwapInterval(1) != 0) SDL_ClearError();
+    if (SDL_GL_SetSwapInterval(1) != 0)
+        SDL_ClearError();
     return w;
 }
 
 Window::~Window() {
-    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (context_)
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) {
         SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -96,12 +105,16 @@ int Window::height() const {
     return h;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void Window::swap() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
 
 void Window::setFullscreen(bool on) {
     SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-unsigned int Window::windowId() const { return SDL_GetWindowID(static_cast<SDL_Window*>(window_)); }
+unsigned int Window::windowId() const {
+    return SDL_GetWindowID(static_cast<SDL_Window*>(window_));
+}
 
 } // namespace engine

@@ -9,12 +9,12 @@ namespace engine {
 
 struct WindowDesc {
     std::string title = "Tambrel";
-    int width = 1280;   // landscape 16:9
+    int width = 1280; // landscape 16:9
     int height = 720;
     bool fullscreen = false;
     bool offscreen = false;
     bool hidden = false;
-    bool gles = false;  // a GLES 3.0 context instead of GL 3.3 core (checks the mobile dialect of the shaders)
+    bool gles = false; // a GLES 3.0 context instead of GL 3.3 core (checks the mobile dialect of the shaders)
     // Offscreen: the largest size a later resize may take (its surface cannot grow); 0: the opening size.
     int roomWidth = 0;
     int roomHeight = 0;

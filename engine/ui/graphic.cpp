@@ -1,20 +1,20 @@
 #include "engine/ui/graphic.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "engine/core/component_settings.h"
 #include "engine/core/time.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace engine {
 
 bool textAlignFromName(std::string_view name, TextAlign& out) {
     static const std::pair<std::string_view, TextAlign> names[] = {
-        {"upperLeft", TextAlign::UpperLeft},     {"upperCenter", TextAlign::UpperCenter},
-        {"upperRight", TextAlign::UpperRight},   {"middleLeft", TextAlign::MiddleLeft},
+        {"upperLeft", TextAlign::UpperLeft},       {"upperCenter", TextAlign::UpperCenter},
+        {"upperRight", TextAlign::UpperRight},     {"middleLeft", TextAlign::MiddleLeft},
         {"middleCenter", TextAlign::MiddleCenter}, {"center", TextAlign::MiddleCenter},
-        {"middleRight", TextAlign::MiddleRight}, {"lowerLeft", TextAlign::LowerLeft},
-        {"lowerCenter", TextAlign::LowerCenter}, {"lowerRight", TextAlign::LowerRight},
+        {"middleRight", TextAlign::MiddleRight},   {"lowerLeft", TextAlign::LowerLeft},
+        {"lowerCenter", TextAlign::LowerCenter},   {"lowerRight", TextAlign::LowerRight},
     };
     for (const auto& [n, a] : names) {
         if (n == name) {
@@ -51,9 +51,13 @@ void Graphic::update() {
     }
 }
 
-float Graphic::drawnAlpha() const { return std::clamp(color.a * fadeAlpha_, 0.0f, 1.0f); }
+float Graphic::drawnAlpha() const {
+    return std::clamp(color.a * fadeAlpha_, 0.0f, 1.0f);
+}
 
-Color Graphic::drawnColor() const { return {color.r, color.g, color.b, drawnAlpha()}; }
+Color Graphic::drawnColor() const {
+    return {color.r, color.g, color.b, drawnAlpha()};
+}
 
 void Graphic::configureGraphic(ComponentSettings& s) {
     s.read("color", color);

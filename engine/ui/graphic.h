@@ -11,9 +11,15 @@
 namespace engine {
 
 enum class TextAlign {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 // "upperLeft" … "lowerRight" (also "center" for MiddleCenter); false when unknown.
 bool textAlignFromName(std::string_view name, TextAlign& out);
@@ -29,7 +35,10 @@ public:
     // 1 at once and comes back down from 255; the drawn alpha clamps color.a × fade to 0..1.
     void crossFadeAlpha(float alpha, float duration, bool ignoreTimeScale = false);
     float fadeAlpha() const { return fadeAlpha_; }
-    void setFadeAlpha(float alpha) { fadeAlpha_ = alpha; fadeDuration_ = 0; }
+    void setFadeAlpha(float alpha) {
+        fadeAlpha_ = alpha;
+        fadeDuration_ = 0;
+    }
     float drawnAlpha() const;
     // The colour as drawn, alpha included.
     Color drawnColor() const;

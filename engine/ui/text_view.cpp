@@ -1,11 +1,11 @@
 #include "engine/ui/text_view.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/component_settings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -80,7 +80,8 @@ void TextView::update() {
     if (text.size() < seen_) {
         scrollBack_ = 0;
     } else if (scrollBack_ > 0 && text.size() > seen_) {
-        scrollBack_ += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(seen_), text.end(), '\n'));
+        scrollBack_ +=
+            static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(seen_), text.end(), '\n'));
     }
     seen_ = text.size();
 }

@@ -5,10 +5,10 @@
 //
 // The text stays a plain Label text, so code that sets or reads a label's text works unchanged.
 
-#include <string_view>
-
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
+
+#include <string_view>
 
 namespace engine {
 

@@ -2,12 +2,11 @@
 // clean ends, lengths, and a little of each clip's character (pitch, where its loudness lies), so that a clip
 // written to the wrong file or synthesized wrongly shows up here and not only by ear.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -30,7 +29,8 @@ std::uint32_t le32(const std::string& s, std::size_t at) {
            static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24;
 }
 std::uint16_t le16(const std::string& s, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) |
+                                      static_cast<unsigned char>(s[at + 1]) << 8);
 }
 
 // Reads the file and checks that it is the one format the game ships: PCM, mono, 16 bits, 44.1 kHz.
@@ -87,7 +87,8 @@ double loudestAt(const Clip& clip) {
     return static_cast<double>(bestAt + frame / 2) / static_cast<double>(clip.samples.size());
 }
 
-// The strongest frequency between 40 Hz and 4 kHz in a Hann-windowed stretch of about 93 ms from `fromSeconds`.
+// The strongest frequency between 40 Hz and 4 kHz in a Hann-windowed stretch of about 93 ms from
+// `fromSeconds`.
 double dominantHz(const Clip& clip, double fromSeconds) {
     constexpr int kWindow = 4096;
     std::vector<double> x(kWindow, 0.0);

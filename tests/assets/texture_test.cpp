@@ -1,14 +1,13 @@
 // The generated textures as the renderer will load them: size and format, the die faces' pip layout that the
-// mesh relies on, and the looks that are easy to break (a seam in a tiling texture, pips that reach the edges).
-
-#include <gtest/gtest.h>
-
-#include <stb/stb_image.h>
+// mesh relies on, and the looks that are easy to break (a seam in a tiling texture, pips that reach the
+// edges).
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
+#include <stb/stb_image.h>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,12 @@ struct Pixel {
     float r, g, b;
 };
 
-float distance(Pixel a, Pixel b) { return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)}); }
-float luminance(Pixel p) { return 0.2126f * p.r + 0.7152f * p.g + 0.0722f * p.b; }
+float distance(Pixel a, Pixel b) {
+    return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+}
+float luminance(Pixel p) {
+    return 0.2126f * p.r + 0.7152f * p.g + 0.0722f * p.b;
+}
 
 struct Png {
     int width = 0, height = 0, channels = 0;
@@ -60,9 +63,12 @@ TEST(GeneratedTextures, HaveTheirSizesAndAreRgb) {
         const char* path;
         int width, height;
     } cases[] = {
-        {"Textures/d6/d6-green-dots.png", 768, 512}, {"Textures/d6/d6-yellow-dots.png", 768, 512},
-        {"Textures/d6/d6-red-dots.png", 768, 512},   {"Textures/felt.png", 512, 512},
-        {"Textures/wood.png", 512, 512},             {"Textures/background.png", 1024, 576},
+        {"Textures/d6/d6-green-dots.png", 768, 512},
+        {"Textures/d6/d6-yellow-dots.png", 768, 512},
+        {"Textures/d6/d6-red-dots.png", 768, 512},
+        {"Textures/felt.png", 512, 512},
+        {"Textures/wood.png", 512, 512},
+        {"Textures/background.png", 1024, 576},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -100,8 +106,8 @@ struct DieCase {
 };
 
 const DieCase kDice[] = {
-    {"Textures/d6/d6-green-dots.png", "green", [](Pixel p) { return p.g > p.r + 0.15f && p.g > p.b + 0.15f; }, 1,
-     false},
+    {"Textures/d6/d6-green-dots.png", "green", [](Pixel p) { return p.g > p.r + 0.15f && p.g > p.b + 0.15f; },
+     1, false},
     {"Textures/d6/d6-yellow-dots.png", "yellow",
      [](Pixel p) { return p.r > 0.5f && p.g > 0.4f && p.b < 0.5f * std::min(p.r, p.g); }, 1, true},
     {"Textures/d6/d6-red-dots.png", "red", [](Pixel p) { return p.r > p.g + 0.3f && p.r > p.b + 0.3f; }, 0.7f,
@@ -109,7 +115,9 @@ const DieCase kDice[] = {
 };
 
 // The plain face colour: the mean of a spot that no face uses, inside any rim band.
-Pixel faceColour(const Png& png, int cellX, int cellY) { return png.mean(cellX + kCell / 2, cellY + 45, 4); }
+Pixel faceColour(const Png& png, int cellX, int cellY) {
+    return png.mean(cellX + kCell / 2, cellY + 45, 4);
+}
 
 TEST(DieTextures, FaceColourIsWarmIvoryAndTheMarginStaysPlain) {
     for (const DieCase& die : kDice) {
@@ -122,8 +130,8 @@ TEST(DieTextures, FaceColourIsWarmIvoryAndTheMarginStaysPlain) {
             Pixel face = faceColour(png, cellX, cellY);
             EXPECT_GT(std::min({face.r, face.g, face.b}), 0.8f * die.faceShade);
             EXPECT_GT(face.r, face.b + 0.02f * die.faceShade) << "ivory, not a cold white";
-            // The mesh's rounded edges sample the outer part of each cell: nothing but the face colour (or the
-            // rim band, of even colour and dark against the face) may be drawn there.
+            // The mesh's rounded edges sample the outer part of each cell: nothing but the face colour (or
+            // the rim band, of even colour and dark against the face) may be drawn there.
             constexpr int kMargin = 40, kBand = 24;
             const Pixel rim = png.mean(cellX + kCell / 2, cellY + 12, 4);
             if (die.rim) {
@@ -156,7 +164,8 @@ TEST(DieTextures, PipsSitWhereTheFaceContractPutsThem) {
                 Pixel p = png.mean(cellX + static_cast<int>(kSpots[s].x * kCell),
                                    cellY + static_cast<int>(kSpots[s].y * kCell), 3);
                 if (kLayout[v - 1][s])
-                    EXPECT_TRUE(die.isPipColour(p)) << die.colour << " pip expected, got " << p.r << " " << p.g << " " << p.b;
+                    EXPECT_TRUE(die.isPipColour(p))
+                        << die.colour << " pip expected, got " << p.r << " " << p.g << " " << p.b;
                 else
                     EXPECT_LT(distance(p, face), 0.06f) << "no pip expected";
             }
@@ -181,7 +190,8 @@ TEST(DieTextures, PipAreaGrowsWithTheFaceValueAndOutlinesAreSmooth) {
             EXPECT_NEAR(area[v] / area[2], v / 2.0, 0.1 * v / 2.0) << "face " << v;
         EXPECT_GT(area[1], area[2] / 2) << "face 1's single pip";
 
-        // Anti-aliasing: walking out of the centre pip of face 5, at least one pixel lies between pip and face.
+        // Anti-aliasing: walking out of the centre pip of face 5, at least one pixel lies between pip and
+        // face.
         int cx = kCell + kCell / 2, cy = kCell + kCell / 2;
         Pixel face = faceColour(png, kCell, kCell), pip = png.mean(cx, cy, 2);
         int between = 0;
@@ -249,7 +259,8 @@ TEST(SurfaceTextures, FeltAndWoodTileWithoutASeamAndHaveTheirColour) {
                 mean = {mean.r + p.r, mean.g + p.g, mean.b + p.b};
             }
         double n = static_cast<double>(png.width) * png.height;
-        mean = {static_cast<float>(mean.r / n), static_cast<float>(mean.g / n), static_cast<float>(mean.b / n)};
+        mean = {static_cast<float>(mean.r / n), static_cast<float>(mean.g / n),
+                static_cast<float>(mean.b / n)};
         EXPECT_TRUE(c.hasColour(mean)) << mean.r << " " << mean.g << " " << mean.b;
         double deviation = std::sqrt(sumSquares / n - (sum / n) * (sum / n));
         EXPECT_GT(deviation, 0.004) << "a surface, not a flat fill";
@@ -261,7 +272,8 @@ TEST(SurfaceTextures, BackgroundIsADarkVignette) {
     Png png = load("Textures/background.png");
     ASSERT_GT(png.width, 0);
     float centre = luminance(png.mean(png.width / 2, png.height / 2, 8));
-    for (auto [x, y] : {std::pair{10, 10}, {png.width - 11, 10}, {10, png.height - 11}, {png.width - 11, png.height - 11}})
+    for (auto [x, y] :
+         {std::pair{10, 10}, {png.width - 11, 10}, {10, png.height - 11}, {png.width - 11, png.height - 11}})
         EXPECT_LT(luminance(png.mean(x, y, 8)), centre * 0.5f);
     EXPECT_LT(centre, 0.3f);
     EXPECT_GT(centre, 0.05f);

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
+#include "engine/audio/mixer_audio.h"
+#include "engine/core/log.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "engine/audio/mixer_audio.h"
-#include "engine/core/log.h"
 
 using namespace engine;
 
@@ -32,7 +31,8 @@ std::string writeWav(const std::string& name) {
     u16(16);
     f.write("data", 4);
     u32(bytes);
-    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 50) % 2 ? 2000 : -2000));
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>((i / 50) % 2 ? 2000 : -2000));
     return path;
 }
 

@@ -1,9 +1,8 @@
 #include "dice/die.h"
-
-#include <gtest/gtest.h>
-
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

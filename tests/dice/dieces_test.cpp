@@ -17,7 +17,8 @@
 
 namespace {
 
-// The three die textures, as empty files in a resource root of their own: the dice set only needs their handles.
+// The three die textures, as empty files in a resource root of their own: the dice set only needs their
+// handles.
 class DieTextures : public testing::Environment {
 public:
     void SetUp() override {

@@ -1,16 +1,16 @@
 // A component that is gone is never called back: references, guarded callbacks, posted work and bound
 // control actions all check the target's lifetime.
 
-#include <gtest/gtest.h>
-
 #include "engine/core/app.h"
 #include "engine/core/runner.h"
 #include "engine/ui/widgets.h"
 #include "tests/engine/probe.h"
 
+#include <gtest/gtest.h>
+
 using namespace engine;
-using enginetest::probeLog;
 using enginetest::Probe;
+using enginetest::probeLog;
 
 TEST(Lifetime, CallbacksToADestroyedComponentAreNeverDelivered) {
     enginetest::useFixtures();

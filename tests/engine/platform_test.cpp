@@ -1,17 +1,16 @@
 // Resources by path under the roots, the data folder's order of choice, the version text, and the log
 // file that lines go to.
 
-#include <gtest/gtest.h>
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/time.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/graphic.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include "engine/core/log.h"
-#include "engine/core/resources.h"
-#include "engine/platform/platform.h"
-#include "engine/ui/graphic.h"
-#include "engine/core/time.h"
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -20,7 +19,8 @@ TEST(Resources, ResolveByKindUnderTheRootsAndReportMissingOnes) {
     EXPECT_TRUE(Resources::resolve("Textures/dot", ResourceKind::Texture));
     EXPECT_FALSE(Resources::resolve("Textures/dot", ResourceKind::Sound));
     EXPECT_TRUE(Resources::resolve("scenes/basic", ResourceKind::Scene));
-    EXPECT_FALSE(Resources::resolve("../fixtures/scenes/basic", ResourceKind::Scene)); // stays inside the roots
+    EXPECT_FALSE(
+        Resources::resolve("../fixtures/scenes/basic", ResourceKind::Scene)); // stays inside the roots
 
     auto text = Resources::readText("scenes/second", ResourceKind::Scene);
     ASSERT_TRUE(text);

@@ -1,12 +1,12 @@
 #pragma once
 // A component for the engine's tests: it writes every hook it hears into one shared log.
 
-#include <string>
-#include <vector>
-
 #include "engine/core/component.h"
 #include "engine/core/component_settings.h"
 #include "engine/core/game_object.h"
+
+#include <string>
+#include <vector>
 
 namespace enginetest {
 

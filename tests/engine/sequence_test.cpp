@@ -1,11 +1,11 @@
 // Timed sequences: eager start, waits in game time and in frames, time scale 0, several at once, and
 // their end with the component that owns them.
 
-#include <gtest/gtest.h>
-
 #include "engine/core/app.h"
 #include "engine/core/runner.h"
 #include "tests/engine/probe.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "engine/physics/physics_world.h"
 #include "engine/physics/table.h"
 #include "tests/physics/dice_drop.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 using tambrel_test::dropSixDice;
@@ -14,7 +14,8 @@ namespace {
 constexpr float kStep = 1.0f / 50.0f;
 
 void run(PhysicsWorld& w, int steps) {
-    for (int i = 0; i < steps; ++i) w.step(kStep);
+    for (int i = 0; i < steps; ++i)
+        w.step(kStep);
 }
 
 TEST(BulletWorld, RayAgainstOneBodyIgnoresTheBodiesInFront) {
@@ -128,7 +129,8 @@ TEST(BulletWorld, HarderImpactsGiveLargerImpulses) {
         w->createBody({.position = {30, -1.0f + heights[i], 11}, .restitution = 0.0f});
         for (int s = 0; s < 100 && impulse[i] == 0; ++s) {
             w->step(kStep);
-            for (const auto& e : w->contacts()) impulse[i] += e.impulse;
+            for (const auto& e : w->contacts())
+                impulse[i] += e.impulse;
         }
     }
     EXPECT_GT(impulse[1], 2 * impulse[0]);
@@ -150,7 +152,8 @@ TEST(BulletWorld, SixDroppedDiceSettleOnTheTableDeterministically) {
         h = poseHash(*w, dice);
     }
     EXPECT_EQ(hashes[0], hashes[1]);
-    // Pinned: a change here means the simulation changed (Bullet, the step, the table or the dice's parameters).
+    // Pinned: a change here means the simulation changed (Bullet, the step, the table or the dice's
+    // parameters).
     EXPECT_EQ(hashes[0], 0x20d258d37cb6f627u) << std::hex << hashes[0];
 }
 
@@ -159,14 +162,16 @@ TEST(BulletWorld, HardThrowsStayInsideTheWallsAndUnderTheRoof) {
     auto w = makeBulletWorld();
     auto dice = dropSixDice(*w, 7);
     tambrel_test::SplitMix rng{99};
-    for (auto id : dice) w->setLinearVelocity(id, {rng.uniform(-60, 60), rng.uniform(0, 40), rng.uniform(-60, 60)});
+    for (auto id : dice)
+        w->setLinearVelocity(id, {rng.uniform(-60, 60), rng.uniform(0, 40), rng.uniform(-60, 60)});
     for (int s = 0; s < 500; ++s) {
         w->step(kStep);
         for (auto id : dice) {
             Vec3 p = w->position(id);
             ASSERT_TRUE(p.x > t.minX && p.x < t.maxX && p.z > t.minZ && p.z < t.maxZ && p.y > t.floorY &&
                         p.y < t.roofY)
-                << "die " << id.value << " left the table at step " << s << ": " << p.x << ", " << p.y << ", " << p.z;
+                << "die " << id.value << " left the table at step " << s << ": " << p.x << ", " << p.y << ", "
+                << p.z;
         }
     }
 }

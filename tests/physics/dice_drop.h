@@ -1,12 +1,12 @@
 #pragma once
 // Six unit dice dropped into the table from seeded poses: shared by the physics tests and benchmarks.
 
+#include "engine/physics/physics_world.h"
+#include "engine/physics/table.h"
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#include "engine/physics/physics_world.h"
-#include "engine/physics/table.h"
 
 namespace tambrel_test {
 
@@ -19,7 +19,9 @@ struct SplitMix {
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
-    float uniform(float lo, float hi) { return lo + (hi - lo) * static_cast<float>(next() >> 40) / 16777216.0f; }
+    float uniform(float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(next() >> 40) / 16777216.0f;
+    }
 };
 
 inline std::vector<engine::BodyId> dropSixDice(engine::PhysicsWorld& world, std::uint64_t seed) {
@@ -40,7 +42,8 @@ inline std::vector<engine::BodyId> dropSixDice(engine::PhysicsWorld& world, std:
 
 inline bool allResting(const engine::PhysicsWorld& world, const std::vector<engine::BodyId>& dice) {
     for (auto id : dice) {
-        if (world.linearVelocity(id).sqrMagnitude() >= 0.001f || world.angularVelocity(id).sqrMagnitude() >= 0.001f)
+        if (world.linearVelocity(id).sqrMagnitude() >= 0.001f ||
+            world.angularVelocity(id).sqrMagnitude() >= 0.001f)
             return false;
     }
     return true;
@@ -50,7 +53,8 @@ inline bool allResting(const engine::PhysicsWorld& world, const std::vector<engi
 inline int settle(engine::PhysicsWorld& world, const std::vector<engine::BodyId>& dice, int maxSteps = 3000) {
     for (int s = 1; s <= maxSteps; ++s) {
         world.step(1.0f / 50.0f);
-        if (allResting(world, dice)) return s;
+        if (allResting(world, dice))
+            return s;
     }
     return -1;
 }
@@ -69,7 +73,8 @@ inline std::uint64_t poseHash(const engine::PhysicsWorld& world, const std::vect
     for (auto id : dice) {
         engine::Vec3 p = world.position(id);
         engine::Quat q = world.rotation(id);
-        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(f);
+        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+            mix(f);
     }
     return h;
 }

@@ -1,8 +1,6 @@
 // The physics components in a headless App: bodies follow the scene, contacts reach the components, presses
 // pick objects through the table's walls and roof, and a scripted world stands in for Bullet.
 
-#include <gtest/gtest.h>
-
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runner.h"
@@ -11,6 +9,8 @@
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/scripted_world.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 

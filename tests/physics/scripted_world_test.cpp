@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/physics/scripted_world.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -11,7 +11,8 @@ TEST(ScriptedWorld, VelocitiesAndPosesStayExactlyAsSet) {
     BodyId b = w.createBody({.position = {1, 2, 3}});
     w.setLinearVelocity(b, {0.03f, 0, 0});
     w.setAngularVelocity(b, {0, 0.0447f, 0});
-    for (int i = 0; i < 10; ++i) w.step(0.02f);
+    for (int i = 0; i < 10; ++i)
+        w.step(0.02f);
     EXPECT_EQ(w.position(b), (Vec3{1, 2, 3}));
     EXPECT_EQ(w.linearVelocity(b), (Vec3{0.03f, 0, 0}));
     EXPECT_EQ(w.angularVelocity(b), (Vec3{0, 0.0447f, 0}));

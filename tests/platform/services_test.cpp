@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
+#include "engine/platform/services.h"
+#include "engine/render/window.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
-
-#include "engine/platform/services.h"
-#include "engine/render/window.h"
 
 using namespace engine::platform;
 namespace fs = std::filesystem;
@@ -33,7 +32,8 @@ TEST(Reachability, OnlyAnInterfaceOtherThanLoopbackThatIsUpWithAnAddressCounts) 
         EXPECT_EQ(reachabilityOf(cases[i].interfaces), cases[i].expected) << "case " << i;
     // The machine's own list always has at least the loopback interface.
     bool loopback = false;
-    for (const auto& i : networkInterfaces()) loopback = loopback || i.loopback;
+    for (const auto& i : networkInterfaces())
+        loopback = loopback || i.loopback;
     EXPECT_TRUE(loopback);
 }
 

@@ -1,13 +1,13 @@
 // The window stops redrawing once nothing on screen changes, and draws again on input. Offscreen, so that it
 // runs with no display; the waiting between frames is the same code path with a real window.
 
-#include <gtest/gtest.h>
-
 #include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/window_driver.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -24,10 +24,12 @@ TEST(WindowIdle, AStillTableIsNotRedrawnUntilSomethingMovesOrInputComes) {
     WindowDriver* driver = d.get();
     App app(std::move(d));
     ASSERT_TRUE(app.loadSceneNow("demoStol"));
-    for (int i = 0; i < 400; ++i) app.frame(); // the dice fall and come to rest
+    for (int i = 0; i < 400; ++i)
+        app.frame(); // the dice fall and come to rest
 
     long long drawn = driver->framesDrawn(), skipped = driver->framesSkipped();
-    for (int i = 0; i < 50; ++i) app.frame();
+    for (int i = 0; i < 50; ++i)
+        app.frame();
     EXPECT_EQ(driver->framesDrawn(), drawn) << "a still table is not redrawn";
     EXPECT_EQ(driver->framesSkipped(), skipped + 50);
 
@@ -35,7 +37,8 @@ TEST(WindowIdle, AStillTableIsNotRedrawnUntilSomethingMovesOrInputComes) {
     app.frame();
     EXPECT_EQ(driver->framesDrawn(), drawn + 1) << "input wakes it";
 
-    for (int i = 0; i < 5; ++i) app.frame();
+    for (int i = 0; i < 5; ++i)
+        app.frame();
     drawn = driver->framesDrawn();
     GameObject* die = app.find("kocka1");
     ASSERT_NE(die, nullptr);

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "engine/render/mesh_data.h"
 
 #include <cmath>
-
-#include "engine/render/mesh_data.h"
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -15,11 +14,13 @@ TEST(DieMesh, EachFaceShowsTheAtlasCellOfItsValue) {
         MeshData m = makeDieMesh(0.08f, segments);
         for (int value = 1; value <= 6; ++value) {
             Vec3 dir = dieFaceDirection(value);
-            float u0 = static_cast<float>((value - 1) % 3) / 3.0f, v0 = static_cast<float>((value - 1) / 3) / 2.0f;
+            float u0 = static_cast<float>((value - 1) % 3) / 3.0f,
+                  v0 = static_cast<float>((value - 1) / 3) / 2.0f;
             int flat = 0;
             float minU = 1, maxU = 0, minV = 1, maxV = 0;
             for (const Vertex& v : m.vertices) {
-                if (dot(v.normal, dir) < 0.999f || dot(v.position, dir) < 0.499f) continue;
+                if (dot(v.normal, dir) < 0.999f || dot(v.position, dir) < 0.499f)
+                    continue;
                 ++flat;
                 EXPECT_GE(v.uv.x, u0 - 1e-5f) << "value " << value;
                 EXPECT_LE(v.uv.x, u0 + 1.0f / 3 + 1e-5f) << "value " << value;
@@ -37,27 +38,32 @@ TEST(DieMesh, EachFaceShowsTheAtlasCellOfItsValue) {
 }
 
 TEST(DieMesh, OppositeFacesAddUpToSevenAndTheShapeStaysInTheUnitCube) {
-    for (int v = 1; v <= 6; ++v) EXPECT_EQ(dieFaceDirection(v) + dieFaceDirection(7 - v), Vec3{});
+    for (int v = 1; v <= 6; ++v)
+        EXPECT_EQ(dieFaceDirection(v) + dieFaceDirection(7 - v), Vec3{});
     EXPECT_EQ(dieFaceDirection(0), Vec3{});
     EXPECT_EQ(dieFaceDirection(7), Vec3{});
 
     MeshData m = makeDieMesh(0.1f, 4);
     for (const Vertex& v : m.vertices) {
-        for (float c : {v.position.x, v.position.y, v.position.z}) EXPECT_LE(std::abs(c), 0.5f + 1e-5f);
+        for (float c : {v.position.x, v.position.y, v.position.z})
+            EXPECT_LE(std::abs(c), 0.5f + 1e-5f);
         EXPECT_NEAR(v.normal.magnitude(), 1.0f, 1e-4f);
         EXPECT_GT(dot(v.normal, v.position), 0.0f) << "normals point outwards";
     }
     // The corners are cut: no vertex reaches a cube corner.
-    for (const Vertex& v : m.vertices) EXPECT_LT(v.position.magnitude(), 0.866f - 0.02f);
+    for (const Vertex& v : m.vertices)
+        EXPECT_LT(v.position.magnitude(), 0.866f - 0.02f);
 }
 
 TEST(DieMesh, TrianglesWindCounterClockwiseSeenFromOutside) {
     MeshData m = makeDieMesh(0.08f, 2);
     ASSERT_EQ(m.indices.size() % 3, 0u);
     for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                     &c = m.vertices[m.indices[i + 2]];
         Vec3 n = cross(b.position - a.position, c.position - a.position);
-        if (n.sqrMagnitude() < 1e-12f) continue;
+        if (n.sqrMagnitude() < 1e-12f)
+            continue;
         EXPECT_GT(dot(n, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3;
     }
 }

@@ -1,16 +1,15 @@
 // The renderer in an offscreen GL context (SDL's offscreen driver over EGL): no display server is needed.
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <set>
-
 #include "engine/core/log.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
 
 using namespace engine;
 
@@ -55,7 +54,8 @@ protected:
     }
 
     Pixel at(const std::vector<std::uint8_t>& px, int w, Vec2 p) {
-        auto i = (static_cast<std::size_t>(p.y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(p.x)) * 4;
+        auto i =
+            (static_cast<std::size_t>(p.y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(p.x)) * 4;
         return {px[i], px[i + 1], px[i + 2]};
     }
 
@@ -65,7 +65,9 @@ protected:
         return {(out[0] / out[3] + 1) * 0.5f * 640, (1 - out[1] / out[3]) * 0.5f * 360};
     }
 
-    std::vector<std::uint8_t> render(const SceneView& v, int quality) { return renderFrame(*renderer_, v, quality, 640, 360); }
+    std::vector<std::uint8_t> render(const SceneView& v, int quality) {
+        return renderFrame(*renderer_, v, quality, 640, 360);
+    }
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
@@ -74,7 +76,8 @@ protected:
 TEST_F(RendererTest, TableWithDiceShowsFeltWhiteDiceAndTheBackdrop) {
     SceneView v = tableView();
     for (int i = 0; i < 6; ++i)
-        v.items.push_back({.mesh = "die", .texture = "Textures/d6/d6-green-dots",
+        v.items.push_back({.mesh = "die",
+                           .texture = "Textures/d6/d6-green-dots",
                            .position = {27.0f + 3.0f * static_cast<float>(i), -1.0f, 11.0f}});
     auto px = render(v, 2);
 
@@ -111,8 +114,10 @@ TEST_F(RendererTest, QualityLevelsChangeMultisamplingAndShadows) {
         EXPECT_EQ(renderer_->qualityLevel(), c.level);
         EXPECT_EQ(renderer_->msaaSamples(), c.samples) << "level " << c.level;
         int b = at(px, 640, project(v, shade)).brightness();
-        if (c.shadow) shadowed = b;
-        else lit = std::min(lit, b);
+        if (c.shadow)
+            shadowed = b;
+        else
+            lit = std::min(lit, b);
     }
     EXPECT_LT(shadowed, lit * 3 / 4) << "only level 6 draws the die's shadow";
     renderer_->setQualityLevel(9);
@@ -126,8 +131,11 @@ TEST_F(RendererTest, MultisampledLevelsBlendEdgesAndLevelZeroCopiesPixelsAsDrawn
     SceneView v = tableView();
     v.items.clear();
     v.clear = {0, 0, 0, 1};
-    v.items.push_back({.mesh = "quad", .shader = std::string(kShaderVertexLit), .position = {34, 2, 5},
-                       .rotation = Quat::euler(0, 180, 25), .scale = {6, 6, 1}}); // facing the camera
+    v.items.push_back({.mesh = "quad",
+                       .shader = std::string(kShaderVertexLit),
+                       .position = {34, 2, 5},
+                       .rotation = Quat::euler(0, 180, 25),
+                       .scale = {6, 6, 1}}); // facing the camera
     for (int level : {0, 2}) {
         auto px = render(v, level);
         std::set<int> shades;
@@ -137,13 +145,15 @@ TEST_F(RendererTest, MultisampledLevelsBlendEdgesAndLevelZeroCopiesPixelsAsDrawn
             lit += px[i] > 0;
         }
         EXPECT_GT(lit, 640 * 360 / 50) << "level " << level << ": the quad shows";
-        if (level == 0) EXPECT_EQ(shades.size(), 2u) << "the clear colour and the quad's";
-        else EXPECT_GT(shades.size(), 2u) << "edge pixels between the two";
+        if (level == 0)
+            EXPECT_EQ(shades.size(), 2u) << "the clear colour and the quad's";
+        else
+            EXPECT_GT(shades.size(), 2u) << "edge pixels between the two";
     }
 }
 
-// A flat frame (nothing in 3D) is the clear colour straight in the window and reads back at the window's size;
-// the first scene frame after it builds the scene framebuffers then and draws as usual.
+// A flat frame (nothing in 3D) is the clear colour straight in the window and reads back at the window's
+// size; the first scene frame after it builds the scene framebuffers then and draws as usual.
 TEST_F(RendererTest, AFlatFrameIsTheClearColourAndAScenePassFollowsIt) {
     renderer_->beginFrame(640, 360, {0.2f, 0.4f, 0.6f, 1}, Renderer::FrameKind::Flat);
     renderer_->drawScene(tableView()); // a flat frame draws nothing even when given something
@@ -172,8 +182,10 @@ TEST_F(RendererTest, AMissingTextureDrawsWhiteAndIsReportedOnce) {
     LogCapture log;
     SceneView v = tableView();
     v.items.clear();
-    v.items.push_back({.mesh = "quad", .texture = "Textures/none", .position = {34, 2, 5}, .scale = {30, 30, 1}});
-    v.items.push_back({.mesh = "quad", .texture = "Textures/none", .position = {34, 2, 5.1f}, .scale = {1, 1, 1}});
+    v.items.push_back(
+        {.mesh = "quad", .texture = "Textures/none", .position = {34, 2, 5}, .scale = {30, 30, 1}});
+    v.items.push_back(
+        {.mesh = "quad", .texture = "Textures/none", .position = {34, 2, 5.1f}, .scale = {1, 1, 1}});
     render(v, 0);
     render(v, 0);
     EXPECT_EQ(log.errorCount(), 1);
@@ -185,10 +197,13 @@ TEST_F(RendererTest, AMissingTextureDrawsWhiteAndIsReportedOnce) {
 // that GLES uses instead of the resolve pass.
 TEST(RendererShaders, AGles3ContextCompilesEveryProgramAndDrawsTheTable) {
     std::string error;
-    auto window = Window::open({.width = 320, .height = 180, .offscreen = true, .hidden = true, .gles = true}, &error);
-    if (!window) GTEST_SKIP() << "no GLES 3.0 context on this machine: " << error;
+    auto window =
+        Window::open({.width = 320, .height = 180, .offscreen = true, .hidden = true, .gles = true}, &error);
+    if (!window)
+        GTEST_SKIP() << "no GLES 3.0 context on this machine: " << error;
     // Level 6 has a shadow map, so its shadow programs are compiled (and must compile) as well.
-    auto renderer = Renderer::create({.resourceRoots = {TAMBREL_GENERATED_RESOURCES_DIR}, .gles = true, .qualityLevel = 6}, &error);
+    auto renderer = Renderer::create(
+        {.resourceRoots = {TAMBREL_GENERATED_RESOURCES_DIR}, .gles = true, .qualityLevel = 6}, &error);
     ASSERT_TRUE(renderer) << error;
     EXPECT_TRUE(renderer->shadersReady());
     SceneView v;

@@ -2,11 +2,11 @@
 // ranked, every banked point can be traced through the log, the same seed plays the same game, and the
 // command refuses what it cannot play.
 
-#include "tests/support/rules_oracle.h"
 #include "menus/nastavenia.h"
 #include "table/prehlad.h"
 #include "table/sila.h"
 #include "table/text_skript.h"
+#include "tests/support/rules_oracle.h"
 #include "tools/sim/sim.h"
 
 #include <algorithm>

@@ -1,11 +1,10 @@
 // The table's captions: every object of the label table gets its key's text, in the language of the game
 // state, including objects that the scene start hides right after.
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "tests/table/stol.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -24,14 +23,29 @@ TEST_F(Popisy, EveryCaptionComesFromItsKeyInTheChosenLanguage) {
     pripravStav(stol_test::osoby({"Ana"}));
     otvor();
     const std::pair<const char*, const char*> anglicky[] = {
-        {"txtHlMeno", "Name"},          {"txtHlStatMeno", "Name"},      {"txtHlBody", "Points"},
-        {"txtPopisPoctu", "Round:"},    {"txtPopisHranice", "Target:"}, {"txtPopisHod", "Turn:"},
-        {"tlStatistika", "Statistics"}, {"Lista", "Results"},           {"Info", "Game log"},
-        {"tlZavri", "Close"},           {"tlVyhodnZavri", "Close"},     {"ListaStat", "Statistics"},
-        {"txtHlHody", "Throws"},        {"txtHlNulove", "Zero throws"}, {"txtHlBankroty", "Bankruptcies"},
-        {"txtHlMaxPlatny", "Best turn"}, {"txtHlMaxNeplatny", "Biggest loss"}, {"tlHod", "Throw"},
-        {"tlDalsi", "Pass"},            {"tlNovaHra", "New game"},      {"txtPauza", "Paused"},
-        {"tlPlnaVerzia", "No ads"},     {"txtPopisCas", "Game time:"},
+        {"txtHlMeno", "Name"},
+        {"txtHlStatMeno", "Name"},
+        {"txtHlBody", "Points"},
+        {"txtPopisPoctu", "Round:"},
+        {"txtPopisHranice", "Target:"},
+        {"txtPopisHod", "Turn:"},
+        {"tlStatistika", "Statistics"},
+        {"Lista", "Results"},
+        {"Info", "Game log"},
+        {"tlZavri", "Close"},
+        {"tlVyhodnZavri", "Close"},
+        {"ListaStat", "Statistics"},
+        {"txtHlHody", "Throws"},
+        {"txtHlNulove", "Zero throws"},
+        {"txtHlBankroty", "Bankruptcies"},
+        {"txtHlMaxPlatny", "Best turn"},
+        {"txtHlMaxNeplatny", "Biggest loss"},
+        {"tlHod", "Throw"},
+        {"tlDalsi", "Pass"},
+        {"tlNovaHra", "New game"},
+        {"txtPauza", "Paused"},
+        {"tlPlnaVerzia", "No ads"},
+        {"txtPopisCas", "Game time:"},
     };
     for (const auto& [objekt, text] : anglicky) {
         EXPECT_EQ(popis(objekt), text) << objekt;

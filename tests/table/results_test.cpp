@@ -1,16 +1,15 @@
 // The end of a game, the statistics and players panels, and the leave-the-table window, on the real scene
 // "hlScena".
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "tests/support/dice_control.h"
 #include "tests/table/stol.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,7 +46,8 @@ TEST_F(Vysledky, ResultsRankBySelectionSortAndEqualPointsShareARank) {
         {{hrac("A", 50), hrac("B", 100), hrac("C", 100)}, "1. B\r\n1. C\r\n2. A\r\n", "100\r\n100\r\n50\r\n"},
         {{hrac("Sam", 10350)}, "1. Sam\r\n", "10350\r\n"},
         {{hrac("A", 0), hrac("B", 700), hrac("C", 10050), hrac("D", 700)},
-         "1. C\r\n2. B\r\n2. D\r\n3. A\r\n", "10050\r\n700\r\n700\r\n0\r\n"},
+         "1. C\r\n2. B\r\n2. D\r\n3. A\r\n",
+         "10050\r\n700\r\n700\r\n0\r\n"},
     };
     for (const Poradie& p : pripady) {
         pripravStav(p.hraci);
@@ -100,7 +100,8 @@ TEST_F(Vysledky, StatisticsPanelOpensClosesAndShowsAThrowOnTheNextFrame) {
     otvor();
     engine::GameObject* panel = objekt("PanelStatistika");
     // Hidden one screen width less one pixel to the left, so wholly out of view.
-    EXPECT_FLOAT_EQ(ctrl->newPolohaStatistiky.x, ctrl->polohaStatistiky.x - runner().app().screenSize().x + 1);
+    EXPECT_FLOAT_EQ(ctrl->newPolohaStatistiky.x,
+                    ctrl->polohaStatistiky.x - runner().app().screenSize().x + 1);
     EXPECT_LE(panel->rectTransform()->screenRect().x + panel->rectTransform()->screenRect().width, 1.0f);
 
     klikni("UchoHracov");

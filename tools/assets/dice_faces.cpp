@@ -16,23 +16,30 @@ struct Pip {
 
 constexpr float kLow = 0.28f, kMid = 0.5f, kHigh = 0.72f;
 constexpr float kPipRadius = 0.09f;  // fraction of the cell
-constexpr float kOneRadius = 0.115f;  // the single pip of face 1 is drawn larger, as on most dice
+constexpr float kOneRadius = 0.115f; // the single pip of face 1 is drawn larger, as on most dice
 
 constexpr Pip kFace1[] = {{kMid, kMid}};
 constexpr Pip kFace2[] = {{kLow, kLow}, {kHigh, kHigh}};
 constexpr Pip kFace3[] = {{kLow, kLow}, {kMid, kMid}, {kHigh, kHigh}};
 constexpr Pip kFace4[] = {{kLow, kLow}, {kHigh, kLow}, {kLow, kHigh}, {kHigh, kHigh}};
 constexpr Pip kFace5[] = {{kLow, kLow}, {kHigh, kLow}, {kMid, kMid}, {kLow, kHigh}, {kHigh, kHigh}};
-constexpr Pip kFace6[] = {{kLow, kLow}, {kHigh, kLow}, {kLow, kMid}, {kHigh, kMid}, {kLow, kHigh}, {kHigh, kHigh}};
+constexpr Pip kFace6[] = {{kLow, kLow},  {kHigh, kLow}, {kLow, kMid},
+                          {kHigh, kMid}, {kLow, kHigh}, {kHigh, kHigh}};
 
 std::span<const Pip> pipsOf(int value) {
     switch (value) {
-    case 1: return kFace1;
-    case 2: return kFace2;
-    case 3: return kFace3;
-    case 4: return kFace4;
-    case 5: return kFace5;
-    default: return kFace6;
+    case 1:
+        return kFace1;
+    case 2:
+        return kFace2;
+    case 3:
+        return kFace3;
+    case 4:
+        return kFace4;
+    case 5:
+        return kFace5;
+    default:
+        return kFace6;
     }
 }
 
@@ -91,7 +98,8 @@ Image renderDieAtlas(Rgb pipColour, unsigned seed, const DieLook& look) {
                 float tone = 1.0f + 0.012f * grain.at(u, v);
                 Rgb colour = kIvory * (tone * look.faceShade);
                 if (look.rim) {
-                    // Distance to the nearest edge of the face; the band's inner edge is soft over a few pixels.
+                    // Distance to the nearest edge of the face; the band's inner edge is soft over a few
+                    // pixels.
                     float edge = std::min(std::min(u, 1.0f - u), std::min(v, 1.0f - v));
                     float band = 1.0f - smoothstep(look.rimWidth - 0.012f, look.rimWidth + 0.012f, edge);
                     colour = mix(colour, look.rimColour * tone, band);

@@ -2,11 +2,10 @@
 
 #include "tools/assets/rng.h"
 
-#include <stb/stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <stb/stb_image_write.h>
 
 namespace assetgen {
 

@@ -15,7 +15,9 @@ struct Rgb {
     friend Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
 };
 
-inline Rgb mix(Rgb a, Rgb b, float t) { return a + (b - a) * t; }
+inline Rgb mix(Rgb a, Rgb b, float t) {
+    return a + (b - a) * t;
+}
 
 class Image {
 public:

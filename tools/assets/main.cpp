@@ -36,24 +36,30 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[1];
 
     const TextureJob textures[] = {
-        {"Textures/d6/d6-green-dots.png", [] { return renderDieAtlas({0.06f, 0.50f, 0.18f}, 11); }},
+        {"Textures/d6/d6-green-dots.png",
+         [] {
+             return renderDieAtlas({0.06f, 0.50f, 0.18f}, 11);
+         }},
         // Selected: outlined in deep amber; set aside: a shaded face. Each state differs from the others in
         // lightness as well as in the colour of its pips.
         {"Textures/d6/d6-yellow-dots.png",
          [] {
-             return renderDieAtlas({0.93f, 0.60f, 0.0f}, 12, {.rim = true, .rimColour = {0.40f, 0.22f, 0.02f}});
+             return renderDieAtlas({0.93f, 0.60f, 0.0f}, 12,
+                                   {.rim = true, .rimColour = {0.40f, 0.22f, 0.02f}});
          }},
         {"Textures/d6/d6-red-dots.png",
-         [] { return renderDieAtlas({0.78f, 0.07f, 0.07f}, 13, {.faceShade = 0.7f}); }},
+         [] {
+             return renderDieAtlas({0.78f, 0.07f, 0.07f}, 13, {.faceShade = 0.7f});
+         }},
         {"Textures/felt.png", [] { return renderFelt(512, 21); }},
         {"Textures/wood.png", [] { return renderWood(512, 22); }},
         {"Textures/background.png", [] { return renderBackground(1024, 576, 23); }},
     };
     const SoundJob sounds[] = {
-        {"Sounds/select.wav", makeSelect},   {"Sounds/lift.wav", makeLift},
+        {"Sounds/select.wav", makeSelect},     {"Sounds/lift.wav", makeLift},
         {"Sounds/deselect.wav", makeDeselect}, {"Sounds/fanfare.wav", makeFanfare},
-        {"Sounds/bankrot.wav", makeBankrot}, {"Sounds/nula.wav", makeNula},
-        {"Sounds/next.wav", makeNext},       {"Sounds/applause.wav", makeApplause},
+        {"Sounds/bankrot.wav", makeBankrot},   {"Sounds/nula.wav", makeNula},
+        {"Sounds/next.wav", makeNext},         {"Sounds/applause.wav", makeApplause},
         {"Sounds/roll.wav", makeRoll},
     };
 

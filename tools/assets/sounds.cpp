@@ -14,7 +14,9 @@ float smoothstep(float e0, float e1, float x) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-float timeOf(int i) { return static_cast<float>(i) / kSampleRate; }
+float timeOf(int i) {
+    return static_cast<float>(i) / kSampleRate;
+}
 
 // A plucked tine: a fast attack, a short exponential decay and a tick of noise on the attack.
 Samples pluck(Rng& rng, float startHz, float endHz, float seconds, float decay, float brightness, float tick,
@@ -37,8 +39,8 @@ Samples pluck(Rng& rng, float startHz, float endHz, float seconds, float decay, 
 
 struct BrassNote {
     float hz;
-    float start;   // seconds into the clip
-    float length;  // held time before the release
+    float start;  // seconds into the clip
+    float length; // held time before the release
     float gain = 1.0f;
     float release = 0.06f;
     bool vibrato = false;
@@ -56,7 +58,8 @@ Samples brass(const BrassNote& note) {
         if (t > note.length)
             envelope *= std::exp(-(t - note.length) / note.release);
         float brightness = 1.2f + 4.5f * envelope * (1.0f - 0.35f * std::min(1.0f, t / 0.4f));
-        float vibrato = note.vibrato ? 0.006f * std::sin(kTwoPi * 5.5f * t) * smoothstep(0.15f, 0.4f, t) : 0.0f;
+        float vibrato =
+            note.vibrato ? 0.006f * std::sin(kTwoPi * 5.5f * t) * smoothstep(0.15f, 0.4f, t) : 0.0f;
         float scoop = 1.0f - 0.025f * std::exp(-t / 0.02f);
         phase += note.hz * scoop * (1.0f + vibrato) / kSampleRate;
         out[i] = harmonicTone(phase, 12, brightness) * envelope;
@@ -143,10 +146,16 @@ Samples makeLift(Rng& rng) {
 Samples makeFanfare(Rng&) {
     // Ta-ta-ta-taaa up a major triad, the last note held over the chord, with a lower voice for body.
     const BrassNote notes[] = {
-        {523.25f, 0.00f, 0.11f},         {659.26f, 0.13f, 0.11f},         {783.99f, 0.26f, 0.11f},
-        {1046.5f, 0.39f, 0.75f, 1.0f, 0.12f, true},                       {783.99f, 0.39f, 0.75f, 0.55f, 0.12f},
-        {659.26f, 0.39f, 0.75f, 0.45f, 0.12f},                            {261.63f, 0.00f, 0.11f, 0.35f},
-        {329.63f, 0.13f, 0.11f, 0.35f},  {392.00f, 0.26f, 0.11f, 0.35f},  {523.25f, 0.39f, 0.75f, 0.4f, 0.12f},
+        {523.25f, 0.00f, 0.11f},
+        {659.26f, 0.13f, 0.11f},
+        {783.99f, 0.26f, 0.11f},
+        {1046.5f, 0.39f, 0.75f, 1.0f, 0.12f, true},
+        {783.99f, 0.39f, 0.75f, 0.55f, 0.12f},
+        {659.26f, 0.39f, 0.75f, 0.45f, 0.12f},
+        {261.63f, 0.00f, 0.11f, 0.35f},
+        {329.63f, 0.13f, 0.11f, 0.35f},
+        {392.00f, 0.26f, 0.11f, 0.35f},
+        {523.25f, 0.39f, 0.75f, 0.4f, 0.12f},
     };
     Samples out;
     for (const BrassNote& note : notes)
@@ -168,7 +177,8 @@ Samples makeBankrot(Rng&) {
         for (std::size_t i = 0; i < note.size(); ++i) {
             float t = timeOf(static_cast<int>(i));
             float p = std::min(1.0f, t / length);
-            float envelope = smoothstep(0.0f, 0.03f, t) * (t > length ? std::exp(-(t - length) / 0.03f) : 1.0f);
+            float envelope =
+                smoothstep(0.0f, 0.03f, t) * (t > length ? std::exp(-(t - length) / 0.03f) : 1.0f);
             if (last)
                 envelope *= 1.0f - 0.6f * p * p;
             // The mute opens and closes over each note: brighter and louder in the middle, "wah".
@@ -177,7 +187,8 @@ Samples makeBankrot(Rng&) {
             envelope *= 0.45f + 0.55f * open;
             float hz = steps[n];
             if (last)
-                hz *= (1.0f - 0.06f * std::pow(p, 1.5f)) * (1.0f + 0.028f * std::sin(kTwoPi * 5.0f * t) * smoothstep(0.1f, 0.3f, t));
+                hz *= (1.0f - 0.06f * std::pow(p, 1.5f)) *
+                      (1.0f + 0.028f * std::sin(kTwoPi * 5.0f * t) * smoothstep(0.1f, 0.3f, t));
             phase += hz / kSampleRate;
             note[i] = harmonicTone(phase, 10, wah) * envelope;
         }
@@ -219,11 +230,14 @@ Samples makeApplause(Rng& rng) {
     constexpr float seconds = 2.3f;
     Samples out(sampleCount(seconds));
     // The crowd swells in quickly and thins out towards the end.
-    auto crowd = [](float t) { return std::min(1.0f, t / 0.12f) * (t < 1.2f ? 1.0f : std::exp(-(t - 1.2f) / 0.4f)); };
+    auto crowd = [](float t) {
+        return std::min(1.0f, t / 0.12f) * (t < 1.2f ? 1.0f : std::exp(-(t - 1.2f) / 0.4f));
+    };
     constexpr int kClappers = 30;
     for (int c = 0; c < kClappers; ++c) {
         float rate = rng.uniform(3.5f, 5.5f);
-        float centre = rng.uniform(900.0f, 2200.0f), q = rng.uniform(1.2f, 2.0f), loudness = rng.uniform(0.5f, 1.0f);
+        float centre = rng.uniform(900.0f, 2200.0f), q = rng.uniform(1.2f, 2.0f),
+              loudness = rng.uniform(0.5f, 1.0f);
         for (float start = rng.uniform(0.0f, 0.15f); start < seconds - 0.05f;
              start += (1.0f / rate) * (1.0f + 0.15f * rng.bipolar())) {
             Biquad band;
@@ -232,7 +246,8 @@ Samples makeApplause(Rng& rng) {
             float decay = rng.uniform(0.003f, 0.005f);
             for (std::size_t i = 0; i < clap.size(); ++i) {
                 float t = timeOf(static_cast<int>(i));
-                clap[i] = band.process(rng.bipolar()) * std::exp(-t / decay) * (1.0f - std::exp(-t / 0.0005f));
+                clap[i] =
+                    band.process(rng.bipolar()) * std::exp(-t / decay) * (1.0f - std::exp(-t / 0.0005f));
             }
             mixInto(out, clap, sampleCount(start), loudness * crowd(start) * rng.uniform(0.7f, 1.0f));
         }

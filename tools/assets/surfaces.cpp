@@ -64,7 +64,8 @@ Image renderWood(int size, unsigned seed) {
             float phase = ring - std::floor(ring);
             // Each year's ring: pale early wood darkening slowly, then a narrow dark band of late wood.
             float late = smoothstep(0.72f, 0.92f, phase) * (1.0f - smoothstep(0.95f, 1.0f, phase));
-            float t = 0.18f + 0.18f * phase + 0.45f * late + 0.16f * fibres.at(u, v) + 0.10f * blotch.at(u, v);
+            float t =
+                0.18f + 0.18f * phase + 0.45f * late + 0.16f * fibres.at(u, v) + 0.10f * blotch.at(u, v);
             wood.at(x, y) = mix(light, dark, std::clamp(t, 0.0f, 1.0f)) * (1.0f + 0.02f * rng.bipolar());
         }
     // Open pores: short dark dashes along the grain.

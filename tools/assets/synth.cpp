@@ -5,7 +5,9 @@
 
 namespace assetgen {
 
-int sampleCount(float seconds) { return static_cast<int>(std::lround(seconds * kSampleRate)); }
+int sampleCount(float seconds) {
+    return static_cast<int>(std::lround(seconds * kSampleRate));
+}
 
 void Biquad::set(float b0, float b1, float b2, float a0, float a1, float a2) {
     b0_ = b0 / a0;

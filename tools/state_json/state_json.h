@@ -2,9 +2,9 @@
 // The game state as JSON: the members of stavHry by name in declaration order; "hraci" is an object with
 // the members of jHraci, whose "hraci" is an array of exactly ten entries, each a player object or null.
 
-#include <string>
-
 #include "model/stav_hry.h"
+
+#include <string>
 
 namespace tool {
 

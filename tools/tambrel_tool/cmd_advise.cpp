@@ -14,7 +14,6 @@
 
 namespace {
 
-
 struct Options {
     std::vector<int> faces;
     std::vector<int> aside;

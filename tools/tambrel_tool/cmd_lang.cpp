@@ -1,16 +1,16 @@
 // tambrel-tool lang check [FILE]: validates a language resource, by default the one the game ships.
 
+#include "engine/core/resources.h"
+#include "menus/lang.h"
+#include "menus/nastavenia.h"
+#include "tools/tambrel_tool/command.h"
+
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "engine/core/resources.h"
-#include "menus/lang.h"
-#include "menus/nastavenia.h"
-#include "tools/tambrel_tool/command.h"
 
 namespace {
 

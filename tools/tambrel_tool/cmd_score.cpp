@@ -1,21 +1,19 @@
 // tambrel-tool score: scores a sequence of taps on six dice with the game's own dice set, one line per tap.
 
-#include <charconv>
-#include <iostream>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
 #include "dice/die.h"
 #include "dice/dieces.h"
 #include "engine/core/log.h"
 #include "tools/tambrel_tool/command.h"
 
-namespace {
+#include <charconv>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
 
+namespace {
 
 struct Options {
     std::vector<int> faces;
@@ -141,7 +139,8 @@ int run(const tool::Args& args) {
 const tool::CommandRegistrar registrar({
     "score",
     "score --throw F1,F2,F3,F4,F5,F6 [--aside I,...] [--points N] --taps I,... [--json]\n"
-    "        taps dice of one throw through the dice set and prints the turn's points and validity after each",
+    "        taps dice of one throw through the dice set and prints the turn's points and validity after "
+    "each",
     run,
 });
 

@@ -12,8 +12,12 @@ std::vector<Command>& registry() {
 }
 } // namespace
 
-void registerCommand(const Command& command) { registry().push_back(command); }
-const std::vector<Command>& commands() { return registry(); }
+void registerCommand(const Command& command) {
+    registry().push_back(command);
+}
+const std::vector<Command>& commands() {
+    return registry();
+}
 
 std::optional<std::vector<int>> parseList(const std::string& text) {
     std::vector<int> out;

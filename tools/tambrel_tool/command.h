@@ -11,8 +11,8 @@ namespace tool {
 using Args = std::vector<std::string>;
 
 struct Command {
-    const char* name;  // first word on the command line, e.g. "save"
-    const char* usage; // one or more lines shown by `tambrel-tool help`
+    const char* name;             // first word on the command line, e.g. "save"
+    const char* usage;            // one or more lines shown by `tambrel-tool help`
     int (*run)(const Args& args); // args without the command name; returns the exit status
 };
 

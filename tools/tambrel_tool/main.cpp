@@ -1,7 +1,7 @@
+#include "tools/tambrel_tool/command.h"
+
 #include <iostream>
 #include <string>
-
-#include "tools/tambrel_tool/command.h"
 
 namespace {
 int usage(std::ostream& out) {

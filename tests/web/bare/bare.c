@@ -1,6 +1,6 @@
 /* The bare page of the start-up benchmark: SDL opens a WebGL 2 canvas and clears it once, nothing else. */
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 #include <emscripten.h>
 
 int main(void) {
