@@ -1,6 +1,11 @@
 # Warnings and build settings shared by every target of the project.
 function(tambrel_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # The web build's standard library shims reach the library's own headers with #include_next and its
+  # experimental coroutines (engine/platform/web/compat); -Wpedantic above would report both.
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -Wno-gnu-include-next -Wno-deprecated-experimental-coroutine)
+  endif()
   # g++ 12 reports false -Wrestrict overlaps inside std::string at -O2 and above (GCC bug 105329); the
   # warning carries no signal there, so it is off for that compiler only.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

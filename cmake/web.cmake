@@ -44,5 +44,5 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_
 # The standard library's missing C++20 parts, found before its own headers; exceptions on, as the save
 # codec reports broken files with them.
 include_directories(BEFORE ${PROJECT_SOURCE_DIR}/engine/platform/web/compat)
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -Wno-gnu-include-next)
+add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
