@@ -32,6 +32,16 @@ Dieces::Dieces(engine::AudioSource* zvukSelectu, engine::AudioSource* zvukDesele
       zvTaDa(zvukTaDa), zvSelect(zvukSelectu), zvDeselect(zvukDeselectu),
       prehravatZvuky(std::move(prehravatZvuky)) {}
 
+rules::Counts Dieces::volne() const {
+    rules::Counts c{};
+    for (const Die* d : k) {
+        if (d->isEnabled && !d->isSelected && d->ustalenaHodnotaKocky >= 0 && d->ustalenaHodnotaKocky <= 5) {
+            ++c[static_cast<std::size_t>(d->ustalenaHodnotaKocky)];
+        }
+    }
+    return c;
+}
+
 bool Dieces::vsetkyHodene() const {
     for (const Die* d : k) {
         if (d->ustalenaHodnotaKocky == -1) {

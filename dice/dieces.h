@@ -7,6 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/resources.h"
+#include "rules/rules.h"
 
 #include <array>
 #include <functional>
@@ -55,6 +56,8 @@ public:
 
     // Every die, enabled or not, has a settled face.
     bool vsetkyHodene() const;
+    // The faces of the dice lying free on the felt (enabled and not selected), counted per face.
+    rules::Counts volne() const;
     int pocDisabled() const;
     int pocetVybratychKociek() const;
     // The six settled faces are all different.

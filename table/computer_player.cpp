@@ -32,16 +32,6 @@ constexpr float pauzaCakaniaNaKocky = 0.3f;
 constexpr float pauzaPoDopade = 1.0f;
 constexpr float pauzaKombinacie = 1.0f;
 
-// The faces of the dice lying free on the felt: enabled and not selected.
-rules::Counts lezia(const Dieces& kocky) {
-    rules::Counts c{};
-    for (const Die* d : kocky.k) {
-        if (d->isEnabled && !d->isSelected && d->ustalenaHodnotaKocky >= 0 && d->ustalenaHodnotaKocky <= 5) {
-            ++c[static_cast<std::size_t>(d->ustalenaHodnotaKocky)];
-        }
-    }
-    return c;
-}
 } // namespace
 
 bool TextSkript::mamHodit() {
@@ -90,7 +80,7 @@ engine::Sequence TextSkript::algoritmus() {
 
             // What to take is the rules' choice; the taps below only pace it for a person watching.
             const int hodene = 6 - kocky.pocDisabled();
-            const rules::Counts hod = lezia(kocky);
+            const rules::Counts hod = kocky.volne();
             const rules::Counts vyber = rules::computerSelection(hod, hodene);
             if (rules::countOf(vyber) == 0) {
                 koniecHodu = true; // the throw scored nothing
@@ -139,7 +129,7 @@ engine::Sequence TextSkript::algoritmus() {
         }
 
         // Stop: the rules' additions (every five still lying) are tapped before banking.
-        const rules::Counts pridat = rules::computerAddsAtStop(lezia(kocky));
+        const rules::Counts pridat = rules::computerAddsAtStop(kocky.volne());
         for (int f = 0; f < 6; ++f) {
             if (const int n = pridat[static_cast<std::size_t>(f)]; n > 0) {
                 startSequence(vyselektujN(f + 1, n));

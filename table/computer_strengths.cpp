@@ -25,17 +25,6 @@ std::vector<optimum::Strength>& poradie() {
     return p;
 }
 
-// The dice of the throw just settled, counted per face.
-optimum::Counts hodene(const Dieces& kocky) {
-    optimum::Counts c{};
-    for (const Die* d : kocky.k) {
-        if (d->isEnabled && !d->isSelected && d->ustalenaHodnotaKocky >= 0 && d->ustalenaHodnotaKocky <= 5) {
-            ++c[static_cast<std::size_t>(d->ustalenaHodnotaKocky)];
-        }
-    }
-    return c;
-}
-
 optimum::Table stol(const stavHry& s) {
     optimum::Table t;
     for (int i = 0; i < s.hraci.pocHracov; ++i) {
@@ -86,7 +75,7 @@ engine::Sequence TextSkript::tahSily(optimum::Strength sila) {
             break; // the throw scored nothing: the table has said so and the turn is over
         }
 
-        const optimum::Counts hod = hodene(kocky);
+        const optimum::Counts hod = kocky.volne();
         const int body = std::max(0, kocky.bodyAktualHodu);
         const optimum::Choice volba = sila == optimum::Strength::expert
                                           ? optimum::expertChoice(hod, body, stol(s))
