@@ -3,6 +3,7 @@
 // is. Everything is worked out in canvas units from the places the scene designed, so a window that changes
 // its size or scale gets the same layout as one that started at that size, whatever the panels are doing.
 
+#include "dice/die.h"
 #include "dice/tuning.h"
 #include "engine/ads/ads.h"
 #include "engine/core/app.h"
@@ -248,6 +249,12 @@ void TextSkript::chranPodTlacidlami() {
     const engine::TableDesc& stol = plocha->table;
     if (!mamNavrhStartu_) {
         navrhStartu_ = allK->startPoloha;
+        navrhOdkladania_ = allK->odkladaciaPoloha;
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (Die* d = allK->k[i]; d && d->gameObject()) {
+                navrhKociek_[i] = d->transform().position();
+            }
+        }
         mamNavrhStartu_ = true;
     }
 
@@ -314,9 +321,8 @@ void TextSkript::chranPodTlacidlami() {
     if (kHracovi.magnitude() < 0.5f) {
         kHracovi = {0, 0, -1};
     }
-    for (std::size_t i = 0; i < 6; ++i) {
-        engine::Vec3 p = navrhStartu_[i];
-        const bool pozdlzX = std::abs(kHracovi.x) > std::abs(kHracovi.z); // the table seen from its end
+    const bool pozdlzX = std::abs(kHracovi.x) > std::abs(kHracovi.z); // the table seen from its end
+    auto mimoOvladacov = [&](engine::Vec3 p) {
         for (int krok = 0; krok < 40 && podNiektorym(p); ++krok) {
             const engine::Vec3 dalej = p + kHracovi * 0.25f;
             if (pozdlzX ? dalej.x < stol.minX + 1 || dalej.x > stol.maxX - 1
@@ -325,7 +331,95 @@ void TextSkript::chranPodTlacidlami() {
             }
             p = dalej;
         }
-        allK->startPoloha[i] = p;
+        return p;
+    };
+    // The six dice wait in a row across the player's view. Each moves towards the player until it is clear
+    // of every control. Seen from the table's end the row runs towards the player itself, and a die moved
+    // alone would land on its neighbour: there the whole row moves, as far as its most hidden die needs and
+    // no die nearer than a unit to a wall, keeping its spacing.
+    auto rad = [&](const std::array<engine::Vec3, 6>& navrh, const std::array<bool, 6>& ktore) {
+        std::array<engine::Vec3, 6> p = navrh;
+        if (!pozdlzX) {
+            for (std::size_t i = 0; i < 6; ++i) {
+                p[i] = ktore[i] ? mimoOvladacov(navrh[i]) : navrh[i];
+            }
+            return p;
+        }
+        auto posunCely = [&](std::array<engine::Vec3, 6> q) {
+            float posun = 0;
+            for (std::size_t i = 0; i < 6; ++i) {
+                if (ktore[i]) {
+                    const engine::Vec3 m = mimoOvladacov(q[i]);
+                    posun = std::max(posun, std::hypot(m.x - q[i].x, m.z - q[i].z));
+                }
+            }
+            auto dovoli = [](float od, float k, float min, float max) {
+                return k > 1e-4f ? (max - 1 - od) / k : k < -1e-4f ? (min + 1 - od) / k : 1e9f;
+            };
+            for (std::size_t i = 0; i < 6; ++i) {
+                if (ktore[i]) {
+                    posun = std::min({posun, dovoli(q[i].x, kHracovi.x, stol.minX, stol.maxX),
+                                      dovoli(q[i].z, kHracovi.z, stol.minZ, stol.maxZ)});
+                }
+            }
+            posun = std::max(posun, 0.0f);
+            bool volne = true;
+            for (std::size_t i = 0; i < 6; ++i) {
+                if (ktore[i]) {
+                    q[i] = q[i] + engine::Vec3{kHracovi.x * posun, 0, kHracovi.z * posun};
+                    volne = volne && !podNiektorym(q[i]);
+                }
+            }
+            return std::pair{q, volne};
+        };
+        auto [q, volne] = posunCely(navrh);
+        if (volne) {
+            return q;
+        }
+        // Too long for the room left: the row folds into a zigzag half as long, each die as far from its
+        // neighbours as a spinning die needs.
+        const engine::Vec3 bok{-kHracovi.z, 0, kHracovi.x};
+        engine::Vec3 stred{};
+        for (const engine::Vec3& v : navrh) {
+            stred = stred + v * (1.0f / 6);
+        }
+        std::array<engine::Vec3, 6> zlozeny = navrh;
+        for (std::size_t i = 0; i < 6; ++i) {
+            const float k = static_cast<float>(i) - 2.5f;
+            zlozeny[i] = stred + kHracovi * (1.9f * k) + bok * (i % 2 == 0 ? -1.25f : 1.25f);
+            zlozeny[i].y = navrh[i].y;
+        }
+        return posunCely(zlozeny).first;
+    };
+    allK->startPoloha = rad(navrhStartu_, {true, true, true, true, true, true});
+    // The places of the set-aside dice are a row of the same kind, at the table's side.
+    allK->odkladaciaPoloha = rad(navrhOdkladania_, {true, true, true, true, true, true});
+
+    // The dice of a new table lie in that row where the scene put them until the first throw, and move as
+    // the waiting row does. A die that has moved since it was last laid is left where it is.
+    std::array<bool, 6> lezi{};
+    std::array<engine::Vec3, 6> navrh{};
+    for (std::size_t i = 0; i < 6; ++i) {
+        Die* d = allK->k[i];
+        if (!d || !d->gameObject()) {
+            continue;
+        }
+        const engine::Vec3 teraz = d->transform().position();
+        const engine::Vec3 bolo = navrhKociek_[i] + posunKociek_[i];
+        lezi[i] = std::abs(teraz.x - bolo.x) <= 0.02f && std::abs(teraz.z - bolo.z) <= 0.02f;
+        navrh[i] = {navrhKociek_[i].x, teraz.y, navrhKociek_[i].z};
+    }
+    const std::array<engine::Vec3, 6> polozene = rad(navrh, lezi);
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (!lezi[i]) {
+            continue;
+        }
+        engine::Transform& dt = allK->k[i]->transform();
+        const engine::Vec3 teraz = dt.position();
+        posunKociek_[i] = {polozene[i].x - navrhKociek_[i].x, 0, polozene[i].z - navrhKociek_[i].z};
+        if (std::abs(polozene[i].x - teraz.x) > 1e-4f || std::abs(polozene[i].z - teraz.z) > 1e-4f) {
+            dt.setPosition({polozene[i].x, teraz.y, polozene[i].z});
+        }
     }
 
     // Under each control, the part of the felt where a lying die would show under it becomes a wall: the

@@ -351,6 +351,9 @@ private:
     void chranPodTlacidlami();
     std::array<engine::Vec3, 6> navrhStartu_{};
     bool mamNavrhStartu_ = false;
+    std::array<engine::Vec3, 6> navrhOdkladania_{}; // the set-aside dice's places as designed
+    std::array<engine::Vec3, 6> navrhKociek_{};     // where the scene lays the dice of a new table
+    std::array<engine::Vec3, 6> posunKociek_{};     // how far the layout moved each of them from there
     std::vector<engine::GameObject*> zabrany_;
     // The scale a panel is drawn at: 1, or less where the screen is too small for it.
     float plnaMierka(const engine::Transform& t) const;

@@ -150,6 +150,11 @@ void init() {
         ImFontConfig text;
         text.OversampleH = 1;
         io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+        // The atlas is sampled from smaller copies too (see the window's font texture): glyphs lie far
+        // enough apart that the smallest copy used does not blend one into its neighbour, and lines are
+        // drawn as shapes rather than from baked texels that the copies would blur.
+        io.Fonts->TexGlyphPadding = 1 << kFontAtlasMipLevels;
+        io.Fonts->Flags |= ImFontAtlasFlags_NoBakedLines;
         s.textFont = io.Fonts->AddFontFromFileTTF(fontFile.c_str(), kTextFontSize, &text, ranges);
     }
     if (!s.titleFont) {
@@ -159,6 +164,26 @@ void init() {
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    // A glyph drawn a seventh of its atlas size can be narrower than a pixel, and a quad that covers no
+    // pixel's centre draws nothing: an "i" went missing at random places of a line. Each glyph of the scaled
+    // font takes half its padding of empty atlas around it, so its quad always reaches a pixel's centre; the
+    // advances, and so every layout, stay as they are.
+    if (s.textFont && s.textFont != s.titleFont && width > 0 && height > 0) {
+        const float grow = static_cast<float>(io.Fonts->TexGlyphPadding / 2);
+        for (ImFontGlyph& g : s.textFont->Glyphs) {
+            if (!g.Visible) {
+                continue;
+            }
+            g.X0 -= grow;
+            g.Y0 -= grow;
+            g.X1 += grow;
+            g.Y1 += grow;
+            g.U0 -= grow / static_cast<float>(width);
+            g.V0 -= grow / static_cast<float>(height);
+            g.U1 += grow / static_cast<float>(width);
+            g.V1 += grow / static_cast<float>(height);
+        }
+    }
     ImGui::GetStyle().WindowRounding = 4;
     s.initialised = true;
 }

@@ -107,6 +107,8 @@ void removeOverlay(int id);
 // The back key for the overlays: the topmost one (added last) that shows a screen closes it. True when one
 // did; the key is then theirs, and the scene does not see it.
 bool backToOverlays();
+// How many halved copies of the font atlas a renderer may sample text from, below the full size.
+inline constexpr int kFontAtlasMipLevels = 3;
 // Builds the font atlas (DejaVu Sans with Latin Extended-A, dashes and quotes) and the ImGui context.
 void init();
 void shutdown();

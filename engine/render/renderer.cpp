@@ -556,6 +556,25 @@ std::unique_ptr<Renderer> Renderer::create(const RendererDesc& desc, std::string
     return r;
 }
 
+void buildMipmaps(unsigned texture, int levels, float lodBias) {
+    if (!texture)
+        return;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+#ifdef GL_TEXTURE_LOD_BIAS
+    // Desktop GL only; GLES has no such parameter and samples the copies as they come.
+    if (lodBias != 0)
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, lodBias);
+#else
+    (void)lodBias;
+#endif
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+}
+
 bool Renderer::shadersReady() const {
     for (const auto& [n, p] : impl_->programs)
         if (!p.id)

@@ -110,6 +110,11 @@ private:
 };
 
 // A right-handed look-at view and a GL perspective projection, for views built without a camera component.
+// Gives a 2D texture `levels` halved copies below its full size and samples it from them when drawn smaller;
+// a negative `lodBias` keeps the full size (sharper) until the texture is drawn that many halvings smaller.
+// Call with the texture's context current and a desktop GL context for the bias.
+void buildMipmaps(unsigned texture, int levels, float lodBias = 0);
+
 Mat4 lookAtMatrix(Vec3 eye, Vec3 target, Vec3 up);
 Mat4 perspectiveMatrix(float fovYDegrees, float aspect, float zNear, float zFar);
 

@@ -215,6 +215,12 @@ struct WindowDriver::Impl {
         ImGui_ImplOpenGL3_Init(window->gles() ? "#version 300 es" : "#version 330 core");
         ImGui_ImplOpenGL3_NewFrame(); // builds the font texture and sets the atlas's texture id
         imguiFor = ctx;
+        // Text is drawn scaled down from one large font, often to a seventh of its size on a small screen.
+        // Sampled from the full-size atlas alone, the thin strokes of "i" and "l" fall between the samples
+        // and vanish; smaller copies of the atlas keep every stroke. Text drawn less than half its atlas
+        // size still samples the full size, which keeps it as sharp as before.
+        buildMipmaps(static_cast<unsigned>(reinterpret_cast<std::intptr_t>(ImGui::GetIO().Fonts->TexID)),
+                     gui::kFontAtlasMipLevels, window->gles() ? 0.0f : -1.0f);
         // The atlas now lives in GL; its pixels in memory (alpha and RGBA copies) are no longer needed.
         ImFontAtlas* atlas = ImGui::GetIO().Fonts;
         logInfo("window: font atlas " + std::to_string(atlas->TexWidth) + "x" +

@@ -318,6 +318,34 @@ TEST_P(KazdaObrazovka, EveryScreenInEveryLanguageFitsAndCanBeUsed) {
                     const float dotyk = std::max(w, plocha->size * engine::pixelsPerDp(obr));
                     EXPECT_GE(dotyk, 48.0f * std::min(obr.x, obr.y) / 720.0f) << opis;
                     najmensiaKocka = std::min(najmensiaKocka, w);
+                    // The dice of a new table lie in the open, under no control.
+                    const float x = std::stof(opis.substr(opis.find(" x=") + 3));
+                    const float y = std::stof(opis.substr(opis.find(" y=") + 3));
+                    for (const char* ovladac :
+                         {"tlHod", "tlDalsi", "tlPauza", "PanelInfo", "UchoHracov", "UchoLogu"}) {
+                        const engine::Rect r = k.obdlznik(ovladac);
+                        EXPECT_FALSE(x >= r.x && x <= r.x + r.width && y >= r.y && y <= r.y + r.height)
+                            << opis << " lies under " << ovladac << " " << popis(r);
+                    }
+                }
+            }
+            {
+                // Where the dice wait before a throw and where set-aside dice lie: under no control either.
+                engine::Camera* kamera = engine::Camera::main(*runner.app().scene());
+                ASSERT_NE(kamera, nullptr);
+                ASSERT_TRUE(stol->allK);
+                for (const auto* rad : {&stol->allK->startPoloha, &stol->allK->odkladaciaPoloha}) {
+                    for (const engine::Vec3& p : *rad) {
+                        const engine::Vec3 s = kamera->worldToScreenPoint(p, obr);
+                        for (const char* ovladac :
+                             {"tlHod", "tlDalsi", "tlPauza", "PanelInfo", "UchoHracov", "UchoLogu"}) {
+                            const engine::Rect r = k.obdlznik(ovladac);
+                            EXPECT_FALSE(s.x >= r.x && s.x <= r.x + r.width && s.y >= r.y &&
+                                         s.y <= r.y + r.height)
+                                << (rad == &stol->allK->startPoloha ? "a waiting" : "a set-aside")
+                                << " die's place (" << s.x << ", " << s.y << ") lies under " << ovladac;
+                        }
+                    }
                 }
             }
             const auto cely = [&](const char* objekt) {
