@@ -135,8 +135,9 @@ void TextSkript::rozlozStol() {
         engine::RectTransform* info = navrhInfo_.objekt->rectTransform();
         const float w = info->size().x;
         float vpravoPauzy = 0, vlavoTlacidiel = sirka, podTlacidlami = 0;
+        // "New game" stands under the action buttons once a game is over; the strip then goes under it too.
         for (const Navrh& n : navrhTlacidiel_) {
-            if (!n.objekt || !n.objekt->rectTransform() || n.objekt == tlNovaHra) {
+            if (!n.objekt || !n.objekt->rectTransform() || (n.objekt == tlNovaHra && !novaHraPonuknuta_)) {
                 continue;
             }
             const engine::Rect b = n.objekt->rectTransform()->screenRect();

@@ -127,6 +127,7 @@ void TextSkript::closeVyhodnotenie() {
     vyhodnotenieOtvorene_ = false;
     novaHraPonuknuta_ = true;
     ukazNovuHru();
+    rozlozStol();
     zobrazInterstitial();
     zobrazClonu();
 }

@@ -324,6 +324,7 @@ void TextSkript::nastavNovuHru() {
 
 void TextSkript::novaHra() {
     R = 1;
+    const bool poHre = novaHraPonuknuta_;
     novaHraPonuknuta_ = false;
     stav().novaHra();
     if (tlNovaHra) {
@@ -339,6 +340,10 @@ void TextSkript::novaHra() {
     txtPChlaska(" ", zelena);
     nastavText("txtHod", "0");
     nastavNovuHru();
+    // The strip goes back up to where "New game" stood.
+    if (poHre) {
+        rozlozStol();
+    }
 }
 
 void TextSkript::spat() {

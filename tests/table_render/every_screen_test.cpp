@@ -406,6 +406,13 @@ TEST_P(KazdaObrazovka, EveryScreenInEveryLanguageFitsAndCanBeUsed) {
                 runner.frames(2);
             }
             k.obrazovka("pause");
+            // "New game" of the finished game covers none of the table's other controls or its strip.
+            ASSERT_TRUE(runner.find("tlNovaHra")->activeInHierarchy());
+            for (const char* meno : {"tlHod", "tlDalsi", "tlPauza", "PanelInfo"}) {
+                EXPECT_FALSE(prekryvaju(k.obdlznik("tlNovaHra"), k.obdlznik(meno)))
+                    << "\"New game\" " << popis(k.obdlznik("tlNovaHra")) << " covers " << meno << " "
+                    << popis(k.obdlznik(meno));
+            }
             engine::time().timeScale = 1;
             // Leaving the table takes its advertising along.
             stol->DestroyBannerAd();
