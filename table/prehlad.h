@@ -40,5 +40,6 @@ void zabudni();
 // The review window of the results panel (action "otvorPrehlad"), drawn from the record of the game.
 void otvor(TextSkript& stol);
 bool otvorene(const TextSkript& stol);
+void zavri(TextSkript& stol);
 
 } // namespace prehlad

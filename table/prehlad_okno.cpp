@@ -130,4 +130,11 @@ bool otvorene(const TextSkript& stol) {
     return okno && okno->otvorene;
 }
 
+void zavri(TextSkript& stol) {
+    engine::GameObject* o = stol.gameObject();
+    if (auto* okno = o ? o->getComponent<PrehladOkno>() : nullptr) {
+        okno->otvorene = false;
+    }
+}
+
 } // namespace prehlad

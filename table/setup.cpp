@@ -386,6 +386,11 @@ void TextSkript::update() {
     if (zobrazDialogUkoncenia && spatStlacene) {
         zobrazDialogUkoncenia = false;
         spatZatvorilo_ = true;
+    } else if (spatStlacene && prehlad::otvorene(*this)) {
+        // The review window is the topmost thing of a finished game: the key closes it, and only the next
+        // press leaves.
+        prehlad::zavri(*this);
+        spatZatvorilo_ = true;
     } else if ((drzane || spatStlacene) && !spatZatvorilo_) {
         // With the curtain up the back key waits for the game to resume, except after a finished game, where
         // the curtain is all there is left and the key leaves for the menu.

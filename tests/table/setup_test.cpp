@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
+#include "table/prehlad.h"
 #include "tests/table/stol.h"
 
 #include <filesystem>
@@ -196,6 +197,21 @@ TEST_F(SpatnyKluc, WhenFinishedLeavesForTheMenu) {
     stavHry& s = pripravStav(osoby({"A", "B"}));
     s.koniecHry = true;
     otvor();
+    stlac();
+    runner().frames(1);
+    EXPECT_EQ(runner().app().scene()->name(), "hlMenu");
+}
+
+TEST_F(SpatnyKluc, WhenFinishedClosesTheReviewFirst) {
+    stavHry& s = pripravStav(osoby({"A", "B"}));
+    s.koniecHry = true;
+    otvor();
+    prehlad::otvor(*ctrl);
+    ASSERT_TRUE(prehlad::otvorene(*ctrl));
+    stlac();
+    runner().frames(1);
+    EXPECT_FALSE(prehlad::otvorene(*ctrl));
+    EXPECT_EQ(runner().app().scene()->name(), "hlScena");
     stlac();
     runner().frames(1);
     EXPECT_EQ(runner().app().scene()->name(), "hlMenu");
