@@ -1,6 +1,7 @@
 // The review at the end of a game, in the real window under Xvfb: the computer plays the game's last turn,
 // a real X click on the results panel's Review button opens the review window, and the window shows, for
-// each player, exactly the figures that `tambrel-tool review` gives from the record kept beside the save.
+// each player, exactly the figures that `tambrel-tool review` gives from the record kept beside the save
+// (a person's costly decision of an earlier run with its dice, and the computer's turn of this one).
 
 #include "tests/support/save_json.h"
 #include "tests/support/x_game.h"
@@ -89,7 +90,24 @@ TEST(TableEndToEndX, TheReviewButtonShowsTheKeptRecordsFigures) {
     stav["rychlostAutomatuSec"] = 0.3;
     stav["koniecHry"] = true;
     stav["hraci"]["aktualHrac"] = 1;
+    stav["hraci"]["hraci"][0]["pocHodov"] = 1;
     ASSERT_TRUE(zapisStav(dir, stav));
+    // Ada's one decision of an earlier run is kept beside the save: from a throw of 1 2 3 4 5 5 she took
+    // the one and a five and threw on, 50 expected points below taking the one alone.
+    {
+        const nlohmann::json tah = {{"player", 0},
+                                    {"turn", 1},
+                                    {"thrown", {1, 1, 1, 1, 2, 0}},
+                                    {"points", 0},
+                                    {"taken", {1, 0, 0, 0, 1, 0}},
+                                    {"throwOn", true},
+                                    {"best", 600.0},
+                                    {"made", 550.0}};
+        const nlohmann::json zaznam = {{"names", {"Ada", "Robo"}}, {"game", "an earlier run"},
+                                       {"turns", {1, 0}},          {"banked", {1550, 0}},
+                                       {"decisions", {tah}},       {"throws", {1, 0}}};
+        std::ofstream(dir / "review.json") << zaznam.dump();
+    }
     // The script only looks: every two seconds it prints what the table's controller tells of itself.
     {
         std::ofstream script(dir / "look.script");
@@ -133,6 +151,8 @@ TEST(TableEndToEndX, TheReviewButtonShowsTheKeptRecordsFigures) {
     ASSERT_EQ(hraci.size(), 2u);
     EXPECT_EQ(hraci[0]["name"], "Ada");
     EXPECT_EQ(hraci[1]["name"], "Robo");
+    ASSERT_EQ(hraci[0]["costliest"].size(), 1u) << "the kept decision";
+    EXPECT_EQ(hraci[0]["costliest"][0]["dice"], "[1] 2 3 4 [5] 5");
     EXPECT_GT(hraci[1]["decisions"].get<int>() + hraci[1]["turns"].get<int>(), 0) << "Robo's turn is in it";
     const std::string text = ocakavany(hraci);
     EXPECT_EQ(vypis.substr(od + 12, text.size()), text);
