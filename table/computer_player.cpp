@@ -7,6 +7,7 @@
 // flag right away, which works because a sequence runs up to its first wait inside the call that starts it.
 
 #include "dice/die.h"
+#include "dice/optimum/strengths.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
@@ -49,11 +50,8 @@ bool TextSkript::mamHodit() {
 
 engine::Sequence TextSkript::algoritmus() {
     const stavHry& s = *nastavenia::varStavHry();
-    if (const optimum::Strength silnejsi = sila::preHraca(s.hraci.aktualHrac);
-        silnejsi != optimum::Strength::seed) {
-        startSequence(tahSily(silnejsi));
-        co_return;
-    }
+    // The stronger players play this same turn; only their choices after a scoring throw differ.
+    const optimum::Strength sila = sila::preHraca(s.hraci.aktualHrac);
     Dieces& kocky = *allK;
     // The selection pause, fixed for the whole turn.
     const float p = s.rychlostAutomatuSec / 3 + 0.3f;
@@ -63,8 +61,8 @@ engine::Sequence TextSkript::algoritmus() {
     bool zastavilBezHodu = false;
 
     for (;;) {
-        // Decide.
-        if (mamHodit() && !koniecHodu) {
+        // Decide: a stronger player decided right after its selection, and comes here only to throw.
+        if ((sila != optimum::Strength::seed || mamHodit()) && !koniecHodu) {
             zastavilBezHodu = false;
             // Throw.
             if (kocky.pocSelected >= 1) {
@@ -77,6 +75,38 @@ engine::Sequence TextSkript::algoritmus() {
                 co_await engine::waitSeconds(pauzaCakaniaNaKocky);
             }
             co_await engine::waitSeconds(pauzaPoDopade);
+
+            if (sila != optimum::Strength::seed) {
+                if (!kocky.jePovolenySelect) {
+                    break; // the throw scored nothing: the table has said so and the turn is over
+                }
+                const optimum::Choice volba = volbaSily(sila);
+                // The chosen dice, tapped one by one in die order, a pause after each face's group.
+                optimum::Counts zostava = volba.selection;
+                for (int stena = 0; stena < 6; ++stena) {
+                    bool tukol = false;
+                    for (Die* d : kocky.k) {
+                        const int f = d->ustalenaHodnotaKocky;
+                        if (f == stena && d->isEnabled && !d->isSelected &&
+                            zostava[static_cast<std::size_t>(f)] > 0) {
+                            --zostava[static_cast<std::size_t>(f)];
+                            d->oznacKocku();
+                            tukol = true;
+                            co_await engine::waitSeconds(pauzaPoTuknuti);
+                        }
+                    }
+                    if (tukol) {
+                        co_await engine::waitSeconds(p);
+                    }
+                }
+                if (volba.throwOn && kocky.jePovolenyHod) {
+                    continue;
+                }
+                if (kocky.pocSelected >= 1) {
+                    vybrateKockyDoLogu();
+                }
+                break;
+            }
 
             // What to take is the rules' choice; the taps below only pace it for a person watching.
             const int hodene = 6 - kocky.pocDisabled();

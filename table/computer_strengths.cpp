@@ -1,25 +1,17 @@
-// The stronger computer players' turn. It is the seed computer's turn in all it shows and does: the same
-// paced releases of the dice, the same taps on each die it takes, the same log lines and the same words on
-// the speech line; only its choices after each scoring throw come from dice/optimum/strengths.h.
+// The stronger computer players: which strength each seat plays at, and their choice after a scoring throw
+// (from dice/optimum/strengths.h). They play the seed computer's own turn (computer_player.cpp): the same
+// paced releases of the dice, taps on each die they take, log lines and words on the speech line.
 
-#include "dice/die.h"
 #include "dice/optimum/strengths.h"
-#include "engine/core/game_object.h"
 #include "menus/hints.h"
 #include "menus/nastavenia.h"
 #include "table/sila.h"
 #include "table/text_skript.h"
 
-#include <string>
+#include <algorithm>
+#include <vector>
 
 namespace {
-constexpr engine::Color zelena{0, 1, 0, 1};
-// The same pauses as the seed computer's: after each tap, looks at the dice until all rest, and the pause
-// once they do.
-constexpr float pauzaPoTuknuti = 0.1f;
-constexpr float pauzaCakaniaNaKocky = 0.3f;
-constexpr float pauzaPoDopade = 1.0f;
-
 std::vector<optimum::Strength>& poradie() {
     static std::vector<optimum::Strength> p;
     return p;
@@ -55,62 +47,11 @@ void nastavPrePoradie(std::vector<optimum::Strength> sily) {
 
 } // namespace sila
 
-engine::Sequence TextSkript::tahSily(optimum::Strength sila) {
+optimum::Choice TextSkript::volbaSily(optimum::Strength sila) const {
     const stavHry& s = *nastavenia::varStavHry();
-    Dieces& kocky = *allK;
-    const float p = s.rychlostAutomatuSec / 3 + 0.3f;
-    koniecHodu = false;
-
-    for (;;) {
-        mozemOpakovatHod = false;
-        if (kocky.pocSelected >= 1) {
-            vybrateKockyDoLogu();
-        }
-        hodKockami();
-        while (!kocky.vsetkyHodene()) {
-            co_await engine::waitSeconds(pauzaCakaniaNaKocky);
-        }
-        co_await engine::waitSeconds(pauzaPoDopade);
-        if (!kocky.jePovolenySelect) {
-            break; // the throw scored nothing: the table has said so and the turn is over
-        }
-
-        const optimum::Counts hod = kocky.volne();
-        const int body = std::max(0, kocky.bodyAktualHodu);
-        const optimum::Choice volba = sila == optimum::Strength::expert
-                                          ? optimum::expertChoice(hod, body, stol(s))
-                                          : optimum::strongChoice(hod, body);
-        // The chosen dice, tapped one by one in die order, a pause after each face's group as the seed does.
-        optimum::Counts zostava = volba.selection;
-        for (int stena = 0; stena < 6; ++stena) {
-            bool tukol = false;
-            for (Die* d : kocky.k) {
-                const int f = d->ustalenaHodnotaKocky;
-                if (f == stena && d->isEnabled && !d->isSelected &&
-                    zostava[static_cast<std::size_t>(f)] > 0) {
-                    --zostava[static_cast<std::size_t>(f)];
-                    d->oznacKocku();
-                    tukol = true;
-                    co_await engine::waitSeconds(pauzaPoTuknuti);
-                }
-            }
-            if (tukol) {
-                co_await engine::waitSeconds(p);
-            }
-        }
-        if (volba.throwOn && kocky.jePovolenyHod) {
-            continue;
-        }
-        if (kocky.pocSelected >= 1) {
-            vybrateKockyDoLogu();
-        }
-        break;
-    }
-
-    txtPChlaska(poNulovomHode() ? " " : LMan.getString("Koncim"), zelena);
-    co_await engine::waitSeconds(s.rychlostAutomatuSec);
-    if (citajText("txtMaloStaci") != hlaskaNic) {
-        pridajDoLogu(LMan.getString("LogKoncim") + "\r\n");
-    }
-    dalsiHrac();
+    const Dieces& kocky = *allK;
+    const optimum::Counts hod = kocky.volne();
+    const int body = std::max(0, kocky.bodyAktualHodu);
+    return sila == optimum::Strength::expert ? optimum::expertChoice(hod, body, stol(s))
+                                             : optimum::strongChoice(hod, body);
 }

@@ -51,6 +51,9 @@ public:
             oknoId, r, [this, r, s](int) { obsah(r, s); }, stol->LMan.getString("PrehladNadpis"));
     }
 
+    // For a script's `print` of the table's controller: whether the window is open and what it shows.
+    std::string describe() const override { return otvorene ? "review=open\n" + text : "review=closed"; }
+
 private:
     void obsah(const engine::Rect& r, float s) {
         engine::gui::Skin& skin = engine::gui::skin();

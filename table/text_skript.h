@@ -40,6 +40,7 @@ class Transform;
 
 namespace optimum {
 enum class Strength; // dice/optimum/strengths.h
+struct Choice;
 } // namespace optimum
 
 class TextSkript : public engine::Component {
@@ -386,9 +387,9 @@ private:
     void zvyrazniHraca();
     std::string dodatokZaklad_, dodatokText_;
 
-    // The turn of a computer player stronger than the seed's: the seed's turn with other choices
-    // (computer_strengths.cpp).
-    engine::Sequence tahSily(optimum::Strength sila);
+    // The choice of a computer player stronger than the seed's after the scoring throw that lies on the
+    // table (computer_strengths.cpp); its turn is the seed's (algoritmus).
+    optimum::Choice volbaSily(optimum::Strength sila) const;
 };
 
 // What a program that plays the table by itself (the sim) sees of it and does to it, and nothing more: the

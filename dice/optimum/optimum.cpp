@@ -244,29 +244,56 @@ Advice advise(const Solver& solver, const Counts& throwFaces, int points) {
 
 ComputerMove computerMove(const Counts& h, int thrown, int points) {
     // Far from the points limit and before the last round: no limit and no leader to weigh.
-    auto throwsOn = [&](const Counts& kept) {
-        return rules::computerThrows({.turnPoints = points + selectionValue(kept, thrown),
-                                      .pointsLimit = std::numeric_limits<std::int64_t>::max(),
-                                      .diceAside = 6 - thrown + countOf(kept),
-                                      .selected = countOf(kept),
-                                      .selectionAllowsThrow = allowsThrow(kept, thrown)});
+    return computerMove(h, thrown, points, {.pointsLimit = std::numeric_limits<std::int64_t>::max()});
+}
+
+ComputerMove computerMove(const Counts& h, int thrown, int points, const rules::ComputerTurn& game) {
+    return computerMove(computerPlan(h, thrown), thrown, points, game);
+}
+
+ComputerPlan computerPlan(const Counts& h, int thrown) {
+    auto of = [&](const Counts& kept) {
+        return ComputerPlan::Kept{kept, selectionValue(kept, thrown), countOf(kept),
+                                  allowsThrow(kept, thrown)};
     };
-    ComputerMove mv;
-    mv.kept = computerSelection(h, thrown);
-    if (!throwsOn(mv.kept)) {
-        // The stop adds to the selection; when that sets the last dice aside it decides once more.
-        Counts lying = h;
-        for (std::size_t f = 0; f < 6; ++f) {
-            lying[f] -= mv.kept[f];
-        }
-        const Counts add = rules::computerAddsAtStop(lying);
-        for (std::size_t f = 0; f < 6; ++f) {
-            mv.kept[f] += add[f];
-        }
-        mv.banks = 6 - thrown + countOf(mv.kept) != 6 || !throwsOn(mv.kept);
+    ComputerPlan plan;
+    const Counts kept = computerSelection(h, thrown);
+    plan.first = of(kept);
+    // The stop adds every five still lying to the selection.
+    Counts lying = h;
+    for (std::size_t f = 0; f < 6; ++f) {
+        lying[f] -= kept[f];
     }
-    mv.gain = selectionValue(mv.kept, thrown);
-    const int aside = 6 - thrown + countOf(mv.kept);
+    const Counts add = rules::computerAddsAtStop(lying);
+    Counts atStop = kept;
+    for (std::size_t f = 0; f < 6; ++f) {
+        atStop[f] += add[f];
+    }
+    plan.atStop = of(atStop);
+    return plan;
+}
+
+ComputerMove computerMove(const ComputerPlan& plan, int thrown, int points, const rules::ComputerTurn& game) {
+    auto throwsOn = [&](const ComputerPlan::Kept& k) {
+        return rules::computerThrows({.turnPoints = points + k.value,
+                                      .bankedPoints = game.bankedPoints,
+                                      .leaderPoints = game.leaderPoints,
+                                      .pointsLimit = game.pointsLimit,
+                                      .lastRound = game.lastRound,
+                                      .diceAside = 6 - thrown + k.count,
+                                      .selected = k.count,
+                                      .selectionAllowsThrow = k.allows});
+    };
+    const ComputerPlan::Kept* k = &plan.first;
+    ComputerMove mv;
+    if (!throwsOn(*k)) {
+        // The stop adds to the selection; when that sets the last dice aside it decides once more.
+        k = &plan.atStop;
+        mv.banks = 6 - thrown + k->count != 6 || !throwsOn(*k);
+    }
+    mv.kept = k->selection;
+    mv.gain = k->value;
+    const int aside = 6 - thrown + k->count;
     if (!mv.banks) {
         mv.next = aside == 6 ? 6 : 6 - aside;
     }

@@ -92,6 +92,24 @@ struct ComputerMove {
 };
 // `h` must score (not a zero throw).
 ComputerMove computerMove(const Counts& h, int thrown, int points);
+// The same anywhere in the game: `game` gives the banked points, the leader's points, the limit and the
+// last round as the table gives them to the rules (its turn and dice fields are not read).
+ComputerMove computerMove(const Counts& h, int thrown, int points, const rules::ComputerTurn& game);
+// What that move takes of a throw before the points and the game are weighed: the selection, and the
+// selection with the fives a stop adds, each with its value, size and whether it allows a throw. Worked out
+// once per throw by whatever plays many turns (the exact chances of a pairing).
+struct ComputerPlan {
+    struct Kept {
+        Counts selection{};
+        int value = 0;
+        int count = 0;
+        bool allows = false;
+    };
+    Kept first;
+    Kept atStop;
+};
+ComputerPlan computerPlan(const Counts& h, int thrown);
+ComputerMove computerMove(const ComputerPlan& plan, int thrown, int points, const rules::ComputerTurn& game);
 // Exact expected banked points of one turn from six fresh dice under the computer player's rules.
 double computerExpected();
 

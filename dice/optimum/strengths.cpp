@@ -179,16 +179,14 @@ const Solver& solverFor(int residue) {
     return *s;
 }
 
-// The best of a throw's selections for a turn solved as `turn` with the turn's points before the throw.
-Choice best(const Turn& turn, const Counts& throwFaces, int points) {
-    const int n = countOf(throwFaces);
+// The best of a throw's selections for a turn solved as `turn` with the turn's points before the throw:
+// `forEach(f)` calls f(selection, dice taken, value, allows a throw) for each selection of the n thrown dice.
+template <class ForEach> Choice bestOf(const Turn& turn, int n, int points, ForEach&& forEach) {
     Choice c;
     double bestValue = -1;
     int bestTaken = 7;
     const int i0 = points / step;
-    forEachSelection(throwFaces, [&](const Counts& s) {
-        const int taken = countOf(s);
-        const int v = selectionValue(s, n);
+    forEach([&](const Counts& s, int taken, int v, bool allows) {
         if (taken == 0 || v == 0) {
             return;
         }
@@ -199,7 +197,7 @@ Choice best(const Turn& turn, const Counts& throwFaces, int points) {
             c = {s, false};
             bestTaken = taken;
         }
-        if (allowsThrow(s, n)) {
+        if (allows) {
             const double on = turn.value(i, nextDice(n, taken));
             if (on > bestValue + tie) {
                 bestValue = on;
@@ -211,12 +209,25 @@ Choice best(const Turn& turn, const Counts& throwFaces, int points) {
     return c;
 }
 
+Choice best(const Turn& turn, const Counts& throwFaces, int points) {
+    const int n = countOf(throwFaces);
+    return bestOf(turn, n, points, [&](auto&& f) {
+        forEachSelection(throwFaces, [&](const Counts& s) {
+            const int v = selectionValue(s, n);
+            f(s, countOf(s), v, allowsThrow(s, n));
+        });
+    });
+}
+
 // Levels a turn from `points` needs so that every state a throw from below them reaches has its bank entry.
-Turn turnWith(int levels, int points, double zero, const std::function<double(int)>& worthOfBanking) {
+// `extra` more bank entries past those the solve needs serve choices from turn points past `levels`: a
+// choice there only banks (every state it reaches counts as a stop), so it needs nothing else.
+Turn turnWith(int levels, int points, double zero, const std::function<double(int)>& worthOfBanking,
+              int extra = 0) {
     Turn t;
     t.levels = std::max(levels, points / step + 1);
     t.zero = zero;
-    t.bank.resize(static_cast<std::size_t>(t.levels + largestGain / step + 1));
+    t.bank.resize(static_cast<std::size_t>(t.levels + largestGain / step + 1 + extra));
     for (std::size_t i = 0; i < t.bank.size(); ++i) {
         const int tp = static_cast<int>(i) * step;
         t.bank[i] = tp < bankMinimum ? Turn::Worth{zero, 1} : Turn::Worth{worthOfBanking(tp), 0};
@@ -469,42 +480,59 @@ Choice expertChoice(const Counts& throwFaces, int points, const Table& g) {
     return expertChoice(throwFaces, points, g, two ? winTable(g.limit, g.bankrupt, false) : nullptr);
 }
 
+namespace {
+
+// The turn the expert solves in the last round and, with the win table, in a game of two: solved with at
+// least the levels that turn points `points` need. Nullopt in every other situation.
+std::optional<Turn> expertTurn(const Table& g, const WinTable* win, int points, int extra = 0) {
+    const int players = static_cast<int>(g.totals.size());
+    const int me = g.totals[static_cast<std::size_t>(g.seat)];
+    // Turn points past which nothing more is worth playing for in the situations below.
+    auto levelsTo = [&](int turnPoints) { return turnPoints / step + 1; };
+    if (g.lastRound) {
+        int leader = 0;
+        for (int j = 0; j < players; ++j) {
+            if (j != g.seat) {
+                leader = std::max(leader, g.totals[static_cast<std::size_t>(j)]);
+            }
+        }
+        // The round ends with this turn or soon after: only passing the leader wins, and then only when
+        // the players still to come cannot pass in turn.
+        const int top = std::max(leader - me + 3000, bankMinimum);
+        return turnWith(
+            levelsTo(top), points, 0, [&](int tp) { return winByEnding(g, me + tp); }, extra);
+    }
+    if (players == 2 && win && win->limit() == g.limit) {
+        const int other = g.totals[static_cast<std::size_t>(1 - g.seat)];
+        const double zero = 1 - win->start(1 - g.seat, other, me);
+        const int top = g.seat == 0 ? g.limit + 2000 - me : std::max(g.limit - me, bankMinimum);
+        return turnWith(
+            levelsTo(top), points, zero,
+            [&](int tp) {
+                const int x = me + tp;
+                if (x >= g.limit) {
+                    return g.seat == 0 ? 1 - turnReach(x - other + step) : 1.0;
+                }
+                return 1 - win->start(1 - g.seat, other, x);
+            },
+            extra);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 Choice expertChoice(const Counts& throwFaces, int points, const Table& g, const WinTable* win) {
     const int n = countOf(throwFaces);
     const int players = static_cast<int>(g.totals.size());
     if (players < 2 || g.seat < 0 || g.seat >= players) {
         return strongChoice(throwFaces, points);
     }
+    if (const std::optional<Turn> t = expertTurn(g, win, points)) {
+        return best(*t, throwFaces, points);
+    }
     const int me = g.totals[static_cast<std::size_t>(g.seat)];
-    int leader = 0;
-    for (int j = 0; j < players; ++j) {
-        if (j != g.seat) {
-            leader = std::max(leader, g.totals[static_cast<std::size_t>(j)]);
-        }
-    }
-    // Turn points past which nothing more is worth playing for in the situations below.
     auto levelsTo = [&](int turnPoints) { return turnPoints / step + 1; };
-
-    if (g.lastRound) {
-        // The round ends with this turn or soon after: only passing the leader wins, and then only when
-        // the players still to come cannot pass in turn.
-        const int top = std::max(leader - me + 3000, bankMinimum);
-        const Turn t = turnWith(levelsTo(top), points, 0, [&](int tp) { return winByEnding(g, me + tp); });
-        return best(t, throwFaces, points);
-    }
-    if (players == 2 && win && win->limit() == g.limit) {
-        const int other = g.totals[static_cast<std::size_t>(1 - g.seat)];
-        const double zero = 1 - win->start(1 - g.seat, other, me);
-        const int top = g.seat == 0 ? g.limit + 2000 - me : std::max(g.limit - me, bankMinimum);
-        const Turn t = turnWith(levelsTo(top), points, zero, [&](int tp) {
-            const int x = me + tp;
-            if (x >= g.limit) {
-                return g.seat == 0 ? 1 - turnReach(x - other + step) : 1.0;
-            }
-            return 1 - win->start(1 - g.seat, other, x);
-        });
-        return best(t, throwFaces, points);
-    }
     // Can this throw's points take the total to the limit? Then ending the game now is weighed against
     // going on, in chances of winning.
     int most = 0;
@@ -524,6 +552,438 @@ Choice expertChoice(const Counts& throwFaces, int points, const Table& g, const 
         return raceShare(after, g.seat, g.limit);
     });
     return best(t, throwFaces, points);
+}
+
+} // namespace optimum
+
+// ---- The exact chances of a pairing ----
+
+namespace optimum {
+
+namespace {
+
+// What one turn ends in under fixed choices, from its first throw.
+struct TurnEnd {
+    double bankrupt = 0;      // the first throw scored nothing
+    double nothing = 0;       // a later throw scored nothing, or the turn stopped below the bank minimum
+    std::vector<double> bank; // bank[g / step]: the turn banked g points
+};
+
+// What a choice does to the turn: bank `gain` more, or throw `next` dice with `gain` more.
+struct Move {
+    int gain = 0;
+    bool banks = true;
+    int next = 0;
+};
+
+Move moveOf(const Choice& c, int n) {
+    const int v = selectionValue(c.selection, n);
+    if (c.throwOn && allowsThrow(c.selection, n)) {
+        return {v, false, nextDice(n, countOf(c.selection))};
+    }
+    return {v, true, 0};
+}
+
+constexpr double negligible = 1e-16;
+
+// Plays a turn forward over its states in rising turn points (every scoring throw adds at least 50).
+// `choose(points, n, emit)` calls emit(chance, move) for the scoring outcomes of n dice at those points.
+template <class Choose> TurnEnd playTurn(Choose&& choose, double& dropped) {
+    std::vector<std::array<double, 7>> mass(1);
+    mass[0][6] = 1;
+    TurnEnd e;
+    double lost = 0;
+    for (std::size_t i = 0; i < mass.size(); ++i) {
+        for (int n = 1; n <= 6; ++n) {
+            const double m = mass[i][static_cast<std::size_t>(n)];
+            if (m == 0) {
+                continue;
+            }
+            if (m < negligible) {
+                lost += m;
+                continue;
+            }
+            (i == 0 ? e.bankrupt : e.nothing) += m * zeroChance(n);
+            const int points = static_cast<int>(i) * step;
+            choose(points, n, [&](double p, const Move& mv) {
+                const double q = m * p;
+                if (mv.banks) {
+                    const int g = points + mv.gain;
+                    if (g < bankMinimum) {
+                        e.nothing += q;
+                        return;
+                    }
+                    const auto k = static_cast<std::size_t>(g / step);
+                    if (e.bank.size() <= k) {
+                        e.bank.resize(k + 1);
+                    }
+                    e.bank[k] += q;
+                    return;
+                }
+                const auto j = i + static_cast<std::size_t>(mv.gain / step);
+                if (mass.size() <= j) {
+                    mass.resize(j + 1);
+                }
+                mass[j][static_cast<std::size_t>(mv.next)] += q;
+            });
+        }
+    }
+    dropped = std::max(dropped, lost);
+    return e;
+}
+
+// The scoring outcomes of n dice, grouped by what the expert's choice can see of them: the distinct
+// (dice taken, value, allows a throw) of their selections in the order the choice walks them.
+struct Group {
+    double probability = 0;
+    struct Pick {
+        Counts selection{};
+        int taken = 0;
+        int value = 0;
+        bool allows = false;
+    };
+    std::vector<Pick> picks;
+};
+
+const std::array<std::vector<Group>, 7>& groups() {
+    static const std::array<std::vector<Group>, 7> all = [] {
+        std::array<std::vector<Group>, 7> t;
+        for (int n = 1; n <= 6; ++n) {
+            for (const Outcome& o : outcomes(n)) {
+                if (isZeroThrow(o.faces, n)) {
+                    continue;
+                }
+                Group g;
+                g.probability = o.probability;
+                forEachSelection(o.faces, [&](const Counts& s) {
+                    const Group::Pick p{s, countOf(s), selectionValue(s, n), allowsThrow(s, n)};
+                    if (std::none_of(g.picks.begin(), g.picks.end(), [&](const Group::Pick& x) {
+                            return x.taken == p.taken && x.value == p.value && x.allows == p.allows;
+                        })) {
+                        g.picks.push_back(p);
+                    }
+                });
+                auto& list = t[static_cast<std::size_t>(n)];
+                auto same = std::find_if(list.begin(), list.end(), [&](const Group& x) {
+                    return std::equal(x.picks.begin(), x.picks.end(), g.picks.begin(), g.picks.end(),
+                                      [](const Group::Pick& a, const Group::Pick& b) {
+                                          return a.taken == b.taken && a.value == b.value &&
+                                                 a.allows == b.allows;
+                                      });
+                });
+                if (same != list.end()) {
+                    same->probability += g.probability;
+                } else {
+                    list.push_back(std::move(g));
+                }
+            }
+        }
+        return t;
+    }();
+    return all;
+}
+
+// The expert's turn in the game state `g`: the turn it solves, re-solved with more levels where the turn's
+// points go past them, exactly as expertChoice does for each throw.
+TurnEnd expertTurnEnd(const Table& g, const WinTable* win, double& dropped) {
+    // Past the solved levels a choice only banks (see turnWith); the longer bank serves it up to here.
+    constexpr int extra = 400;
+    const std::optional<Turn> base = expertTurn(g, win, 0, extra);
+    std::map<int, Turn> longer;
+    return playTurn(
+        [&](int points, int n, auto&& emit) {
+            const Turn* t = &*base;
+            if (points / step + 1 > base->levels &&
+                points / step + largestGain / step >= static_cast<int>(base->bank.size())) {
+                auto it = longer.find(points);
+                if (it == longer.end()) {
+                    it = longer.emplace(points, *expertTurn(g, win, points)).first;
+                }
+                t = &it->second;
+            }
+            for (const Group& grp : groups()[static_cast<std::size_t>(n)]) {
+                const Choice c = bestOf(*t, n, points, [&](auto&& f) {
+                    for (const Group::Pick& p : grp.picks) {
+                        f(p.selection, p.taken, p.value, p.allows);
+                    }
+                });
+                emit(grp.probability, moveOf(c, n));
+            }
+        },
+        dropped);
+}
+
+template <class MoveOf> TurnEnd turnByOutcome(MoveOf&& moveFor, double& dropped) {
+    return playTurn(
+        [&](int points, int n, auto&& emit) {
+            for (const Outcome& o : outcomes(n)) {
+                if (!isZeroThrow(o.faces, n)) {
+                    emit(o.probability, moveFor(o.faces, n, points));
+                }
+            }
+        },
+        dropped);
+}
+
+TurnEnd seedTurnEnd(const rules::ComputerTurn& game, double& dropped) {
+    // The seed's selections depend on the throw alone: worked out once per outcome.
+    struct Planned {
+        double probability;
+        ComputerPlan plan;
+    };
+    static const std::array<std::vector<Planned>, 7> plans = [] {
+        std::array<std::vector<Planned>, 7> t;
+        for (int n = 1; n <= 6; ++n) {
+            for (const Outcome& o : outcomes(n)) {
+                if (isZeroThrow(o.faces, n)) {
+                    continue;
+                }
+                // Throws whose selections agree in value, size and whether they allow a throw are one.
+                const ComputerPlan plan = computerPlan(o.faces, n);
+                auto same = [](const ComputerPlan::Kept& a, const ComputerPlan::Kept& b) {
+                    return a.value == b.value && a.count == b.count && a.allows == b.allows;
+                };
+                auto& list = t[static_cast<std::size_t>(n)];
+                auto it = std::find_if(list.begin(), list.end(), [&](const Planned& x) {
+                    return same(x.plan.first, plan.first) && same(x.plan.atStop, plan.atStop);
+                });
+                if (it != list.end()) {
+                    it->probability += o.probability;
+                } else {
+                    list.push_back({o.probability, plan});
+                }
+            }
+        }
+        return t;
+    }();
+    return playTurn(
+        [&](int points, int n, auto&& emit) {
+            for (const Planned& p : plans[static_cast<std::size_t>(n)]) {
+                const ComputerMove mv = computerMove(p.plan, n, points, game);
+                emit(p.probability, Move{mv.gain, mv.banks, mv.next});
+            }
+        },
+        dropped);
+}
+
+TurnEnd strongTurnEnd(double& dropped) {
+    return turnByOutcome(
+        [](const Counts& h, int n, int points) { return moveOf(strongChoice(h, points), n); }, dropped);
+}
+
+double bankAt(const TurnEnd& e, int g) {
+    const auto k = static_cast<std::size_t>(g / step);
+    return g >= 0 && k < e.bank.size() ? e.bank[k] : 0;
+}
+
+} // namespace
+
+struct Pairings::Impl {
+    Impl(int l, bool r, const WinTable* w, int t)
+        : limit(l), bankrupt(r), win(w), k((l + step - 1) / step), threads(std::max(1, t)) {}
+    int limit;
+    bool bankrupt;
+    const WinTable* win;
+    int k; // totals 0, 50, .. below the limit
+    int threads;
+    double dropped = 0;
+
+    std::optional<TurnEnd> strong;
+    std::vector<TurnEnd> seed;      // [a / step]
+    std::vector<TurnEnd> expert[2]; // [seat][(a / step) * k + b / step]
+    // The second seat's last turn, by the lead r it must pass: its chance to pass and to tie.
+    struct Last {
+        bool known = false;
+        double pass = 0;
+        double tie = 0;
+    };
+    std::map<Strength, std::vector<Last>> last;
+
+    const TurnEnd& end(Strength s, int seat, int a, int b) {
+        switch (s) {
+        case Strength::strong:
+            if (!strong) {
+                strong = strongTurnEnd(dropped);
+            }
+            return *strong;
+        case Strength::seed:
+            if (seed.empty()) {
+                for (int i = 0; i < k; ++i) {
+                    seed.push_back(seedTurnEnd({.bankedPoints = i * step, .pointsLimit = limit}, dropped));
+                }
+            }
+            return seed[static_cast<std::size_t>(a / step)];
+        case Strength::expert:
+            break;
+        }
+        auto& e = expert[seat];
+        if (e.empty()) {
+            e.resize(static_cast<std::size_t>(k * k));
+            // The states are independent of each other: rows of own totals are shared out over threads.
+            std::vector<double> lost(static_cast<std::size_t>(threads), 0);
+            std::vector<std::thread> pool;
+            for (int w = 0; w < threads; ++w) {
+                pool.emplace_back([&, w] {
+                    for (int i = w; i < k; i += threads) {
+                        for (int j = 0; j < k; ++j) {
+                            Table g;
+                            g.totals = seat == 0 ? std::vector<int>{i * step, j * step}
+                                                 : std::vector<int>{j * step, i * step};
+                            g.seat = seat;
+                            g.limit = limit;
+                            g.bankrupt = bankrupt;
+                            e[static_cast<std::size_t>(i * k + j)] =
+                                expertTurnEnd(g, win, lost[static_cast<std::size_t>(w)]);
+                        }
+                    }
+                });
+            }
+            for (std::thread& t : pool) {
+                t.join();
+            }
+            for (double l : lost) {
+                dropped = std::max(dropped, l);
+            }
+        }
+        return e[static_cast<std::size_t>((a / step) * k + b / step)];
+    }
+
+    // The second seat with `own` points in the last round, the first at own + r.
+    Last lastTurn(Strength s, int r) {
+        auto& list = last[s];
+        const auto i = static_cast<std::size_t>(r / step);
+        if (list.size() <= i) {
+            list.resize(i + 1);
+        }
+        if (list[i].known) {
+            return list[i];
+        }
+        // The choices depend only on the lead (see expertChoice and rules::computerThrows); any totals
+        // with that lead and the first at the limit or past it serve.
+        const int own = std::max(0, limit - r);
+        const int leader = own + r;
+        TurnEnd e;
+        if (s == Strength::strong) {
+            e = end(s, 1, own, leader);
+        } else if (s == Strength::seed) {
+            e = seedTurnEnd(
+                {.bankedPoints = own, .leaderPoints = leader, .pointsLimit = limit, .lastRound = true},
+                dropped);
+        } else {
+            Table g;
+            g.totals = {leader, own};
+            g.seat = 1;
+            g.limit = limit;
+            g.bankrupt = bankrupt;
+            g.lastRound = true;
+            e = expertTurnEnd(g, win, dropped);
+        }
+        Last l{true, 0, bankAt(e, r)};
+        for (std::size_t j = static_cast<std::size_t>(r / step) + 1; j < e.bank.size(); ++j) {
+            l.pass += e.bank[j];
+        }
+        list[i] = l;
+        return l;
+    }
+};
+
+Pairings::Pairings(int limit, bool bankrupt, const WinTable* win, int threads)
+    : impl_(std::make_unique<Impl>(limit, bankrupt, win, threads)) {}
+
+Pairings::~Pairings() = default;
+
+double Pairings::dropped() const {
+    return impl_->dropped;
+}
+
+PairingChances Pairings::play(Strength first, Strength second) {
+    Impl& im = *impl_;
+    const int k = im.k;
+    const int limit = im.limit;
+    // x: the first seat wins, y: a tie; per mover [seat][(own / step) * k + other / step] at a turn's start.
+    std::vector<double> x[2], y[2];
+    for (int s = 0; s < 2; ++s) {
+        x[s].assign(static_cast<std::size_t>(k * k), 0.5);
+        y[s].assign(static_cast<std::size_t>(k * k), 0);
+    }
+    auto at = [&](int ia, int ib) { return static_cast<std::size_t>(ia * k + ib); };
+    // Make every turn's end first, so that the sweeps only add.
+    for (int ia = 0; ia < k; ++ia) {
+        for (int ib = 0; ib < k; ++ib) {
+            (void)im.end(first, 0, ia * step, ib * step);
+            (void)im.end(second, 1, ia * step, ib * step);
+        }
+    }
+    for (int sweep = 0; sweep < 1000; ++sweep) {
+        double change = 0;
+        for (int sum = 2 * (k - 1); sum >= 0; --sum) {
+            for (int ia = std::max(0, sum - (k - 1)); ia <= std::min(k - 1, sum); ++ia) {
+                // The first seat to move with a against b, and the second with b against a: a zero throw
+                // of one hands the turn to the other.
+                const int ib = sum - ia;
+                const int a = ia * step;
+                const int b = ib * step;
+                const TurnEnd& e0 = im.end(first, 0, a, b);
+                const TurnEnd& e1 = im.end(second, 1, b, a);
+                double c0x = 0, c0y = 0, c1x = 0, c1y = 0;
+                for (std::size_t gi = 0; gi < e0.bank.size(); ++gi) {
+                    const double p = e0.bank[gi];
+                    if (p == 0) {
+                        continue;
+                    }
+                    const int to = a + static_cast<int>(gi) * step;
+                    if (to >= limit) {
+                        const Impl::Last l = im.lastTurn(second, to - b);
+                        c0x += p * (1 - l.pass - l.tie);
+                        c0y += p * l.tie;
+                    } else {
+                        c0x += p * x[1][at(ib, to / step)];
+                        c0y += p * y[1][at(ib, to / step)];
+                    }
+                }
+                for (std::size_t gi = 0; gi < e1.bank.size(); ++gi) {
+                    const double p = e1.bank[gi];
+                    const int to = b + static_cast<int>(gi) * step;
+                    if (p == 0 || to >= limit) {
+                        continue; // the second seat ends the game past the first: a loss for the first
+                    }
+                    c1x += p * x[0][at(ia, to / step)];
+                    c1y += p * y[0][at(ia, to / step)];
+                }
+                // A bankruptcy leaves the mover nothing, without the rule it is a zero throw like any other.
+                double z0 = e0.nothing, z1 = e1.nothing;
+                if (im.bankrupt) {
+                    c0x += e0.bankrupt * x[1][at(ib, 0)];
+                    c0y += e0.bankrupt * y[1][at(ib, 0)];
+                    c1x += e1.bankrupt * x[0][at(ia, 0)];
+                    c1y += e1.bankrupt * y[0][at(ia, 0)];
+                } else {
+                    z0 += e0.bankrupt;
+                    z1 += e1.bankrupt;
+                }
+                // x0 = c0 + z0 x1, x1 = c1 + z1 x0.
+                const double d = 1 - z0 * z1;
+                const double nx0 = (c0x + z0 * c1x) / d;
+                const double ny0 = (c0y + z0 * c1y) / d;
+                const double nx1 = c1x + z1 * nx0;
+                const double ny1 = c1y + z1 * ny0;
+                change =
+                    std::max({change, std::abs(nx0 - x[0][at(ia, ib)]), std::abs(nx1 - x[1][at(ib, ia)])});
+                x[0][at(ia, ib)] = nx0;
+                y[0][at(ia, ib)] = ny0;
+                x[1][at(ib, ia)] = nx1;
+                y[1][at(ib, ia)] = ny1;
+            }
+        }
+        if (change < 1e-13) {
+            break;
+        }
+    }
+    PairingChances c;
+    c.first = x[0][at(0, 0)];
+    c.tie = y[0][at(0, 0)];
+    c.second = 1 - c.first - c.tie;
+    return c;
 }
 
 } // namespace optimum

@@ -94,4 +94,38 @@ Choice expertChoice(const Counts& throwFaces, int points, const Table& table);
 // The same choice with the win table given (tests, tools); null plays without it.
 Choice expertChoice(const Counts& throwFaces, int points, const Table& table, const WinTable* win);
 
+// The exact chances of a two-player game between two strengths, each making exactly the choices it makes at
+// the table, with the dice's exact chances in place of the physics.
+//
+// A turn under fixed choices is played forward over its states (turn points, dice to throw): what it ends
+// in (a bankruptcy, nothing, or a bank of g points) for each state at its start, the mover's total and the
+// other's on the 50-point steps every total keeps to. The game is then a linear system over those states:
+// a bank leads to a higher sum of totals, a zero throw to the other's turn at the same sum and a bankruptcy
+// to a lower one; it is solved by sweeps from high sums to low, each pair of turns that a zero throw links
+// solved together, until no chance moves by 1e-13. The last turn of the second seat after the first reached
+// the limit is played out exactly for the lead it has to pass. Only states of a turn whose chance is below
+// 1e-16 are left out; `dropped` says how much chance they held at most in one turn.
+struct PairingChances {
+    double first = 0;  // the first seat wins
+    double second = 0; // the second seat wins
+    double tie = 0;    // both end on the same total (both win)
+};
+
+class Pairings {
+public:
+    // `win` is the expert's win table for this limit and rule (null: the expert plays without one). The
+    // expert's turns are played out on `threads` threads.
+    Pairings(int limit, bool bankrupt, const WinTable* win, int threads = 1);
+    ~Pairings();
+    Pairings(const Pairings&) = delete;
+    Pairings& operator=(const Pairings&) = delete;
+    // `first` at seat 0 (who throws first) against `second` at seat 1.
+    PairingChances play(Strength first, Strength second);
+    double dropped() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 } // namespace optimum

@@ -1,7 +1,9 @@
 #include "dice/optimum/strengths.h"
 #include "tests/support/faces.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -80,6 +82,109 @@ TEST(Strengths, WinTableOfAShortGame) {
     EXPECT_EQ(c.selection, straight);
     EXPECT_FALSE(c.throwOn);
     EXPECT_TRUE(optimum::strongChoice(straight, 0).throwOn);
+}
+
+// Two players of fixed strengths to `limit`, played throw by throw with drawn dice: an account of the game
+// of its own (seat order, the bank minimum, bankruptcy, the last round, ties) to hold the exact chances to.
+struct Drawn {
+    double first = 0;
+    double tie = 0;
+};
+Drawn drawnGames(optimum::Strength s0, optimum::Strength s1, int limit, int games, std::mt19937& rng) {
+    std::uniform_int_distribution<int> die(0, 5);
+    Drawn d;
+    for (int g = 0; g < games; ++g) {
+        int total[2] = {0, 0};
+        bool lastRound = false;
+        int leader = 0;
+        for (int seat = 0;; seat = 1 - seat) {
+            if (seat == 0 && lastRound) {
+                break;
+            }
+            const optimum::Strength s = seat == 0 ? s0 : s1;
+            int points = 0;
+            int n = 6;
+            for (bool first = true;; first = false) {
+                Counts h{};
+                for (int i = 0; i < n; ++i) {
+                    ++h[static_cast<std::size_t>(die(rng))];
+                }
+                if (rules::isZeroThrow(h, n)) {
+                    points = 0;
+                    if (first) {
+                        total[seat] = 0;
+                    }
+                    break;
+                }
+                int gain = 0;
+                bool banks = true;
+                int next = 0;
+                if (s == optimum::Strength::seed) {
+                    const optimum::ComputerMove mv = optimum::computerMove(h, n, points,
+                                                                           {.bankedPoints = total[seat],
+                                                                            .leaderPoints = leader,
+                                                                            .pointsLimit = limit,
+                                                                            .lastRound = lastRound});
+                    gain = mv.gain;
+                    banks = mv.banks;
+                    next = mv.next;
+                } else {
+                    const optimum::Choice c = optimum::strongChoice(h, points);
+                    gain = rules::selectionValue(c.selection, n);
+                    banks = !(c.throwOn && rules::allowsThrow(c.selection, n));
+                    const int taken = rules::countOf(c.selection);
+                    next = taken == n ? 6 : n - taken;
+                }
+                points += gain;
+                if (banks) {
+                    break;
+                }
+                n = next;
+            }
+            total[seat] += points >= rules::bankMinimum ? points : 0;
+            if (!lastRound && total[seat] >= limit) {
+                lastRound = true;
+                leader = total[seat];
+            }
+            if (seat == 1 && lastRound) {
+                break;
+            }
+        }
+        d.first += total[0] > total[1] ? 1 : 0;
+        d.tie += total[0] == total[1] ? 1 : 0;
+    }
+    d.first /= games;
+    d.tie /= games;
+    return d;
+}
+
+// The exact chances of a pairing match games drawn throw by throw with the same choices (within four
+// standard errors), and they add up.
+TEST(Strengths, PairingChancesMatchDrawnGames) {
+    constexpr int limit = 1000;
+    optimum::Pairings p(limit, true, nullptr);
+    std::mt19937 rng(5);
+    for (auto [s0, s1] : {std::pair{optimum::Strength::strong, optimum::Strength::seed},
+                          std::pair{optimum::Strength::seed, optimum::Strength::strong}}) {
+        const optimum::PairingChances c = p.play(s0, s1);
+        EXPECT_NEAR(c.first + c.second + c.tie, 1.0, 1e-9);
+        constexpr int games = 3000;
+        const Drawn d = drawnGames(s0, s1, limit, games, rng);
+        const double se = std::sqrt(c.first * (1 - c.first) / games);
+        EXPECT_NEAR(d.first, c.first, 4 * se) << optimum::nameOf(s0) << " first";
+        EXPECT_NEAR(d.tie, c.tie, 4 * std::sqrt(c.tie / games) + 1e-3);
+    }
+    EXPECT_LT(p.dropped(), 1e-12);
+}
+
+// The expert against itself plays the game its win table solves: on a table of 50-point steps (no
+// interpolation) the exact chance of the first seat (a tie is its win there) is the table's own figure.
+TEST(Strengths, ExpertAgainstItselfIsItsWinTable) {
+    constexpr int limit = 600;
+    const optimum::WinTable w(limit, true, 50);
+    optimum::Pairings p(limit, true, &w, 2);
+    const optimum::PairingChances c = p.play(optimum::Strength::expert, optimum::Strength::expert);
+    EXPECT_NEAR(c.first + c.tie, w.start(0, 0, 0), 1e-3);
 }
 
 TEST(Strengths, NamesRoundTrip) {

@@ -79,56 +79,72 @@ std::map<std::string, int> prehraj(const std::string& log) {
     return spolu;
 }
 
-TEST(Sim, ThreeComputersPlayAWholeGameThatTheLogAccountsFor) {
-    sim::Nastavenia n;
-    n.mena = {"Ľubo", "Jürgen", "Čeněk"};
-    // Past 3000 points the advertising cadence lowers the pause curtain, which the sim must lift.
-    n.hranica = 6000;
-    n.rychlost = 0;
-    n.seed = 3;
-    sim::Simulacia s(n);
-    engine::Result<sim::Hra> hra = s.hraj();
-    ASSERT_TRUE(hra) << hra.error();
+// Whole games, with the seed's players and with the stronger ones: the results are ranked, every banked
+// point is in the log, and with the seats swapped every second game the second game seats them the other
+// way round.
+struct Pripad {
+    const char* nazov;
+    std::vector<std::string> mena;
+    std::vector<optimum::Strength> sily;
+    int hranica;
+    std::uint64_t seed;
+    bool vymenaMiest;
+    int hier;
+};
 
-    ASSERT_EQ(hra->results.size(), 3u);
-    EXPECT_EQ(hra->results[0].rank, 1);
-    EXPECT_GE(hra->results[0].points, 6000);
-    for (std::size_t i = 1; i < 3; ++i) {
-        EXPECT_GE(hra->results[i - 1].points, hra->results[i].points);
-        EXPECT_EQ(hra->results[i].rank,
-                  hra->results[i - 1].rank + (hra->results[i].points != hra->results[i - 1].points ? 1 : 0));
-    }
-    std::map<std::string, int> zLogu = prehraj(hra->log);
-    for (const Hrac& h : hra->players) {
-        EXPECT_EQ(zLogu[h.meno], h.body) << h.meno << "\n" << hra->log;
-        EXPECT_GT(h.pocHodov, 0);
-    }
-    EXPECT_GT(hra->rounds, 1);
-    EXPECT_GT(hra->gameSeconds, 0);
-}
+TEST(Sim, WholeGamesThatTheLogAccountsFor) {
+    using optimum::Strength;
+    const Pripad pripady[] = {
+        // Past 3000 points the advertising cadence lowers the pause curtain, which the sim must lift.
+        {"the seed's players", {"Ľubo", "Jürgen", "Čeněk"}, {}, 6000, 3, false, 1},
+        // The stronger players play the same logged turn as the seed's.
+        {"every strength",
+         {"Sila", "Expert", "Seed"},
+         {Strength::strong, Strength::expert, Strength::seed},
+         3000,
+         7,
+         true,
+         2},
+    };
+    for (const Pripad& c : pripady) {
+        SCOPED_TRACE(c.nazov);
+        sim::Nastavenia n;
+        n.mena = c.mena;
+        n.sily = c.sily;
+        n.hranica = c.hranica;
+        n.rychlost = 0;
+        n.seed = c.seed;
+        n.vymenaMiest = c.vymenaMiest;
+        sim::Simulacia s(n);
+        for (int g = 0; g < c.hier; ++g) {
+            engine::Result<sim::Hra> hra = s.hraj();
+            ASSERT_TRUE(hra) << hra.error();
 
-// The stronger players play the same logged turn as the seed's: every banked point of theirs is in the
-// log, and with the seats swapped every second game the second game seats them the other way round.
-TEST(Sim, StrongerPlayersPlayTheLoggedTurnAndSwapSeats) {
-    sim::Nastavenia n;
-    n.mena = {"Sila", "Expert", "Seed"};
-    n.sily = {optimum::Strength::strong, optimum::Strength::expert, optimum::Strength::seed};
-    n.hranica = 3000;
-    n.rychlost = 0;
-    n.seed = 7;
-    n.vymenaMiest = true;
-    sim::Simulacia s(n);
-    for (int g = 0; g < 2; ++g) {
-        engine::Result<sim::Hra> hra = s.hraj();
-        ASSERT_TRUE(hra) << hra.error();
-        ASSERT_EQ(hra->players.size(), 3u);
-        EXPECT_EQ(hra->players[0].meno, g == 0 ? "Sila" : "Seed");
-        EXPECT_EQ(hra->sily.front(), g == 0 ? optimum::Strength::strong : optimum::Strength::seed);
-        std::map<std::string, int> zLogu = prehraj(hra->log);
-        for (const Hrac& h : hra->players) {
-            EXPECT_EQ(zLogu[h.meno], h.body) << h.meno << "\n" << hra->log;
+            ASSERT_EQ(hra->results.size(), c.mena.size());
+            EXPECT_EQ(hra->results[0].rank, 1);
+            EXPECT_GE(hra->results[0].points, c.hranica);
+            for (std::size_t i = 1; i < hra->results.size(); ++i) {
+                EXPECT_GE(hra->results[i - 1].points, hra->results[i].points);
+                EXPECT_EQ(hra->results[i].rank,
+                          hra->results[i - 1].rank +
+                              (hra->results[i].points != hra->results[i - 1].points ? 1 : 0));
+            }
+            std::map<std::string, int> zLogu = prehraj(hra->log);
+            ASSERT_EQ(hra->players.size(), c.mena.size());
+            for (const Hrac& h : hra->players) {
+                EXPECT_EQ(zLogu[h.meno], h.body) << h.meno << "\n" << hra->log;
+                EXPECT_GT(h.pocHodov, 0);
+            }
+            EXPECT_GT(hra->rounds, 1);
+            EXPECT_GT(hra->gameSeconds, 0);
+
+            const bool obratene = c.vymenaMiest && g % 2 == 1;
+            EXPECT_EQ(hra->players[0].meno, obratene ? c.mena.back() : c.mena.front());
+            if (!c.sily.empty()) {
+                EXPECT_EQ(hra->sily.front(), obratene ? c.sily.back() : c.sily.front());
+                EXPECT_NE(sim::json(*hra).find("\"strengths\""), std::string::npos);
+            }
         }
-        EXPECT_NE(sim::json(*hra).find("\"strengths\""), std::string::npos);
     }
     sila::nastavPrePoradie({});
 }
