@@ -57,7 +57,7 @@ void nastavPrePoradie(std::vector<optimum::Strength> sily) {
 
 engine::Sequence TextSkript::tahSily(optimum::Strength sila) {
     const stavHry& s = *nastavenia::varStavHry();
-    Dieces& kocky = *allK;
+    Dieces& kocky = *allK_;
     const float p = s.rychlostAutomatuSec / 3 + 0.3f;
     koniecHodu = false;
 
@@ -107,10 +107,10 @@ engine::Sequence TextSkript::tahSily(optimum::Strength sila) {
         break;
     }
 
-    txtPChlaska(poNulovomHode() ? " " : LMan.getString("Koncim"), zelena);
+    txtPChlaska(poNulovomHode() ? " " : LMan_.getString("Koncim"), zelena);
     co_await engine::waitSeconds(s.rychlostAutomatuSec);
-    if (citajText("txtMaloStaci") != hlaskaNic) {
-        pridajDoLogu(LMan.getString("LogKoncim") + "\r\n");
+    if (citajText("txtMaloStaci") != hlaskaNic_) {
+        pridajDoLogu(LMan_.getString("LogKoncim") + "\r\n");
     }
     dalsiHrac();
 }

@@ -89,11 +89,11 @@ float TextSkript::plnaMierka(const engine::Transform& t) const {
 }
 
 void TextSkript::rozlozStol() {
-    if (!canvas || !engine::hasApp()) {
+    if (!canvas_ || !engine::hasApp()) {
         return;
     }
     const engine::Vec2 obrazovka = engine::screenSize();
-    const float k = canvas->scaleFactor();
+    const float k = canvas_->scaleFactor();
     if (k <= 0 || obrazovka.x <= 0 || obrazovka.y <= 0) {
         return;
     }
@@ -116,7 +116,7 @@ void TextSkript::rozlozStol() {
         for (const Navrh& n : navrhTlacidiel_) {
             if (n.objekt && n.objekt->rectTransform()) {
                 n.objekt->rectTransform()->setAnchoredPosition({n.poloha.x, n.poloha.y - posunTlacidiel});
-                if (n.objekt != tlNovaHra) {
+                if (n.objekt != tlNovaHra_) {
                     hore = std::min(hore, n.objekt->rectTransform()->screenRect().y / k);
                 }
             }
@@ -135,11 +135,11 @@ void TextSkript::rozlozStol() {
         const float w = info->size().x;
         float vpravoPauzy = 0, vlavoTlacidiel = sirka, podTlacidlami = 0;
         for (const Navrh& n : navrhTlacidiel_) {
-            if (!n.objekt || !n.objekt->rectTransform() || n.objekt == tlNovaHra) {
+            if (!n.objekt || !n.objekt->rectTransform() || n.objekt == tlNovaHra_) {
                 continue;
             }
             const engine::Rect b = n.objekt->rectTransform()->screenRect();
-            if (n.objekt == tlPauza) {
+            if (n.objekt == tlPauza_) {
                 vpravoPauzy = (b.x + b.width) / k;
             } else {
                 vlavoTlacidiel = std::min(vlavoTlacidiel, b.x / k);
@@ -183,9 +183,9 @@ void TextSkript::rozlozStol() {
         mierkaHracov_ = std::clamp((vyska - hore - kMedzera) / h, 0.3f, 1.0f);
         nastavMierku(p, mierkaHracov_);
         const float w = p->rectTransform()->rect().width * mierkaHracov_;
-        startPolohaPaneluHracov = svetova(*p, zavrety);
-        endPolohaPaneluHracov = svetova(*p, {zavrety.x + w, zavrety.y});
-        p->transform().setPosition(panelHracovIsOpen ? endPolohaPaneluHracov : startPolohaPaneluHracov);
+        startPolohaPaneluHracov_ = svetova(*p, zavrety);
+        endPolohaPaneluHracov_ = svetova(*p, {zavrety.x + w, zavrety.y});
+        p->transform().setPosition(panelHracovIsOpen_ ? endPolohaPaneluHracov_ : startPolohaPaneluHracov_);
     }
 
     // Log panel: its upper edge 200 units under the top, or under the turn's two buttons where they reach
@@ -194,16 +194,16 @@ void TextSkript::rozlozStol() {
         engine::RectTransform* r = p->rectTransform();
         float horna = -200;
         for (const Navrh& n : navrhTlacidiel_) {
-            if (n.objekt && n.objekt != tlPauza && n.objekt != tlNovaHra && n.objekt->rectTransform()) {
+            if (n.objekt && n.objekt != tlPauza_ && n.objekt != tlNovaHra_ && n.objekt->rectTransform()) {
                 const engine::Rect b = n.objekt->rectTransform()->screenRect();
                 horna = std::min(horna, -((b.y + b.height) / k + kMedzera));
             }
         }
         r->setOffsetMax({r->offsetMax().x, horna});
         const engine::Vec2 zavrety{navrhLogu_.poloha.x, r->anchoredPosition().y};
-        startPolohaLogu = svetova(*p, zavrety);
-        endPolohaLogu = svetova(*p, {zavrety.x - r->rect().width, zavrety.y});
-        p->transform().setPosition(panelLoguIsOpen ? endPolohaLogu : startPolohaLogu);
+        startPolohaLogu_ = svetova(*p, zavrety);
+        endPolohaLogu_ = svetova(*p, {zavrety.x - r->rect().width, zavrety.y});
+        p->transform().setPosition(panelLoguIsOpen_ ? endPolohaLogu_ : startPolohaLogu_);
     }
 
     // Statistics and results: shown where designed, hidden one screen width less a pixel to the left; on a
@@ -227,8 +227,8 @@ void TextSkript::rozlozStol() {
     if (navrhStatistiky_.objekt) {
         statPortret::rozloz(*navrhStatistiky_.objekt, naVysku(obrazovka));
     }
-    stred(navrhStatistiky_, mierkaStatistiky_, polohaStatistiky, newPolohaStatistiky, statIsOpen);
-    stred(navrhVyhodnotenia_, mierkaVyhodnotenia_, polohaVyhodnotenia, newPolohaVyhodnotenia,
+    stred(navrhStatistiky_, mierkaStatistiky_, polohaStatistiky_, newPolohaStatistiky_, statIsOpen_);
+    stred(navrhVyhodnotenia_, mierkaVyhodnotenia_, polohaVyhodnotenia_, newPolohaVyhodnotenia_,
           vyhodnotenieOtvorene_);
 
     zarovnajKameru();
@@ -242,12 +242,12 @@ void TextSkript::chranPodTlacidlami() {
     auto* plocha = stolObjekt ? stolObjekt->getComponent<engine::PlayArea>() : nullptr;
     engine::Scene* scena = engine::hasApp() ? engine::app().scene() : nullptr;
     const engine::Vec2 obrazovka = engine::screenSize();
-    if (!kamera || !plocha || !allK || !scena || obrazovka.x <= 0 || obrazovka.y <= 0) {
+    if (!kamera || !plocha || !allK_ || !scena || obrazovka.x <= 0 || obrazovka.y <= 0) {
         return;
     }
     const engine::TableDesc& stol = plocha->table;
     if (!mamNavrhStartu_) {
-        navrhStartu_ = allK->startPoloha;
+        navrhStartu_ = allK_->startPoloha;
         mamNavrhStartu_ = true;
     }
 
@@ -325,7 +325,7 @@ void TextSkript::chranPodTlacidlami() {
             }
             p = dalej;
         }
-        allK->startPoloha[i] = p;
+        allK_->startPoloha[i] = p;
     }
 
     // Under each control, the part of the felt where a lying die would show under it becomes a wall: the
@@ -456,7 +456,7 @@ void TextSkript::navrch(engine::GameObject* panel) {
 }
 
 void TextSkript::ukazNovuHru() {
-    if (tlNovaHra) {
-        tlNovaHra->setActive(novaHraPonuknuta_ && !panelLoguIsOpen);
+    if (tlNovaHra_) {
+        tlNovaHra_->setActive(novaHraPonuknuta_ && !panelLoguIsOpen_);
     }
 }

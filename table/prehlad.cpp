@@ -139,7 +139,7 @@ optimum::Counts vybrate(const Dieces& k) {
 } // namespace
 
 void poHode(const TextSkript& stol, const optimum::Counts& hod, int body) {
-    if (!nastavenia::varStavHry() || !stol.allK) {
+    if (!nastavenia::varStavHry() || !stol.allK()) {
         return;
     }
     Pamat& p = pre(*nastavenia::varStavHry());
@@ -150,7 +150,7 @@ void poHode(const TextSkript& stol, const optimum::Counts& hod, int body) {
 }
 
 void rozhodnutie(const TextSkript& stol, bool hadzeDalej) {
-    if (!nastavenia::varStavHry() || !stol.allK) {
+    if (!nastavenia::varStavHry() || !stol.allK()) {
         return;
     }
     const stavHry& s = *nastavenia::varStavHry();
@@ -159,7 +159,7 @@ void rozhodnutie(const TextSkript& stol, bool hadzeDalej) {
         return;
     }
     p.caka = false;
-    const optimum::Counts c = vybrate(*stol.allK);
+    const optimum::Counts c = vybrate(*stol.allK());
     for (std::size_t f = 0; f < 6; ++f) {
         if (c[f] > p.hod[f]) {
             return; // not a selection from the throw that waited
@@ -174,7 +174,7 @@ void rozhodnutie(const TextSkript& stol, bool hadzeDalej) {
 }
 
 void koniecTahu(const TextSkript& stol, int zapisane) {
-    if (!nastavenia::varStavHry() || !stol.allK) {
+    if (!nastavenia::varStavHry() || !stol.allK()) {
         return;
     }
     const stavHry& s = *nastavenia::varStavHry();

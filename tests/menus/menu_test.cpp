@@ -585,7 +585,7 @@ TEST_F(Menu, AGameLeftInItsLastRoundCanBeContinued) {
         ASSERT_EQ(scena(), "hlScena");
         auto* stol = ovladac<TextSkript>("ovladanie");
         ASSERT_NE(stol, nullptr);
-        EXPECT_EQ(stol->bodyAktualnehoVitaza, 1200) << "rebuilt from the totals";
+        EXPECT_EQ(stol->bodyAktualnehoVitaza(), 1200) << "rebuilt from the totals";
         EXPECT_EQ(text("txtMenoHraca"), stav().hraci.getMeno(p.aktualny));
     }
 }

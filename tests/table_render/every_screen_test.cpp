@@ -29,6 +29,7 @@
 #include "menus/nastavenia.h"
 #include "menus/scena_hry.h"
 #include "table/text_skript.h"
+#include "tests/support/text_skript_pristup.h"
 #include "tests/table_render/offscreen_table.h"
 
 #include <algorithm>
@@ -357,10 +358,10 @@ TEST_P(KazdaObrazovka, EveryScreenInEveryLanguageFitsAndCanBeUsed) {
             }
             stol->closeStat();
             cakaj(4);
-            stol->zobrazDialogUkoncenia = true;
+            TextSkriptPristup::zobrazDialogUkoncenia(*stol) = true;
             runner.frames(1);
             k.obrazovka("leave");
-            stol->zobrazDialogUkoncenia = false;
+            TextSkriptPristup::zobrazDialogUkoncenia(*stol) = false;
             stol->vyhodnotenie();
             cakaj(50);
             k.obrazovka("results");
