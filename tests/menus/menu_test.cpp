@@ -51,7 +51,6 @@ protected:
     void TearDown() override {
         beh.reset();
         engine::setAudioBackend(nullptr);
-        engine::setQualityLevel(engine::kDefaultQualityLevel);
         std::error_code ec;
         fs::remove_all(priecinok, ec);
     }
