@@ -4,8 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/gui/notice.h"
 #include "engine/platform/data_file.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/platform/json.h"
 
 namespace hints {
 
@@ -21,7 +20,7 @@ struct Memory {
     bool on = false;
     optimum::Strength strength = optimum::Strength::seed;
     // Everything the file holds, this version's entries and any other, written back as it was read.
-    nlohmann::json entries = nlohmann::json::object();
+    engine::json::Value entries = engine::json::Value::object();
     // The file could not be read (a link, a pipe, a folder, no permission): it is left as it is, and this run
     // does not write over it.
     bool mustNotOverwrite = false;
@@ -53,16 +52,16 @@ Memory read(const std::filesystem::path& folder) {
     }
     std::string problem = r.error;
     if (r.status == Status::Read) {
-        nlohmann::json j = nlohmann::json::parse(r.bytes, nullptr, false);
+        engine::json::Value j = engine::json::Value::parse(r.bytes);
         // The hints' entry says whether they are on; the computer players' entry, when there is one, is a
         // name (one this version does not know is kept and read as the seed's player).
-        const bool sound = !j.is_discarded() && j.is_object() && j.contains("hints") &&
-                           j["hints"].is_boolean() &&
-                           (!j.contains(strengthKey) || j[strengthKey].is_string());
+        const bool sound = !j.isDiscarded() && j.isObject() && j.contains("hints") &&
+                           j.at("hints").isBool() &&
+                           (!j.contains(strengthKey) || j.at(strengthKey).isString());
         if (sound) {
-            m.on = j["hints"].get<bool>();
+            m.on = j.at("hints").get<bool>();
             if (j.contains(strengthKey)) {
-                m.strength = optimum::strengthFromName(j[strengthKey].get<std::string>())
+                m.strength = optimum::strengthFromName(j.at(strengthKey).get<std::string>())
                                  .value_or(optimum::Strength::seed);
             }
             m.entries = std::move(j);
@@ -108,7 +107,7 @@ void write(Memory& m) {
         failRun();
         return;
     }
-    m.entries["hints"] = m.on;
+    m.entries.set("hints", m.on);
     const std::string text = m.entries.dump() + "\n";
     if (auto e = engine::platform::writeDataFile(folder / fileName, text)) {
         engine::logError("cannot write the hints setting " + (folder / fileName).string() + ": " + *e);
@@ -141,7 +140,7 @@ void setStrength(const std::filesystem::path& folder, optimum::Strength value) {
     if (value == optimum::Strength::seed) {
         m.entries.erase(strengthKey);
     } else {
-        m.entries[strengthKey] = optimum::nameOf(value);
+        m.entries.set(strengthKey, std::string(optimum::nameOf(value)));
     }
     write(m);
 }

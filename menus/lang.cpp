@@ -2,11 +2,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/core/xml.h"
 #include "menus/nastavenia.h"
 
 #include <algorithm>
 #include <optional>
-#include <pugixml.hpp>
 #include <set>
 
 namespace lang_detail {
@@ -16,9 +16,12 @@ extern const std::string_view builtinEnglishXml;
 
 namespace {
 
+using engine::xml::Node;
+using engine::xml::NodeKind;
+
 // Comments and processing instructions are kept so that a language element holding one can be refused
 // instead of silently read past.
-constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+constexpr engine::xml::Keep parseOptions = engine::xml::Keep::CommentsAndInstructions;
 
 std::string lineOf(std::string_view xml, std::ptrdiff_t offset) {
     if (offset < 0) {
@@ -33,30 +36,30 @@ std::string inQuotes(std::string_view s) {
 }
 
 // All text inside an entry, nested elements included, joined in document order.
-void appendInnerText(pugi::xml_node node, std::string& out) {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+void appendInnerText(Node node, std::string& out) {
+    for (Node child : node.children()) {
+        if (child.kind() == NodeKind::Text || child.kind() == NodeKind::CData) {
             out += child.value();
-        } else if (child.type() == pugi::node_element) {
+        } else if (child.kind() == NodeKind::Element) {
             appendInnerText(child, out);
         }
     }
 }
 
 // Why a child of a language element is not a string entry, or nothing when it is one.
-std::optional<std::string> notAnEntry(pugi::xml_node child) {
-    switch (child.type()) {
-    case pugi::node_element:
+std::optional<std::string> notAnEntry(Node child) {
+    switch (child.kind()) {
+    case NodeKind::Element:
         if (!child.attribute("name")) {
             return "an element <" + std::string(child.name()) + "> without a \"name\" attribute";
         }
         return std::nullopt;
-    case pugi::node_comment:
+    case NodeKind::Comment:
         return std::string("a comment");
-    case pugi::node_pi:
+    case NodeKind::Instruction:
         return std::string("a processing instruction");
-    case pugi::node_pcdata:
-    case pugi::node_cdata:
+    case NodeKind::Text:
+    case NodeKind::CData:
         return std::string("loose text");
     default:
         return std::string("an unexpected node");
@@ -64,22 +67,22 @@ std::optional<std::string> notAnEntry(pugi::xml_node child) {
 }
 
 struct Parsed {
-    pugi::xml_document doc;
+    engine::xml::Document doc;
     std::string error; // empty when the document is well-formed
 };
 
 void parse(std::string_view xml, Parsed& out) {
-    pugi::xml_parse_result result = out.doc.load_buffer(xml.data(), xml.size(), parseOptions);
-    if (!result) {
-        out.error = "is not well-formed: " + std::string(result.description()) + lineOf(xml, result.offset);
-    } else if (!out.doc.document_element()) {
+    out.doc = engine::xml::Document::parse(xml, parseOptions);
+    if (!out.doc.error().empty()) {
+        out.error = "is not well-formed: " + out.doc.error() + lineOf(xml, out.doc.errorOffset());
+    } else if (!out.doc.root()) {
         out.error = "has no document element";
     }
 }
 
-pugi::xml_node findLanguage(const pugi::xml_document& doc, std::string_view language) {
-    for (pugi::xml_node child : doc.document_element().children()) {
-        if (child.type() == pugi::node_element && child.name() == language) {
+Node findLanguage(const engine::xml::Document& doc, std::string_view language) {
+    for (Node child : doc.root().children()) {
+        if (child.kind() == NodeKind::Element && child.name() == language) {
             return child;
         }
     }
@@ -109,14 +112,14 @@ std::string fileOfResource() {
 const std::unordered_map<std::string, std::string>& builtinEnglish() {
     static const std::unordered_map<std::string, std::string> table = [] {
         std::unordered_map<std::string, std::string> t;
-        pugi::xml_document doc;
-        if (doc.load_buffer(lang_detail::builtinEnglishXml.data(), lang_detail::builtinEnglishXml.size(),
-                            parseOptions)) {
-            for (pugi::xml_node entry : doc.document_element().first_child().children()) {
-                if (entry.type() == pugi::node_element && entry.attribute("name")) {
+        const engine::xml::Document doc =
+            engine::xml::Document::parse(lang_detail::builtinEnglishXml, parseOptions);
+        if (doc.error().empty()) {
+            for (Node entry : doc.root().firstChild().children()) {
+                if (entry.kind() == NodeKind::Element && entry.attribute("name")) {
                     std::string text;
                     appendInnerText(entry, text);
-                    t.emplace(entry.attribute("name").value(), std::move(text));
+                    t.emplace(*entry.attribute("name"), std::move(text));
                 }
             }
         }
@@ -257,7 +260,7 @@ void Lang::load(std::string_view xml, const std::string& language, Report report
         fault("The language resource " + inQuotes(Lang::resourceName) + " " + parsed.error);
         return;
     }
-    pugi::xml_node element = findLanguage(parsed.doc, language);
+    Node element = findLanguage(parsed.doc, language);
     if (!element) {
         fault("The specified language does not exist: " + language);
         return;
@@ -265,19 +268,18 @@ void Lang::load(std::string_view xml, const std::string& language, Report report
     // Build the table aside and take it only when the whole language element is sound.
     std::unordered_map<std::string, std::string> table;
     table.reserve(keys().size());
-    for (pugi::xml_node child : element.children()) {
+    for (Node child : element.children()) {
         if (auto why = notAnEntry(child)) {
             fault("The language resource " + inQuotes(Lang::resourceName) + " holds " + *why + " inside " +
-                  inQuotes(language) + ", where only string entries belong" +
-                  lineOf(xml, child.offset_debug()));
+                  inQuotes(language) + ", where only string entries belong" + lineOf(xml, child.offset()));
             return;
         }
         std::string text;
         appendInnerText(child, text);
-        if (!table.emplace(child.attribute("name").value(), std::move(text)).second) {
+        if (!table.emplace(*child.attribute("name"), std::move(text)).second) {
             fault("The language resource " + inQuotes(Lang::resourceName) + " holds the key " +
-                  inQuotes(child.attribute("name").value()) + " twice in " + inQuotes(language) +
-                  lineOf(xml, child.offset_debug()));
+                  inQuotes(*child.attribute("name")) + " twice in " + inQuotes(language) +
+                  lineOf(xml, child.offset()));
             return;
         }
     }
@@ -316,24 +318,24 @@ std::vector<std::string> checkLangResource(std::string_view xml, const std::vect
     std::vector<std::string_view> required(Lang::keys().begin(), Lang::keys().end());
     required.insert(required.end(), Lang::addedKeys().begin(), Lang::addedKeys().end());
     for (const std::string& language : languages) {
-        pugi::xml_node element = findLanguage(parsed.doc, language);
+        Node element = findLanguage(parsed.doc, language);
         if (!element) {
             faults.push_back("the language " + inQuotes(language) + " is missing");
             continue;
         }
         std::set<std::string> seen;
-        for (pugi::xml_node child : element.children()) {
+        for (Node child : element.children()) {
             if (auto why = notAnEntry(child)) {
-                faults.push_back(inQuotes(language) + " holds " + *why + lineOf(xml, child.offset_debug()));
+                faults.push_back(inQuotes(language) + " holds " + *why + lineOf(xml, child.offset()));
                 continue;
             }
-            std::string key = child.attribute("name").value();
+            std::string key(*child.attribute("name"));
             if (!seen.insert(key).second) {
                 faults.push_back(inQuotes(language) + " holds the key " + inQuotes(key) + " twice" +
-                                 lineOf(xml, child.offset_debug()));
+                                 lineOf(xml, child.offset()));
             } else if (notes != nullptr && known.count(key) == 0) {
                 notes->push_back(inQuotes(language) + " holds the key " + inQuotes(key) +
-                                 ", which no screen looks up" + lineOf(xml, child.offset_debug()));
+                                 ", which no screen looks up" + lineOf(xml, child.offset()));
             }
         }
         for (std::string_view key : required) {
@@ -342,10 +344,9 @@ std::vector<std::string> checkLangResource(std::string_view xml, const std::vect
             }
         }
         if (notes != nullptr) {
-            for (pugi::xml_node other = element.next_sibling(language.c_str()); other;
-                 other = other.next_sibling(language.c_str())) {
+            for (Node other = element.nextSibling(language); other; other = other.nextSibling(language)) {
                 notes->push_back("a second element " + inQuotes(language) + " is ignored" +
-                                 lineOf(xml, other.offset_debug()));
+                                 lineOf(xml, other.offset()));
             }
         }
     }

@@ -28,10 +28,10 @@ void skore(std::int64_t body, const char* tabulka) {
 } // namespace
 
 void TextSkript::vyhodnotNiektoreUspechy() {
-    if (!allK) {
+    if (!allK_) {
         return;
     }
-    Dieces& k = *allK;
+    Dieces& k = *allK_;
     const jHraci* hraci = nastavenia::varStavHry() ? &nastavenia::varStavHry()->hraci : nullptr;
     // Only the signed-in user's own player earns the combinations.
     if (hraci && hraci->mojIndex >= 0 && hraci->aktualHrac == hraci->mojIndex) {
@@ -63,10 +63,10 @@ void TextSkript::vyhodnotNiektoreUspechy() {
         if (k.suDveTrojice) {
             uspech(GPGSIds::achievement_2x3);
         }
-        if (pocHodovVsetkymiZaSebou == 2) {
+        if (pocHodovVsetkymiZaSebou_ == 2) {
             uspech(GPGSIds::achievement_good_job);
         }
-        if (pocHodovVsetkymiZaSebou == 3) {
+        if (pocHodovVsetkymiZaSebou_ == 3) {
             uspech(GPGSIds::achievement_lucky_man);
         }
     }
@@ -94,7 +94,7 @@ void TextSkript::uspechyNaKonciHry() {
     skore(TotalScore(), GPGSIds::leaderboard_score);
 
     // A tie for the highest score is a win too; a game alone is no win.
-    const Hrac* najlepsi = arrayHraci.empty() ? nullptr : arrayHraci.front();
+    const Hrac* najlepsi = arrayHraci_.empty() ? nullptr : arrayHraci_.front();
     if (!najlepsi || moje != najlepsi->body || hraci.pocHracov < 2) {
         pocVyhierZaSebou() = 0;
         return;

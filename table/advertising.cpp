@@ -41,9 +41,9 @@ void TextSkript::HandleInitCompleteAction(int initstatus) {
 void TextSkript::RequestBanner() {
     DestroyBannerAd();
     const engine::ads::AdSize velkost = sdk().adaptiveBannerSize();
-    bannerView.id = sdk().createBanner(build_config::bannerUnitId, velkost, engine::ads::AdPosition::Top);
-    if (bannerView) {
-        sdk().loadBanner(bannerView.id, createAdRequest());
+    bannerView_.id = sdk().createBanner(build_config::bannerUnitId, velkost, engine::ads::AdPosition::Top);
+    if (bannerView_) {
+        sdk().loadBanner(bannerView_.id, createAdRequest());
     }
 }
 
@@ -62,21 +62,21 @@ void TextSkript::RequestInterstitial() {
                 }
                 return;
             }
-            interstitial.id = dodana;
+            interstitial_.id = dodana;
         });
 }
 
 void TextSkript::DestroyBannerAd() {
-    if (bannerView) {
-        sdk().destroyBanner(bannerView.id);
-        bannerView = {};
+    if (bannerView_) {
+        sdk().destroyBanner(bannerView_.id);
+        bannerView_ = {};
     }
 }
 
 void TextSkript::DestroyInterstAd() {
-    if (interstitial) {
-        sdk().destroyInterstitial(interstitial.id);
-        interstitial = {};
+    if (interstitial_) {
+        sdk().destroyInterstitial(interstitial_.id);
+        interstitial_ = {};
     }
 }
 
@@ -85,8 +85,8 @@ void TextSkript::plnaVerzia() {
 }
 
 void TextSkript::zobrazBannerPriHode() {
-    if (zobrazenyBanner && bannerView) {
-        sdk().showBanner(bannerView.id);
+    if (zobrazenyBanner_ && bannerView_) {
+        sdk().showBanner(bannerView_.id);
     }
 }
 
@@ -96,26 +96,26 @@ void TextSkript::kadenciaReklamy(int a) {
     }
     const int hranica = nastavenia::varStavHry()->bodovaHranica;
     // In 64 bits: a limit near the largest int less a negative total must not overflow.
-    if (a / freqR >= R && static_cast<long long>(hranica) - a > okrajPredHranicou) {
+    if (a / freqR >= R_ && static_cast<long long>(hranica) - a > okrajPredHranicou) {
         zobrazInterstitial();
         zobrazClonu();
-        ++R;
+        ++R_;
     }
 }
 
 void TextSkript::prepniBanner() {
-    if (bannerView) {
-        if (zobrazenyBanner) {
-            sdk().hideBanner(bannerView.id);
+    if (bannerView_) {
+        if (zobrazenyBanner_) {
+            sdk().hideBanner(bannerView_.id);
         } else {
-            sdk().showBanner(bannerView.id);
+            sdk().showBanner(bannerView_.id);
         }
     }
-    zobrazenyBanner = !zobrazenyBanner;
+    zobrazenyBanner_ = !zobrazenyBanner_;
 }
 
 void TextSkript::zobrazInterstitial() {
-    if (interstitial && sdk().canShowInterstitial(interstitial.id)) {
-        sdk().showInterstitial(interstitial.id);
+    if (interstitial_ && sdk().canShowInterstitial(interstitial_.id)) {
+        sdk().showInterstitial(interstitial_.id);
     }
 }

@@ -108,7 +108,7 @@ Oznamy::~Oznamy() {
 }
 
 void Oznamy::vytvor() {
-    engine::GameObject* platno = stol_->canvas ? stol_->canvas->gameObject() : nullptr;
+    engine::GameObject* platno = stol_->canvas() ? stol_->canvas()->gameObject() : nullptr;
     if (!platno) {
         return;
     }
@@ -242,13 +242,13 @@ void Oznamy::zacniDalsi() {
     if (!rad_.empty()) {
         drzanie_ = drzanieSoZaradenymi;
     }
-    const Lang& l = stol_->LMan;
+    const Lang& l = stol_->LMan();
     if (titulLabel_) {
         titulLabel_->text = vypln(l.getString(teraz_.kluc), teraz_.udaje);
         riadokLabel_->text = teraz_.podKluc.empty() ? "" : vypln(l.getString(teraz_.podKluc), teraz_.udaje);
     }
     // The confetti starts spread over the width, at different heights above the top edge.
-    const float s = stol_->canvas ? std::max(0.01f, stol_->canvas->scaleFactor()) : 1.0f;
+    const float s = stol_->canvas() ? std::max(0.01f, stol_->canvas()->scaleFactor()) : 1.0f;
     const engine::Vec2 obr = engine::screenSize();
     unsigned stav = 7u;
     for (std::size_t i = 0; i < konfety_.size(); ++i) {
@@ -332,17 +332,17 @@ std::pair<float, float> volnyUsek(const std::vector<engine::Rect>& prekazky, flo
 } // namespace
 
 void Oznamy::rozloz() {
-    if (!titulObj_ || !stol_->canvas || !stol_->canvas->gameObject()) {
+    if (!titulObj_ || !stol_->canvas() || !stol_->canvas()->gameObject()) {
         return;
     }
-    const float s = std::max(0.01f, stol_->canvas->scaleFactor());
+    const float s = std::max(0.01f, stol_->canvas()->scaleFactor());
     const engine::Vec2 obr = engine::screenSize();
     std::vector<engine::Rect> prek;
     std::vector<const engine::GameObject*> okrem{vrstva_, uspech_};
-    if (stol_->clona) {
-        okrem.push_back(stol_->clona);
-        if (stol_->clona->activeSelf()) {
-            for (const auto& c : stol_->clona->children()) {
+    if (stol_->clona()) {
+        okrem.push_back(stol_->clona());
+        if (stol_->clona()->activeSelf()) {
+            for (const auto& c : stol_->clona()->children()) {
                 prekazky(*c, {}, obr, prek);
             }
         }
@@ -350,7 +350,7 @@ void Oznamy::rozloz() {
     if (oslavaNadVysledkami()) {
         okrem.push_back(engine::find("PanelVyhodnotenie"));
     }
-    prekazky(*stol_->canvas->gameObject(), okrem, obr, prek);
+    prekazky(*stol_->canvas()->gameObject(), okrem, obr, prek);
 
     // The first height, from the one designed on down, where a band wide enough for the two lines is free of
     // every text and control. Where there is none (a panel covers the middle) the lines wait unseen.
@@ -384,22 +384,22 @@ void Oznamy::rozloz() {
 }
 
 bool Oznamy::umiestniUspech() {
-    if (!uspech_ || !stol_->canvas || !stol_->canvas->gameObject()) {
+    if (!uspech_ || !stol_->canvas() || !stol_->canvas()->gameObject()) {
         return false;
     }
-    const float s = std::max(0.01f, stol_->canvas->scaleFactor());
+    const float s = std::max(0.01f, stol_->canvas()->scaleFactor());
     const engine::Vec2 obr = engine::screenSize();
     std::vector<engine::Rect> prek;
     std::vector<const engine::GameObject*> okrem{uspech_};
-    if (stol_->clona) {
-        okrem.push_back(stol_->clona);
-        if (stol_->clona->activeSelf()) {
-            for (const auto& c : stol_->clona->children()) {
+    if (stol_->clona()) {
+        okrem.push_back(stol_->clona());
+        if (stol_->clona()->activeSelf()) {
+            for (const auto& c : stol_->clona()->children()) {
                 prekazky(*c, {}, obr, prek);
             }
         }
     }
-    prekazky(*stol_->canvas->gameObject(), okrem, obr, prek);
+    prekazky(*stol_->canvas()->gameObject(), okrem, obr, prek);
 
     // From its designed place down to the bottom edge, then up from it: the first band where the whole strip
     // covers no text, control or panel. None (the results fill the screen): the notice waits for one.
@@ -428,10 +428,10 @@ bool Oznamy::umiestniUspech() {
 }
 
 void Oznamy::pohniKonfety(float dt) {
-    if (!teraz_.oslava || !stol_->canvas) {
+    if (!teraz_.oslava || !stol_->canvas()) {
         return;
     }
-    const float s = std::max(0.01f, stol_->canvas->scaleFactor());
+    const float s = std::max(0.01f, stol_->canvas()->scaleFactor());
     const engine::Vec2 obr = engine::screenSize();
     const float vyska = obr.y / s;
     for (std::size_t i = 0; i < konfety_.size(); ++i) {
@@ -450,7 +450,7 @@ void Oznamy::pohniKonfety(float dt) {
 }
 
 bool Oznamy::oslavaNadVysledkami() const {
-    return aktualny_ && teraz_.oslava && stol_ && !(stol_->clona && stol_->clona->activeSelf());
+    return aktualny_ && teraz_.oslava && stol_ && !(stol_->clona() && stol_->clona()->activeSelf());
 }
 
 void Oznamy::update() {
@@ -499,7 +499,7 @@ void Oznamy::update() {
     // Above the table and its side panels, under the curtain (a frozen one stays behind it) and under the
     // statistics and results, which come above everything once opened: it never covers their texts, and the
     // winner's confetti falls around the results.
-    engine::GameObject* clona = stol_->clona;
+    engine::GameObject* clona = stol_->clona();
     if (oslavaNadVysledkami()) {
         // The winner's words are the one announcement that comes over the results: they open at the same
         // moment and cover the middle, and the words last only while the celebration does.
@@ -522,7 +522,7 @@ void Oznamy::update() {
     // The notice runs on real time.
     if (casUspechu_ < 0 && !radUspechov_.empty() && umiestniUspech()) {
         uspechTitul_->text = radUspechov_.front();
-        uspechNadpis_->text = stol_->LMan.getString("UspechOdomknuty");
+        uspechNadpis_->text = stol_->LMan().getString("UspechOdomknuty");
         radUspechov_.pop_front();
         casUspechu_ = 0;
         uspech_->setActive(true);

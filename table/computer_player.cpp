@@ -37,10 +37,10 @@ constexpr float pauzaKombinacie = 1.0f;
 
 bool TextSkript::mamHodit() {
     const stavHry& s = *nastavenia::varStavHry();
-    const Dieces& kocky = *allK;
+    const Dieces& kocky = *allK_;
     return rules::computerThrows({.turnPoints = kocky.bodyAktualHodu,
                                   .bankedPoints = s.hraci.getBody(),
-                                  .leaderPoints = bodyAktualnehoVitaza,
+                                  .leaderPoints = bodyAktualnehoVitaza_,
                                   .pointsLimit = s.bodovaHranica,
                                   .lastRound = s.koniecHry,
                                   .diceAside = kocky.pocetVybratychKociek(),
@@ -52,7 +52,7 @@ engine::Sequence TextSkript::algoritmus() {
     const stavHry& s = *nastavenia::varStavHry();
     // The stronger players play this same turn; only their choices after a scoring throw differ.
     const optimum::Strength sila = sila::preHraca(s.hraci.aktualHrac);
-    Dieces& kocky = *allK;
+    Dieces& kocky = *allK_;
     // The selection pause, fixed for the whole turn.
     const float p = s.rychlostAutomatuSec / 3 + 0.3f;
     koniecHodu = false;
@@ -184,16 +184,16 @@ engine::Sequence TextSkript::algoritmus() {
 
     // After a throw that scored nothing the computer did not choose to stop: the info line says what
     // happened, and "I'm throwing" no longer holds either.
-    txtPChlaska(poNulovomHode() ? " " : LMan.getString("Koncim"), zelena);
+    txtPChlaska(poNulovomHode() ? " " : LMan_.getString("Koncim"), zelena);
     co_await engine::waitSeconds(s.rychlostAutomatuSec);
-    if (citajText("txtMaloStaci") != hlaskaNic) {
-        pridajDoLogu(LMan.getString("LogKoncim") + "\r\n");
+    if (citajText("txtMaloStaci") != hlaskaNic_) {
+        pridajDoLogu(LMan_.getString("LogKoncim") + "\r\n");
     }
     dalsiHrac();
 }
 
 engine::Sequence TextSkript::HodKockamiAuto() {
-    Dieces& kocky = *allK;
+    Dieces& kocky = *allK_;
     co_await engine::waitSeconds(pauzaPredUvolnenim);
     for (int i = 0; i < 6; ++i) {
         if (!kocky.k[static_cast<std::size_t>(i)]->isEnabled) {
@@ -215,7 +215,7 @@ engine::Sequence TextSkript::HodKockamiAuto() {
 
 engine::Sequence TextSkript::oznacallK() {
     SubBezi = true;
-    for (Die* d : allK->k) {
+    for (Die* d : allK_->k) {
         d->oznacKocku();
         co_await engine::waitSeconds(pauzaPoTuknuti);
     }
@@ -224,7 +224,7 @@ engine::Sequence TextSkript::oznacallK() {
 
 engine::Sequence TextSkript::vyselektujN(int N, int kolko) {
     SubBezi = true;
-    for (Die* d : allK->k) {
+    for (Die* d : allK_->k) {
         if (kolko <= 0) {
             break;
         }
@@ -240,7 +240,7 @@ engine::Sequence TextSkript::vyselektujN(int N, int kolko) {
 engine::Sequence TextSkript::klikniNaKocku(int i) {
     SubBezi = true;
     if (i >= 0 && i <= 5) {
-        allK->k[static_cast<std::size_t>(i)]->oznacKocku();
+        allK_->k[static_cast<std::size_t>(i)]->oznacKocku();
         co_await engine::waitSeconds(pauzaPoTuknuti);
     }
     SubBezi = false;

@@ -49,7 +49,7 @@ void nastavPrePoradie(std::vector<optimum::Strength> sily) {
 
 optimum::Choice TextSkript::volbaSily(optimum::Strength sila) const {
     const stavHry& s = *nastavenia::varStavHry();
-    const Dieces& kocky = *allK;
+    const Dieces& kocky = *allK_;
     const optimum::Counts hod = kocky.volne();
     const int body = std::max(0, kocky.bodyAktualHodu);
     return sila == optimum::Strength::expert ? optimum::expertChoice(hod, body, stol(s))

@@ -83,7 +83,7 @@ KontrolaKociek* KontrolaKociek::pridaj(TextSkript& stol) {
     if (!panel || !panel->rectTransform()) {
         return nullptr;
     }
-    const Lang& l = stol.LMan;
+    const Lang& l = stol.LMan();
     const engine::Vec2 velkost = panel->rectTransform()->size();
 
     // The button first: the view, added after it, is drawn over it and takes the presses while open.
@@ -175,7 +175,7 @@ void KontrolaKociek::otvor() {
     if (!pohlad_ || !stol_) {
         return;
     }
-    const Lang& l = stol_->LMan;
+    const Lang& l = stol_->LMan();
     const counts::Record& zaznam = counts::current(nastavenia::priecinokDat());
     // A new game shows no throws of its own until its first throw settles.
     const counts::Tally tatoHra =

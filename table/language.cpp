@@ -56,7 +56,7 @@ void TextSkript::nastavJazyk() {
     // anything, and an index outside the list must not read past it.
     int index = nastavenia::varStavHry() ? nastavenia::varStavHry()->indexJazyka : 1;
     index = std::clamp(index, 0, 3);
-    LMan = Lang(nastavenia::list[index]);
+    LMan_ = Lang(nastavenia::list[index]);
 
     // This runs before the scene start hides anything, since only active objects are found by name.
     for (const Popis& p : popisy) {
@@ -67,19 +67,19 @@ void TextSkript::nastavJazyk() {
         engine::Label* label = p.kam == Cielovy::VlastnyObjektu ? o->getComponent<engine::Label>()
                                                                 : o->getComponentInChildren<engine::Label>();
         if (label) {
-            label->text = LMan.getString(p.kluc);
+            label->text = LMan_.getString(p.kluc);
         }
     }
 
-    hlaskaBANKROT = LMan.getString("Bankrot");
-    hlaskaNic = LMan.getString("Nic");
+    hlaskaBANKROT_ = LMan_.getString("Bankrot");
+    hlaskaNic_ = LMan_.getString("Nic");
 
     // The house ads of the table speak its language.
-    engine::ads::sdk().setAdTexts({{"offer", LMan.getString("adPonuka")},
-                                   {"getIt", LMan.getString("adZiskaj")},
-                                   {"close", LMan.getString("adZavri")},
-                                   {"window", LMan.getString("adOkno")},
-                                   {"edition", LMan.getString("adEdicia")},
-                                   {"pitch", LMan.getString("adPopis")},
-                                   {"buy", LMan.getString("adKup")}});
+    engine::ads::sdk().setAdTexts({{"offer", LMan_.getString("adPonuka")},
+                                   {"getIt", LMan_.getString("adZiskaj")},
+                                   {"close", LMan_.getString("adZavri")},
+                                   {"window", LMan_.getString("adOkno")},
+                                   {"edition", LMan_.getString("adEdicia")},
+                                   {"pitch", LMan_.getString("adPopis")},
+                                   {"buy", LMan_.getString("adKup")}});
 }

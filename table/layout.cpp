@@ -90,11 +90,11 @@ float TextSkript::plnaMierka(const engine::Transform& t) const {
 }
 
 void TextSkript::rozlozStol() {
-    if (!canvas || !engine::hasApp()) {
+    if (!canvas_ || !engine::hasApp()) {
         return;
     }
     const engine::Vec2 obrazovka = engine::screenSize();
-    const float k = canvas->scaleFactor();
+    const float k = canvas_->scaleFactor();
     if (k <= 0 || obrazovka.x <= 0 || obrazovka.y <= 0) {
         return;
     }
@@ -117,7 +117,7 @@ void TextSkript::rozlozStol() {
         for (const Navrh& n : navrhTlacidiel_) {
             if (n.objekt && n.objekt->rectTransform()) {
                 n.objekt->rectTransform()->setAnchoredPosition({n.poloha.x, n.poloha.y - posunTlacidiel});
-                if (n.objekt != tlNovaHra) {
+                if (n.objekt != tlNovaHra_) {
                     hore = std::min(hore, n.objekt->rectTransform()->screenRect().y / k);
                 }
             }
@@ -137,11 +137,11 @@ void TextSkript::rozlozStol() {
         float vpravoPauzy = 0, vlavoTlacidiel = sirka, podTlacidlami = 0;
         // "New game" stands under the action buttons once a game is over; the strip then goes under it too.
         for (const Navrh& n : navrhTlacidiel_) {
-            if (!n.objekt || !n.objekt->rectTransform() || (n.objekt == tlNovaHra && !novaHraPonuknuta_)) {
+            if (!n.objekt || !n.objekt->rectTransform() || (n.objekt == tlNovaHra_ && !novaHraPonuknuta_)) {
                 continue;
             }
             const engine::Rect b = n.objekt->rectTransform()->screenRect();
-            if (n.objekt == tlPauza) {
+            if (n.objekt == tlPauza_) {
                 vpravoPauzy = (b.x + b.width) / k;
             } else {
                 vlavoTlacidiel = std::min(vlavoTlacidiel, b.x / k);
@@ -185,9 +185,9 @@ void TextSkript::rozlozStol() {
         mierkaHracov_ = std::clamp((vyska - hore - kMedzera) / h, 0.3f, 1.0f);
         nastavMierku(p, mierkaHracov_);
         const float w = p->rectTransform()->rect().width * mierkaHracov_;
-        startPolohaPaneluHracov = svetova(*p, zavrety);
-        endPolohaPaneluHracov = svetova(*p, {zavrety.x + w, zavrety.y});
-        p->transform().setPosition(panelHracovIsOpen ? endPolohaPaneluHracov : startPolohaPaneluHracov);
+        startPolohaPaneluHracov_ = svetova(*p, zavrety);
+        endPolohaPaneluHracov_ = svetova(*p, {zavrety.x + w, zavrety.y});
+        p->transform().setPosition(panelHracovIsOpen_ ? endPolohaPaneluHracov_ : startPolohaPaneluHracov_);
     }
 
     // Log panel: its upper edge 200 units under the top, or under the turn's two buttons where they reach
@@ -196,16 +196,16 @@ void TextSkript::rozlozStol() {
         engine::RectTransform* r = p->rectTransform();
         float horna = -200;
         for (const Navrh& n : navrhTlacidiel_) {
-            if (n.objekt && n.objekt != tlPauza && n.objekt != tlNovaHra && n.objekt->rectTransform()) {
+            if (n.objekt && n.objekt != tlPauza_ && n.objekt != tlNovaHra_ && n.objekt->rectTransform()) {
                 const engine::Rect b = n.objekt->rectTransform()->screenRect();
                 horna = std::min(horna, -((b.y + b.height) / k + kMedzera));
             }
         }
         r->setOffsetMax({r->offsetMax().x, horna});
         const engine::Vec2 zavrety{navrhLogu_.poloha.x, r->anchoredPosition().y};
-        startPolohaLogu = svetova(*p, zavrety);
-        endPolohaLogu = svetova(*p, {zavrety.x - r->rect().width, zavrety.y});
-        p->transform().setPosition(panelLoguIsOpen ? endPolohaLogu : startPolohaLogu);
+        startPolohaLogu_ = svetova(*p, zavrety);
+        endPolohaLogu_ = svetova(*p, {zavrety.x - r->rect().width, zavrety.y});
+        p->transform().setPosition(panelLoguIsOpen_ ? endPolohaLogu_ : startPolohaLogu_);
     }
 
     // Statistics and results: shown where designed, hidden one screen width less a pixel to the left; on a
@@ -229,8 +229,8 @@ void TextSkript::rozlozStol() {
     if (navrhStatistiky_.objekt) {
         statPortret::rozloz(*navrhStatistiky_.objekt, naVysku(obrazovka));
     }
-    stred(navrhStatistiky_, mierkaStatistiky_, polohaStatistiky, newPolohaStatistiky, statIsOpen);
-    stred(navrhVyhodnotenia_, mierkaVyhodnotenia_, polohaVyhodnotenia, newPolohaVyhodnotenia,
+    stred(navrhStatistiky_, mierkaStatistiky_, polohaStatistiky_, newPolohaStatistiky_, statIsOpen_);
+    stred(navrhVyhodnotenia_, mierkaVyhodnotenia_, polohaVyhodnotenia_, newPolohaVyhodnotenia_,
           vyhodnotenieOtvorene_);
 
     zarovnajKameru();
@@ -244,15 +244,15 @@ void TextSkript::chranPodTlacidlami() {
     auto* plocha = stolObjekt ? stolObjekt->getComponent<engine::PlayArea>() : nullptr;
     engine::Scene* scena = engine::hasApp() ? engine::app().scene() : nullptr;
     const engine::Vec2 obrazovka = engine::screenSize();
-    if (!kamera || !plocha || !allK || !scena || obrazovka.x <= 0 || obrazovka.y <= 0) {
+    if (!kamera || !plocha || !allK_ || !scena || obrazovka.x <= 0 || obrazovka.y <= 0) {
         return;
     }
     const engine::TableDesc& stol = plocha->table;
     if (!mamNavrhStartu_) {
-        navrhStartu_ = allK->startPoloha;
-        navrhOdkladania_ = allK->odkladaciaPoloha;
+        navrhStartu_ = allK_->startPoloha;
+        navrhOdkladania_ = allK_->odkladaciaPoloha;
         for (std::size_t i = 0; i < 6; ++i) {
-            if (Die* d = allK->k[i]; d && d->gameObject()) {
+            if (Die* d = allK_->k[i]; d && d->gameObject()) {
                 navrhKociek_[i] = d->transform().position();
             }
         }
@@ -392,16 +392,16 @@ void TextSkript::chranPodTlacidlami() {
         }
         return posunCely(zlozeny).first;
     };
-    allK->startPoloha = rad(navrhStartu_, {true, true, true, true, true, true});
+    allK_->startPoloha = rad(navrhStartu_, {true, true, true, true, true, true});
     // The places of the set-aside dice are a row of the same kind, at the table's side.
-    allK->odkladaciaPoloha = rad(navrhOdkladania_, {true, true, true, true, true, true});
+    allK_->odkladaciaPoloha = rad(navrhOdkladania_, {true, true, true, true, true, true});
 
     // The dice of a new table lie in that row where the scene put them until the first throw, and move as
     // the waiting row does. A die that has moved since it was last laid is left where it is.
     std::array<bool, 6> lezi{};
     std::array<engine::Vec3, 6> navrh{};
     for (std::size_t i = 0; i < 6; ++i) {
-        Die* d = allK->k[i];
+        Die* d = allK_->k[i];
         if (!d || !d->gameObject()) {
             continue;
         }
@@ -415,7 +415,7 @@ void TextSkript::chranPodTlacidlami() {
         if (!lezi[i]) {
             continue;
         }
-        engine::Transform& dt = allK->k[i]->transform();
+        engine::Transform& dt = allK_->k[i]->transform();
         const engine::Vec3 teraz = dt.position();
         posunKociek_[i] = {polozene[i].x - navrhKociek_[i].x, 0, polozene[i].z - navrhKociek_[i].z};
         if (std::abs(polozene[i].x - teraz.x) > 1e-4f || std::abs(polozene[i].z - teraz.z) > 1e-4f) {
@@ -551,7 +551,7 @@ void TextSkript::navrch(engine::GameObject* panel) {
 }
 
 void TextSkript::ukazNovuHru() {
-    if (tlNovaHra) {
-        tlNovaHra->setActive(novaHraPonuknuta_ && !panelLoguIsOpen);
+    if (tlNovaHra_) {
+        tlNovaHra_->setActive(novaHraPonuknuta_ && !panelLoguIsOpen_);
     }
 }

@@ -34,11 +34,11 @@ void TextSkript::pridajDoLogu(const std::string& udaje) {
 }
 
 void TextSkript::hodeneKockyDoLogu() {
-    std::string zoznam = zoznamKociek(*allK, [](const Die& d) { return d.isEnabled; });
-    pridajDoLogu(LMan.getString("LogHodene") + zoznam + "\r\n");
+    std::string zoznam = zoznamKociek(*allK_, [](const Die& d) { return d.isEnabled; });
+    pridajDoLogu(LMan_.getString("LogHodene") + zoznam + "\r\n");
 }
 
 void TextSkript::vybrateKockyDoLogu() {
-    std::string zoznam = zoznamKociek(*allK, [](const Die& d) { return d.isSelected && d.isEnabled; });
-    pridajDoLogu(LMan.getString("LogZvolene") + zoznam + "\r\n");
+    std::string zoznam = zoznamKociek(*allK_, [](const Die& d) { return d.isSelected && d.isEnabled; });
+    pridajDoLogu(LMan_.getString("LogZvolene") + zoznam + "\r\n");
 }

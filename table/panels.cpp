@@ -29,8 +29,8 @@ engine::Sequence TextSkript::MoveObject(engine::Transform& thisTransform, engine
         thisTransform.setPosition(g.step(engine::time().deltaTime));
         co_await engine::nextFrame();
     }
-    if (!panelHracovIsOpen && tlPauza) {
-        tlPauza->setActive(true);
+    if (!panelHracovIsOpen_ && tlPauza_) {
+        tlPauza_->setActive(true);
     }
 }
 
@@ -68,26 +68,26 @@ double TextSkript::DegreeToRadian(double angle) {
 void TextSkript::openPanelHracov() {
     if (panelHracov) {
         startSequence(
-            MoveObject(panelHracov->transform(), startPolohaPaneluHracov, endPolohaPaneluHracov, 0.3f));
+            MoveObject(panelHracov->transform(), startPolohaPaneluHracov_, endPolohaPaneluHracov_, 0.3f));
         navrch(panelHracov);
     }
-    panelHracovIsOpen = true;
+    panelHracovIsOpen_ = true;
     // The open panel covers the pause control.
-    if (tlPauza) {
-        tlPauza->setActive(false);
+    if (tlPauza_) {
+        tlPauza_->setActive(false);
     }
 }
 
 void TextSkript::closePanelHracov() {
     if (panelHracov) {
         startSequence(
-            MoveObject(panelHracov->transform(), endPolohaPaneluHracov, startPolohaPaneluHracov, 0.3f));
+            MoveObject(panelHracov->transform(), endPolohaPaneluHracov_, startPolohaPaneluHracov_, 0.3f));
     }
-    panelHracovIsOpen = false;
+    panelHracovIsOpen_ = false;
 }
 
 void TextSkript::uchoPaneluHracov() {
-    if (panelHracovIsOpen) {
+    if (panelHracovIsOpen_) {
         closePanelHracov();
     } else {
         openPanelHracov();
@@ -96,24 +96,24 @@ void TextSkript::uchoPaneluHracov() {
 
 void TextSkript::openPanelLogu() {
     if (panelLogu) {
-        startSequence(MoveObject(panelLogu->transform(), startPolohaLogu, endPolohaLogu, 0.3f));
+        startSequence(MoveObject(panelLogu->transform(), startPolohaLogu_, endPolohaLogu_, 0.3f));
         navrch(panelLogu);
     }
-    panelLoguIsOpen = true;
+    panelLoguIsOpen_ = true;
     // The new-game button would stand over the open log.
     ukazNovuHru();
 }
 
 void TextSkript::closePanelLogu() {
     if (panelLogu) {
-        startSequence(MoveObject(panelLogu->transform(), endPolohaLogu, startPolohaLogu, 0.3f));
+        startSequence(MoveObject(panelLogu->transform(), endPolohaLogu_, startPolohaLogu_, 0.3f));
     }
-    panelLoguIsOpen = false;
+    panelLoguIsOpen_ = false;
     ukazNovuHru();
 }
 
 void TextSkript::uchoLogu() {
-    if (panelLoguIsOpen) {
+    if (panelLoguIsOpen_) {
         closePanelLogu();
     } else {
         openPanelLogu();
@@ -123,22 +123,22 @@ void TextSkript::uchoLogu() {
 void TextSkript::zobrazClonu() {
     engine::Time& t = engine::time();
     if (t.timeScale == 0) {
-        if (clona) {
-            clona->setActive(false);
+        if (clona_) {
+            clona_->setActive(false);
         }
         t.timeScale = 1;
-        if (panelHracovIsOpen && tlPauza) {
-            tlPauza->setActive(false);
+        if (panelHracovIsOpen_ && tlPauza_) {
+            tlPauza_->setActive(false);
         }
         RequestInterstitial();
     } else {
         t.timeScale = 0;
-        if (clona) {
-            clona->setActive(true);
+        if (clona_) {
+            clona_->setActive(true);
         }
         // Paused, the pause control must be reachable even where the open players panel covers it.
-        if (panelHracovIsOpen && tlPauza) {
-            tlPauza->setActive(true);
+        if (panelHracovIsOpen_ && tlPauza_) {
+            tlPauza_->setActive(true);
         }
     }
 }

@@ -4,10 +4,9 @@
 #include "dice/die.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_file.h"
+#include "engine/platform/json.h"
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
-
-#include <nlohmann/json.hpp>
 
 namespace prehlad {
 
@@ -76,13 +75,13 @@ Pamat& pre(const stavHry& s) {
                 engine::logError("cannot read the game's review " + r.error +
                                  "; it is left as it is and this run does not keep the review");
             } else if (r.status != Status::Missing) {
-                nlohmann::json j = r.status == Status::Read ? nlohmann::json::parse(r.bytes, nullptr, false)
-                                                            : nlohmann::json();
+                const engine::json::Value j =
+                    r.status == Status::Read ? engine::json::Value::parse(r.bytes) : engine::json::Value();
                 std::optional<review::Record> z = review::fromJson(j);
-                if (z && j.contains("throws") && j["throws"].is_array()) {
+                if (z && j.contains("throws") && j.at("throws").isArray()) {
                     p.zaznam = std::move(*z);
-                    for (const auto& x : j["throws"]) {
-                        p.hody.push_back(x.is_number_integer() ? x.get<long long>() : -1);
+                    for (const engine::json::View& x : j.at("throws").elements()) {
+                        p.hody.push_back(x.isInteger() ? x.get<long long>() : -1);
                     }
                 } else {
                     const engine::platform::SetAside a = engine::platform::setAside(f);
@@ -118,8 +117,8 @@ void zapis(Pamat& p, const stavHry& s) {
     if (p.priecinok.empty() || p.nepisat) {
         return;
     }
-    nlohmann::json j = review::toJson(p.zaznam);
-    j["throws"] = p.hody;
+    engine::json::Value j = review::toJson(p.zaznam);
+    j.set("throws", p.hody);
     if (auto e = counts::writeAtomically(p.priecinok / fileName, j.dump() + "\n", "the game's review")) {
         engine::logError(*e);
     }
@@ -140,7 +139,7 @@ optimum::Counts vybrate(const Dieces& k) {
 } // namespace
 
 void poHode(const TextSkript& stol, const optimum::Counts& hod, int body) {
-    if (!nastavenia::varStavHry() || !stol.allK) {
+    if (!nastavenia::varStavHry() || !stol.allK()) {
         return;
     }
     Pamat& p = pre(*nastavenia::varStavHry());
@@ -151,7 +150,7 @@ void poHode(const TextSkript& stol, const optimum::Counts& hod, int body) {
 }
 
 void rozhodnutie(const TextSkript& stol, bool hadzeDalej) {
-    if (!nastavenia::varStavHry() || !stol.allK) {
+    if (!nastavenia::varStavHry() || !stol.allK()) {
         return;
     }
     const stavHry& s = *nastavenia::varStavHry();
@@ -160,7 +159,7 @@ void rozhodnutie(const TextSkript& stol, bool hadzeDalej) {
         return;
     }
     p.caka = false;
-    const optimum::Counts c = vybrate(*stol.allK);
+    const optimum::Counts c = vybrate(*stol.allK());
     for (std::size_t f = 0; f < 6; ++f) {
         if (c[f] > p.hod[f]) {
             return; // not a selection from the throw that waited
@@ -175,7 +174,7 @@ void rozhodnutie(const TextSkript& stol, bool hadzeDalej) {
 }
 
 void koniecTahu(const TextSkript& stol, int zapisane) {
-    if (!nastavenia::varStavHry() || !stol.allK) {
+    if (!nastavenia::varStavHry() || !stol.allK()) {
         return;
     }
     const stavHry& s = *nastavenia::varStavHry();
@@ -201,7 +200,7 @@ std::optional<review::Record> citaj(const std::filesystem::path& file, std::stri
         }
         return std::nullopt;
     }
-    std::optional<review::Record> z = review::fromJson(nlohmann::json::parse(r.bytes, nullptr, false));
+    std::optional<review::Record> z = review::fromJson(engine::json::Value::parse(r.bytes));
     if (!z && chyba) {
         *chyba = "\"" + file.string() + "\" is not a game's record of decisions";
     }

@@ -44,11 +44,11 @@ public:
             return;
         }
         const engine::Vec2 obrazovka = engine::screenSize();
-        const float s = stol->canvas ? stol->canvas->scaleFactor() : 1.0f;
+        const float s = stol->canvas() ? stol->canvas()->scaleFactor() : 1.0f;
         const float okraj = std::min(60 * s, obrazovka.x * 0.04f);
         const engine::Rect r{okraj, okraj, obrazovka.x - 2 * okraj, obrazovka.y - 2 * okraj};
         engine::gui::modalWindow(
-            oknoId, r, [this, r, s](int) { obsah(r, s); }, stol->LMan.getString("PrehladNadpis"));
+            oknoId, r, [this, r, s](int) { obsah(r, s); }, stol->LMan().getString("PrehladNadpis"));
     }
 
     // For a script's `print` of the table's controller: whether the window is open and what it shows.
@@ -74,7 +74,7 @@ private:
         engine::gui::setColor(zlta);
         const float sirka = std::min(420 * s, r.width - 40 * s);
         if (engine::gui::button({(r.width - sirka) / 2, r.height - tlacidlo - 20 * s, sirka, tlacidlo},
-                                stol->LMan.getString("PrehladZavri"))) {
+                                stol->LMan().getString("PrehladZavri"))) {
             otvorene = false;
         }
     }
@@ -123,7 +123,7 @@ void otvor(TextSkript& stol) {
         okno = o->addComponent<PrehladOkno>();
         okno->stol = &stol;
     }
-    okno->text = textPrehladu(stol.LMan, zaznam());
+    okno->text = textPrehladu(stol.LMan(), zaznam());
     okno->otvorene = true;
 }
 

@@ -79,11 +79,11 @@ Rada* Rada::pre(TextSkript& stol) {
 }
 
 void Rada::poHode(TextSkript& stol) {
-    if (stol.PCaleboClovek != TextSkript::CLOVEK || !stol.allK || !stol.allK->jePovolenySelect ||
+    if (stol.PCaleboClovek() != TextSkript::CLOVEK || !stol.allK() || !stol.allK()->jePovolenySelect ||
         !hints::on(nastavenia::priecinokDat())) {
         return;
     }
-    Dieces& kocky = *stol.allK;
+    Dieces& kocky = *stol.allK();
     optimum::Counts hod{};
     for (const Die* d : kocky.k) {
         if (hodena(d)) {
@@ -107,7 +107,7 @@ void Rada::poHode(TextSkript& stol) {
         r->znacky_[i]->setActive(oznac);
     }
     // In words a new player follows: what to do, and the points each choice comes to.
-    const Lang& l = stol.LMan;
+    const Lang& l = stol.LMan();
     std::string text;
     if (a.throwOn) {
         text = Oznamy::vypln(l.getString("RadaHadzVeta"), {body(a.throwOnExpected), body(a.bankNow)});
@@ -128,11 +128,11 @@ std::array<bool, 6> Rada::oznacene() const {
 }
 
 void Rada::update() {
-    if (!stol_ || !stol_->allK) {
+    if (!stol_ || !stol_->allK()) {
         return;
     }
-    bool koniec = !stol_->allK->jePovolenySelect;
-    for (const Die* d : stol_->allK->k) {
+    bool koniec = !stol_->allK()->jePovolenySelect;
+    for (const Die* d : stol_->allK()->k) {
         koniec = koniec || !d || d->ustalenaHodnotaKocky < 0;
     }
     if (koniec) {

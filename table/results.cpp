@@ -41,7 +41,7 @@ std::vector<TextSkript::Miesto> TextSkript::poradieVysledkov() const {
     std::vector<Miesto> out;
     int poradie = 0;
     long long predosle = -1;
-    for (const Hrac* h : arrayHraci) {
+    for (const Hrac* h : arrayHraci_) {
         if (!h) {
             continue;
         }
@@ -61,9 +61,9 @@ void TextSkript::vyhodnotenie() {
 
     // Highest first, by exactly this selection sort: for each place from the end, the first entry with
     // the fewest points among those before it goes there. Ties therefore do not keep the roster order.
-    const int n = static_cast<int>(arrayHraci.size());
+    const int n = static_cast<int>(arrayHraci_.size());
     auto body = [this](int i) {
-        return arrayHraci[static_cast<std::size_t>(i)] ? arrayHraci[static_cast<std::size_t>(i)]->body : 0;
+        return arrayHraci_[static_cast<std::size_t>(i)] ? arrayHraci_[static_cast<std::size_t>(i)]->body : 0;
     };
     for (int i = n - 1; i >= 1; --i) {
         int a = 0;
@@ -72,7 +72,7 @@ void TextSkript::vyhodnotenie() {
                 a = j;
             }
         }
-        std::swap(arrayHraci[static_cast<std::size_t>(a)], arrayHraci[static_cast<std::size_t>(i)]);
+        std::swap(arrayHraci_[static_cast<std::size_t>(a)], arrayHraci_[static_cast<std::size_t>(i)]);
     }
 
     std::string mena, bodyText;
@@ -84,10 +84,10 @@ void TextSkript::vyhodnotenie() {
     nastavText("txtVyhBody", bodyText);
 
     // Everyone tied with the highest score has won.
-    if (const Hrac* prvy = arrayHraci.empty() ? nullptr : arrayHraci.front()) {
+    if (const Hrac* prvy = arrayHraci_.empty() ? nullptr : arrayHraci_.front()) {
         std::string vitazi;
         int pocetVitazov = 0;
-        for (const Hrac* h : arrayHraci) {
+        for (const Hrac* h : arrayHraci_) {
             if (h && h->body == prvy->body) {
                 vitazi += (vitazi.empty() ? "" : ", ") + h->meno;
                 ++pocetVitazov;
@@ -110,7 +110,7 @@ void TextSkript::vyhodnotenie() {
 void TextSkript::openVyhodnotenie() {
     engine::GameObject* panel = najdi("PanelVyhodnotenie");
     if (panel) {
-        panel->transform().setPosition(polohaVyhodnotenia);
+        panel->transform().setPosition(polohaVyhodnotenia_);
         navrch(panel);
     }
     vyhodnotenieOtvorene_ = true;
@@ -122,7 +122,7 @@ void TextSkript::openVyhodnotenie() {
 
 void TextSkript::closeVyhodnotenie() {
     if (engine::GameObject* panel = najdi("PanelVyhodnotenie")) {
-        panel->transform().setPosition(newPolohaVyhodnotenia);
+        panel->transform().setPosition(newPolohaVyhodnotenia_);
     }
     vyhodnotenieOtvorene_ = false;
     novaHraPonuknuta_ = true;
@@ -134,17 +134,17 @@ void TextSkript::closeVyhodnotenie() {
 
 void TextSkript::openStat() {
     if (engine::GameObject* panel = najdi("PanelStatistika")) {
-        panel->transform().setPosition(polohaStatistiky);
+        panel->transform().setPosition(polohaStatistiky_);
         navrch(panel);
     }
-    statIsOpen = true;
+    statIsOpen_ = true;
 }
 
 void TextSkript::closeStat() {
     if (engine::GameObject* panel = najdi("PanelStatistika")) {
-        panel->transform().setPosition(newPolohaStatistiky);
+        panel->transform().setPosition(newPolohaStatistiky_);
     }
-    statIsOpen = false;
+    statIsOpen_ = false;
 }
 
 void TextSkript::vyplnStatistiku() {
@@ -208,23 +208,23 @@ void TextSkript::zvyrazniHraca() {
 
 bool TextSkript::poNulovomHode() const {
     const std::string info = citajText("txtMaloStaci");
-    return info == hlaskaNic || info == hlaskaBANKROT;
+    return info == hlaskaNic_ || info == hlaskaBANKROT_;
 }
 
 void TextSkript::onGui() {
-    if (!zobrazDialogUkoncenia) {
+    if (!zobrazDialogUkoncenia_) {
         return;
     }
-    const float s = canvas ? canvas->scaleFactor() : 1.0f;
+    const float s = canvas_ ? canvas_->scaleFactor() : 1.0f;
     const float w = sirkaObrazovky();
-    const std::string titul = LMan.getString("Ukoncenie");
+    const std::string titul = LMan_.getString("Ukoncenie");
     engine::gui::modalWindow(
         0, {200 * s, 300 * s, w - 400 * s, 600 * s}, [this](int id) { ukoncovacieOkno(id); }, titul);
 }
 
 void TextSkript::ukoncovacieOkno(int windowID) {
     (void)windowID;
-    const float s = canvas ? canvas->scaleFactor() : 1.0f;
+    const float s = canvas_ ? canvas_->scaleFactor() : 1.0f;
     const float w = sirkaObrazovky();
     const float sirka = w - 400 * s;
 
@@ -240,21 +240,21 @@ void TextSkript::ukoncovacieOkno(int windowID) {
     skin.label.minFontSize = static_cast<int>(40 * s);
 
     engine::gui::setColor(zelena);
-    engine::gui::label({0, 80 * s, sirka, 400 * s}, LMan.getString("Prerusenie"));
+    engine::gui::label({0, 80 * s, sirka, 400 * s}, LMan_.getString("Prerusenie"));
     // The fitting is this label's own; other windows' labels keep the skin's.
     skin.label.shrinkToFit = predtym.shrinkToFit;
     skin.label.maxLines = predtym.maxLines;
     skin.label.minFontSize = predtym.minFontSize;
 
     engine::gui::setColor(zlta);
-    if (engine::gui::button({0.5f * sirka - 350 * s, 390 * s, 300 * s, 160 * s}, LMan.getString("Ano"))) {
+    if (engine::gui::button({0.5f * sirka - 350 * s, 390 * s, 300 * s, 160 * s}, LMan_.getString("Ano"))) {
         // A throw that has just scored nothing would be replayed after a return; the dice pass first.
         if (poNulovomHode()) {
             odovzdajKocky(false);
         }
         DestroyBannerAd();
         DestroyInterstAd();
-        zobrazDialogUkoncenia = false;
+        zobrazDialogUkoncenia_ = false;
         pridajDoLogu("------- STOP -------\r\n");
         // The time scale is engine-wide: a curtain raised behind this window (a computer's pass can raise
         // it) would otherwise freeze the menu's timed steps too.
@@ -265,7 +265,7 @@ void TextSkript::ukoncovacieOkno(int windowID) {
             engine::app().loadScene("hlMenu");
         }
     } else if (engine::gui::button({0.5f * sirka + 50 * s, 390 * s, 300 * s, 160 * s},
-                                   LMan.getString("Nie"))) {
-        zobrazDialogUkoncenia = false;
+                                   LMan_.getString("Nie"))) {
+        zobrazDialogUkoncenia_ = false;
     }
 }

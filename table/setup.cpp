@@ -151,7 +151,7 @@ float TextSkript::sirkaObrazovky() {
 }
 
 int TextSkript::posun() const {
-    float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    float scale = canvas_ ? canvas_->scaleFactor() : 1.0f;
     return static_cast<int>(scale * 100.0f);
 }
 
@@ -181,26 +181,26 @@ void TextSkript::start() {
     inicializujReklamy();
     engine::platform::setSleepTimeout(engine::platform::SleepTimeout::NeverSleep);
 
-    arrayHraci.assign(static_cast<std::size_t>(s.hraci.pocHracov), nullptr);
+    arrayHraci_.assign(static_cast<std::size_t>(s.hraci.pocHracov), nullptr);
 
     nastavJazyk();
 
-    tlNovaHra = najdi("tlNovaHra");
-    if (tlNovaHra) {
-        tlNovaHra->setActive(false);
+    tlNovaHra_ = najdi("tlNovaHra");
+    if (tlNovaHra_) {
+        tlNovaHra_->setActive(false);
     }
 
     nastavText("txtNazov", nazovHry);
     nastavText("txtVerzia", "v" + engine::platform::versionText());
 
-    tlPauza = najdi("tlPauza");
-    clona = najdi("Clona");
+    tlPauza_ = najdi("tlPauza");
+    clona_ = najdi("Clona");
     // A phone leaves the table by its back key; elsewhere the curtain offers a button that does the same.
     if (engine::GameObject* odist = engine::find("tlOdist")) {
         odist->setActive(!engine::platform::hasBackKey());
     }
-    if (clona) {
-        clona->setActive(false);
+    if (clona_) {
+        clona_->setActive(false);
     }
 
     // The panels, the buttons and the log are placed by the layout at the end of the start (rozlozStol),
@@ -208,11 +208,11 @@ void TextSkript::start() {
     panelHracov = najdi("PanelHracov");
     panelLogu = najdi("PanelLog");
     if (engine::GameObject* c = najdi("Canvas")) {
-        canvas = c->getComponent<engine::Canvas>();
+        canvas_ = c->getComponent<engine::Canvas>();
     }
 
     if (gameObject()) {
-        zvuk = gameObject()->getComponents<engine::AudioSource>();
+        zvuk_ = gameObject()->getComponents<engine::AudioSource>();
     }
 
     for (const char* meno : {"txtMaloStaci", "txtPChlaska"}) {
@@ -223,15 +223,15 @@ void TextSkript::start() {
         }
     }
 
-    auto slot = [this](std::size_t i) { return i < zvuk.size() ? zvuk[i] : nullptr; };
+    auto slot = [this](std::size_t i) { return i < zvuk_.size() ? zvuk_[i] : nullptr; };
     auto zvukyZapnute = [] { return nastavenia::varStavHry() && nastavenia::varStavHry()->prehravatZvuky; };
-    allK = std::make_unique<Dieces>(slot(zvSelect), slot(zvDeselect), slot(zvTaDa), zvukyZapnute);
-    stolKociek = std::make_shared<StolKocky>(StolKocky{
-        .kocky = [this] { return allK.get(); },
-        .hraOsoba = [this] { return PCaleboClovek == CLOVEK; },
+    allK_ = std::make_unique<Dieces>(slot(zvSelect), slot(zvDeselect), slot(zvTaDa), zvukyZapnute);
+    stolKociek_ = std::make_shared<StolKocky>(StolKocky{
+        .kocky = [this] { return allK_.get(); },
+        .hraOsoba = [this] { return PCaleboClovek_ == CLOVEK; },
         .hodDopadol =
             [this] {
-                if (PCaleboClovek == POCITAC) {
+                if (PCaleboClovek_ == POCITAC) {
                     hodeneKockyDoLogu();
                 }
                 dokoncHodKockami();
@@ -242,9 +242,9 @@ void TextSkript::start() {
     for (std::size_t i = 0; i < 6; ++i) {
         std::string meno = "kocka" + std::to_string(i + 1);
         engine::GameObject* o = najdi(meno);
-        allK->k[i] = o ? o->getComponent<Die>() : nullptr;
-        if (allK->k[i]) {
-            allK->k[i]->pripojStol(stolKociek);
+        allK_->k[i] = o ? o->getComponent<Die>() : nullptr;
+        if (allK_->k[i]) {
+            allK_->k[i]->pripojStol(stolKociek_);
         }
         if (kolizia* zvuk = o ? o->getComponent<kolizia>() : nullptr) {
             zvuk->prehravatZvuky = zvukyZapnute;
@@ -252,7 +252,7 @@ void TextSkript::start() {
     }
 
     const char* shader = s.Grafika != 0.0f ? "Standard" : "Mobile/VertexLit (Only Directional Lights)";
-    for (Die* d : allK->k) {
+    for (Die* d : allK_->k) {
         if (d && d->gameObject()) {
             if (auto* r = d->gameObject()->getComponent<engine::MeshRenderer>()) {
                 r->setShader(shader);
@@ -281,11 +281,11 @@ void TextSkript::nastavNovuHru() {
 
     nastavText("txtPocetKol", std::to_string(s.cisloKola));
     nastavText("txtHranica",
-               s.bodovaHranica <= 99999 ? std::to_string(s.bodovaHranica) : LMan.getString("bezObmedzenia"));
+               s.bodovaHranica <= 99999 ? std::to_string(s.bodovaHranica) : LMan_.getString("bezObmedzenia"));
 
-    arrayHraci.assign(static_cast<std::size_t>(hraci.pocHracov), nullptr);
+    arrayHraci_.assign(static_cast<std::size_t>(hraci.pocHracov), nullptr);
     for (int i = 0; i < hraci.pocHracov; ++i) {
-        arrayHraci[static_cast<std::size_t>(i)] = &hraci.getHrac(i);
+        arrayHraci_[static_cast<std::size_t>(i)] = &hraci.getHrac(i);
     }
     vyplnZoznamHracov();
 
@@ -293,7 +293,7 @@ void TextSkript::nastavNovuHru() {
     // player that is not there.
     if (hraci.pocHracov <= 0 || hraci.aktualHrac < 0 || hraci.aktualHrac >= hraci.pocHracov) {
         engine::logError("hlScena: the game state has no current player; nothing to play");
-        PCaleboClovek = CLOVEK;
+        PCaleboClovek_ = CLOVEK;
         povolenieDalsieho(false);
         povolenieHodu(false);
         return;
@@ -305,30 +305,30 @@ void TextSkript::nastavNovuHru() {
     // A game resumed in its last round: the total the remaining players must beat is not saved, but it is
     // the bank of the latest player who reached the limit.
     if (const int vitaz = s.posledneKoloVitaz(); vitaz >= 0) {
-        bodyAktualnehoVitaza = hraci.getHrac(vitaz).body;
+        bodyAktualnehoVitaza_ = hraci.getHrac(vitaz).body;
     }
 
-    PCaleboClovek = hraci.getHrac(hraci.aktualHrac).getTypHraca();
+    PCaleboClovek_ = hraci.getHrac(hraci.aktualHrac).getTypHraca();
     povolenieDalsieho(false);
     povolenieHodu(true);
     koniecHodu = true;
 
-    if (PCaleboClovek == POCITAC) {
+    if (PCaleboClovek_ == POCITAC) {
         pridajDoLogu("-->" + hraci.getMeno() + ":\r\n");
         startSequence(algoritmus());
-        txtPChlaska(LMan.getString("Hadzem"), zelena);
+        txtPChlaska(LMan_.getString("Hadzem"), zelena);
     }
     // A game resumed in its last round says so at once.
     ukazPosledneKolo();
 }
 
 void TextSkript::novaHra() {
-    R = 1;
+    R_ = 1;
     const bool poHre = novaHraPonuknuta_;
     novaHraPonuknuta_ = false;
     stav().novaHra();
-    if (tlNovaHra) {
-        tlNovaHra->setActive(false);
+    if (tlNovaHra_) {
+        tlNovaHra_->setActive(false);
     }
     // The new game runs at once: the curtain that the closed results raised comes down.
     if (engine::time().timeScale == 0) {
@@ -357,7 +357,7 @@ void TextSkript::spat() {
         }
         engine::app().loadScene("hlMenu");
     } else {
-        zobrazDialogUkoncenia = true;
+        zobrazDialogUkoncenia_ = true;
     }
 }
 
@@ -369,11 +369,11 @@ void TextSkript::update() {
     stavHry& s = stav();
 
     // The clock shown this frame is the one before this frame's time is added.
-    const int h = static_cast<int>(std::floor(timer / 3600.0));
-    const int m = static_cast<int>(std::floor(timer / 60.0 - 60.0 * h));
-    const int x = static_cast<int>(std::floor(timer - 60.0 * m - 3600.0 * h));
+    const int h = static_cast<int>(std::floor(timer_ / 3600.0));
+    const int m = static_cast<int>(std::floor(timer_ / 60.0 - 60.0 * h));
+    const int x = static_cast<int>(std::floor(timer_ - 60.0 * m - 3600.0 * h));
     if (timeStarted) {
-        timer += engine::time().deltaTime;
+        timer_ += engine::time().deltaTime;
     }
 
     // The back key answers the leave-the-table window as "Nie" when pressed while it is up; held on, it
@@ -383,8 +383,8 @@ void TextSkript::update() {
     if (!drzane && !spatStlacene) {
         spatZatvorilo_ = false;
     }
-    if (zobrazDialogUkoncenia && spatStlacene) {
-        zobrazDialogUkoncenia = false;
+    if (zobrazDialogUkoncenia_ && spatStlacene) {
+        zobrazDialogUkoncenia_ = false;
         spatZatvorilo_ = true;
     } else if (spatStlacene && prehlad::otvorene(*this)) {
         // The review window is the topmost thing of a finished game: the key closes it, and only the next
@@ -395,22 +395,22 @@ void TextSkript::update() {
         // With the curtain up the back key waits for the game to resume, except after a finished game, where
         // the curtain is all there is left and the key leaves for the menu.
         const bool dohrane = s.hraci.aktualHrac == 0 && s.koniecHry;
-        if (dohrane || !(clona && clona->activeSelf())) {
+        if (dohrane || !(clona_ && clona_->activeSelf())) {
             spat();
         }
     }
 
     // A window resized or turned, or a new canvas scale: every panel gets its places for the new screen,
     // open or closed as it is.
-    if (canvas && (!(engine::screenSize() == rozlozeneNa_) || canvas->scaleFactor() != rozlozenaMierka_)) {
+    if (canvas_ && (!(engine::screenSize() == rozlozeneNa_) || canvas_->scaleFactor() != rozlozenaMierka_)) {
         rozlozStol();
     }
 
-    if (panelHracovIsOpen) {
+    if (panelHracovIsOpen_) {
         vyplnZoznamHracov();
         nastavText("txtCas", formatCasu(h, m, x));
     }
-    if (statIsOpen) {
+    if (statIsOpen_) {
         vyplnStatistiku();
     }
     uspechyCasu(h);

@@ -55,33 +55,8 @@ public:
     TextSkript();
     ~TextSkript() override;
 
-    // --- Fields, in declared order ---
+    // --- Constants and what lives for the whole run ---
 
-    // Closed and open position of the players panel "PanelHracov"; it opens towards the right.
-    engine::Vec3 startPolohaPaneluHracov{};
-    engine::Vec3 endPolohaPaneluHracov{};
-    // Shown and hidden position of the statistics panel "PanelStatistika".
-    engine::Vec3 polohaStatistiky{};
-    engine::Vec3 newPolohaStatistiky{};
-    // Shown and hidden position of the results panel "PanelVyhodnotenie".
-    engine::Vec3 polohaVyhodnotenia{};
-    engine::Vec3 newPolohaVyhodnotenia{};
-    // Closed and open position of the log panel "PanelLog"; it opens towards the left.
-    engine::Vec3 startPolohaLogu{};
-    engine::Vec3 endPolohaLogu{};
-    bool panelHracovIsOpen = false;
-    bool panelLoguIsOpen = false;
-    bool statIsOpen = false;
-    // Scene objects held from the scene start on; they live as long as the scene.
-    engine::GameObject* tlNovaHra = nullptr;
-    engine::GameObject* clona = nullptr;
-    engine::GameObject* tlPauza = nullptr;
-    // The dice set; created at each scene start (null before it).
-    std::unique_ptr<Dieces> allK;
-    // What the dice ask of the table; made with the dice set and gone with the table.
-    std::shared_ptr<StolKocky> stolKociek;
-    // The sound sources of "ovladanie" in component order, indexed by the slots below.
-    std::vector<engine::AudioSource*> zvuk;
     static constexpr std::uint8_t zvSelect = 0;   // selection changed (the dice set plays it)
     static constexpr std::uint8_t zvHore = 1;     // the start of every throw
     static constexpr std::uint8_t zvDeselect = 2; // a die deselected (the dice set plays it)
@@ -92,42 +67,48 @@ public:
     static constexpr std::uint8_t zvPotlesk = 7;  // the results panel opens
     static constexpr int CLOVEK = 0;
     static constexpr int POCITAC = 1;
-    // Type of the current player (CLOVEK or POCITAC); set whenever a turn begins.
-    int PCaleboClovek = 0;
-    // The canvas of "Canvas"; its scale factor sizes the panels' slides and the modal window.
-    engine::Canvas* canvas = nullptr;
-    // Info texts of a zero throw and of a bankruptcy; the language's "Nic" and "Bankrot" from scene start on.
-    std::string hlaskaNic = "nič";
-    std::string hlaskaBANKROT = "BANKROT";
-    // The leave-the-table window is shown.
-    bool zobrazDialogUkoncenia = false;
-    // The players in roster order (pointers into the game state's roster), sorted for the results.
-    std::vector<Hrac*> arrayHraci;
-    // Banked total of the latest player whose bank reached the points limit; 0 until then.
-    int bodyAktualnehoVitaza = 0;
-    // The UI texts of the chosen language.
-    Lang LMan;
+    static constexpr int freqR = 3000;
     // The own player's running points total and won games for the leaderboards (loaded at sign-in by the
     // main menu, which holds them: menus/prihlasenie.h).
     static std::int64_t& TotalScore();
     static std::int32_t& TotalVictories();
-    // Game clock of this table visit, in seconds of game time. Double, because a float summing frame times
-    // drifts by seconds an hour (it has about 0.0002 s of resolution at 3600 s), which the clock and the
-    // hour achievements would show.
-    double timer = 0;
     // Achievement counters that live for the whole run (in its owner, BehHry).
     static int& pocVyhierZaSebou();
     static int& pocPostupiekVjednejHre();
     static int& poc3x2vJednejHre();
-    // Throws of all six dice again in the current turn; cleared at every pass.
-    int pocHodovVsetkymiZaSebou = 0;
-    Reklama bannerView{};
-    Reklama interstitial{};
-    // The banner is meant to be visible during the current turn.
-    bool zobrazenyBanner = true;
-    // The next advertising cadence step to reach, in steps of freqR points.
-    int R = 1;
-    static constexpr int freqR = 3000;
+
+    // --- The table's state, read-only (each field below, in the private part, says what it is) ---
+
+    const engine::Vec3& startPolohaPaneluHracov() const { return startPolohaPaneluHracov_; }
+    const engine::Vec3& endPolohaPaneluHracov() const { return endPolohaPaneluHracov_; }
+    const engine::Vec3& polohaStatistiky() const { return polohaStatistiky_; }
+    const engine::Vec3& newPolohaStatistiky() const { return newPolohaStatistiky_; }
+    const engine::Vec3& polohaVyhodnotenia() const { return polohaVyhodnotenia_; }
+    const engine::Vec3& newPolohaVyhodnotenia() const { return newPolohaVyhodnotenia_; }
+    const engine::Vec3& startPolohaLogu() const { return startPolohaLogu_; }
+    const engine::Vec3& endPolohaLogu() const { return endPolohaLogu_; }
+    bool panelHracovIsOpen() const { return panelHracovIsOpen_; }
+    bool panelLoguIsOpen() const { return panelLoguIsOpen_; }
+    bool statIsOpen() const { return statIsOpen_; }
+    engine::GameObject* tlNovaHra() const { return tlNovaHra_; }
+    engine::GameObject* clona() const { return clona_; }
+    engine::GameObject* tlPauza() const { return tlPauza_; }
+    Dieces* allK() const { return allK_.get(); }
+    const std::vector<engine::AudioSource*>& zvuk() const { return zvuk_; }
+    int PCaleboClovek() const { return PCaleboClovek_; }
+    engine::Canvas* canvas() const { return canvas_; }
+    const std::string& hlaskaNic() const { return hlaskaNic_; }
+    const std::string& hlaskaBANKROT() const { return hlaskaBANKROT_; }
+    bool zobrazDialogUkoncenia() const { return zobrazDialogUkoncenia_; }
+    const std::vector<Hrac*>& arrayHraci() const { return arrayHraci_; }
+    int bodyAktualnehoVitaza() const { return bodyAktualnehoVitaza_; }
+    const Lang& LMan() const { return LMan_; }
+    double timer() const { return timer_; }
+    int pocHodovVsetkymiZaSebou() const { return pocHodovVsetkymiZaSebou_; }
+    Reklama bannerView() const { return bannerView_; }
+    Reklama interstitial() const { return interstitial_; }
+    bool zobrazenyBanner() const { return zobrazenyBanner_; }
+    int R() const { return R_; }
 
     // --- Engine hooks ---
 
@@ -254,6 +235,61 @@ public:
     void HandleInitCompleteAction(int initstatus);
 
 private:
+    // --- The table's state, in declared order (read through the accessors above) ---
+
+    // Closed and open position of the players panel "PanelHracov"; it opens towards the right.
+    engine::Vec3 startPolohaPaneluHracov_{};
+    engine::Vec3 endPolohaPaneluHracov_{};
+    // Shown and hidden position of the statistics panel "PanelStatistika".
+    engine::Vec3 polohaStatistiky_{};
+    engine::Vec3 newPolohaStatistiky_{};
+    // Shown and hidden position of the results panel "PanelVyhodnotenie".
+    engine::Vec3 polohaVyhodnotenia_{};
+    engine::Vec3 newPolohaVyhodnotenia_{};
+    // Closed and open position of the log panel "PanelLog"; it opens towards the left.
+    engine::Vec3 startPolohaLogu_{};
+    engine::Vec3 endPolohaLogu_{};
+    bool panelHracovIsOpen_ = false;
+    bool panelLoguIsOpen_ = false;
+    bool statIsOpen_ = false;
+    // Scene objects held from the scene start on; they live as long as the scene.
+    engine::GameObject* tlNovaHra_ = nullptr;
+    engine::GameObject* clona_ = nullptr;
+    engine::GameObject* tlPauza_ = nullptr;
+    // The dice set; created at each scene start (null before it).
+    std::unique_ptr<Dieces> allK_;
+    // What the dice ask of the table; made with the dice set and gone with the table.
+    std::shared_ptr<StolKocky> stolKociek_;
+    // The sound sources of "ovladanie" in component order, indexed by the slots below.
+    std::vector<engine::AudioSource*> zvuk_;
+    // Type of the current player (CLOVEK or POCITAC); set whenever a turn begins.
+    int PCaleboClovek_ = 0;
+    // The canvas of "Canvas"; its scale factor sizes the panels' slides and the modal window.
+    engine::Canvas* canvas_ = nullptr;
+    // Info texts of a zero throw and of a bankruptcy; the language's "Nic" and "Bankrot" from scene start on.
+    std::string hlaskaNic_ = "nič";
+    std::string hlaskaBANKROT_ = "BANKROT";
+    // The leave-the-table window is shown.
+    bool zobrazDialogUkoncenia_ = false;
+    // The players in roster order (pointers into the game state's roster), sorted for the results.
+    std::vector<Hrac*> arrayHraci_;
+    // Banked total of the latest player whose bank reached the points limit; 0 until then.
+    int bodyAktualnehoVitaza_ = 0;
+    // The UI texts of the chosen language.
+    Lang LMan_;
+    // Game clock of this table visit, in seconds of game time. Double, because a float summing frame times
+    // drifts by seconds an hour (it has about 0.0002 s of resolution at 3600 s), which the clock and the
+    // hour achievements would show.
+    double timer_ = 0;
+    // Throws of all six dice again in the current turn; cleared at every pass.
+    int pocHodovVsetkymiZaSebou_ = 0;
+    Reklama bannerView_{};
+    Reklama interstitial_{};
+    // The banner is meant to be visible during the current turn.
+    bool zobrazenyBanner_ = true;
+    // The next advertising cadence step to reach, in steps of freqR points.
+    int R_ = 1;
+
     // --- What only the table itself reads and writes ---
 
     // The side panels, held from the scene start on; they live as long as the scene.
@@ -398,7 +434,7 @@ class PohladNaStol {
 public:
     explicit PohladNaStol(TextSkript& stol) : stol_(stol) {}
     // The dice set; null before the table has started.
-    Dieces* kocky() const { return stol_.allK.get(); }
+    Dieces* kocky() const { return stol_.allK(); }
     // The curtain is down: the table stands still until it is lifted, as a tap on the pause control does;
     // zdvihniClonu lifts it when it is down.
     bool clonaDole() const;

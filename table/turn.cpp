@@ -54,7 +54,7 @@ void nastavFyziku(Die& d, bool gravitacia, bool kinematicka) {
 } // namespace
 
 void TextSkript::hodKockami() {
-    Dieces& kocky = *allK;
+    Dieces& kocky = *allK_;
     prehlad::rozhodnutie(*this, true);
 
     prehrajZvuk(zvHore);
@@ -72,7 +72,7 @@ void TextSkript::hodKockami() {
     if (vybrate == 6) {
         // Hot dice: every die is selected or set aside, so all six come back and are thrown again; the
         // turn's points stay.
-        ++pocHodovVsetkymiZaSebou;
+        ++pocHodovVsetkymiZaSebou_;
         Oznamy::ohlas(*this, {"OznamHorucie", "OznamHorucieBody", {std::to_string(kocky.bodyAktualHodu)}});
         vyhodnotNiektoreUspechy();
         kocky.pocVybratychHodnot.fill(0);
@@ -112,15 +112,15 @@ void TextSkript::hodKockami() {
         }
     }
 
-    if (PCaleboClovek == POCITAC) {
+    if (PCaleboClovek_ == POCITAC) {
         startSequence(HodKockamiAuto());
     } else {
-        txtInfo(LMan.getString("Oznacte"), zelena);
+        txtInfo(LMan_.getString("Oznacte"), zelena);
     }
     // Whatever was explained before this throw is over; hot dice are explained as they come back.
     zrusDodatok();
     if (vybrate == 6) {
-        dodatok(LMan.getString("HorucieKocky"), zelena);
+        dodatok(LMan_.getString("HorucieKocky"), zelena);
     } else {
         ukazPosledneKolo();
     }
@@ -128,7 +128,7 @@ void TextSkript::hodKockami() {
 }
 
 void TextSkript::dokoncHodKockami() {
-    Dieces& kocky = *allK;
+    Dieces& kocky = *allK_;
     auto& c = kocky.pocVybratychHodnot;
 
     // The counters are borrowed to count the faces of the dice thrown now.
@@ -151,9 +151,9 @@ void TextSkript::dokoncHodKockami() {
             const int stratene = hraci().getBody();
             Oznamy::ohlas(
                 *this, {"OznamBankrot", stratene > 0 ? "OznamBankrotBody" : "", {std::to_string(stratene)}});
-            txtInfo(hlaskaBANKROT, cervena);
-            if (PCaleboClovek == POCITAC) {
-                pridajDoLogu(LMan.getString("LogBankrot") + "\r\n");
+            txtInfo(hlaskaBANKROT_, cervena);
+            if (PCaleboClovek_ == POCITAC) {
+                pridajDoLogu(LMan_.getString("LogBankrot") + "\r\n");
             }
             prehrajZvuk(zvBankrot);
             hraci().setBody(0);
@@ -163,10 +163,10 @@ void TextSkript::dokoncHodKockami() {
         } else {
             const int body = kocky.bodyAktualHodu;
             Oznamy::ohlas(*this, {"OznamNula", body > 0 ? "OznamNulaBody" : "", {std::to_string(body)}});
-            txtInfo(hlaskaNic, cervena);
+            txtInfo(hlaskaNic_, cervena);
             prehrajZvuk(zvNic);
-            if (PCaleboClovek == POCITAC) {
-                pridajDoLogu(LMan.getString("LogNic") + "\r\n");
+            if (PCaleboClovek_ == POCITAC) {
+                pridajDoLogu(LMan_.getString("LogNic") + "\r\n");
             }
             hrac.priratajPocetNulovych();
         }
@@ -181,7 +181,7 @@ void TextSkript::dokoncHodKockami() {
     }
 
     // The hot-dice line told of the throw that has now settled; what holds is the last round, if any.
-    if (dodatokText_.ends_with(LMan.getString("HorucieKocky"))) {
+    if (dodatokText_.ends_with(LMan_.getString("HorucieKocky"))) {
         zrusDodatok();
         ukazPosledneKolo();
     }
@@ -197,7 +197,7 @@ void TextSkript::SpracujSelekt(int poradie) {
     if (poradie < 0 || poradie > 5) {
         return;
     }
-    Dieces& kocky = *allK;
+    Dieces& kocky = *allK_;
     if (kocky.k[static_cast<std::size_t>(poradie)]->ustalenaHodnotaKocky == -1) {
         // It came to rest without a readable face: throw it again.
         vyhodKocku(poradie);
@@ -211,30 +211,30 @@ void TextSkript::SpracujSelekt(int poradie) {
         const int n = kocky.pocVybratychHodnot[static_cast<std::size_t>(f)];
         neboduje = neboduje || n == 1 || n == 2;
     }
-    if (PCaleboClovek == CLOVEK && !kocky.jePovolenyHod && neboduje) {
-        dodatok(LMan.getString("Neboduje"), cervena);
-    } else if (dodatokText_.ends_with(LMan.getString("Neboduje"))) {
+    if (PCaleboClovek_ == CLOVEK && !kocky.jePovolenyHod && neboduje) {
+        dodatok(LMan_.getString("Neboduje"), cervena);
+    } else if (dodatokText_.ends_with(LMan_.getString("Neboduje"))) {
         zrusDodatok();
         ukazPosledneKolo();
     }
     nastavText("txtHod", std::to_string(kocky.bodyAktualHodu));
     if (kocky.bodyAktualHodu < minimumNaZapis) {
-        txtInfo(LMan.getString("Malo"), cervena);
+        txtInfo(LMan_.getString("Malo"), cervena);
     } else {
-        txtInfo(LMan.getString("Staci"), zelena);
+        txtInfo(LMan_.getString("Staci"), zelena);
     }
 }
 
 void TextSkript::vyhodKocku(int cKocky) {
-    if (cKocky < 0 || cKocky > 5 || !allK) {
+    if (cKocky < 0 || cKocky > 5 || !allK_) {
         return;
     }
-    Die* d = allK->k[static_cast<std::size_t>(cKocky)];
+    Die* d = allK_->k[static_cast<std::size_t>(cKocky)];
     if (!d || !d->gameObject()) {
         return;
     }
     engine::Transform& t = d->transform();
-    startSequence(MoveObject(t, t.position(), allK->startPoloha[static_cast<std::size_t>(cKocky)], 0.5f));
+    startSequence(MoveObject(t, t.position(), allK_->startPoloha[static_cast<std::size_t>(cKocky)], 0.5f));
 }
 
 void TextSkript::dalsiHrac() {
@@ -247,10 +247,10 @@ void TextSkript::odovzdajKocky(bool zacatTah) {
     if (roster.pocHracov <= 0) {
         return;
     }
-    Dieces& kocky = *allK;
+    Dieces& kocky = *allK_;
     prehlad::rozhodnutie(*this, false);
 
-    pocHodovVsetkymiZaSebou = 0;
+    pocHodovVsetkymiZaSebou_ = 0;
     vyhodnotNiektoreUspechy();
     prehrajZvuk(zvNext);
     pripravaPredDalsimHracom();
@@ -287,7 +287,7 @@ void TextSkript::odovzdajKocky(bool zacatTah) {
     if (roster.getBody() >= s.bodovaHranica) {
         // The round is played to its end; the game ends when the dice come back to the first player.
         s.koniecHry = true;
-        bodyAktualnehoVitaza = roster.getBody();
+        bodyAktualnehoVitaza_ = roster.getBody();
     }
 
     roster.nextHrac();
@@ -312,7 +312,7 @@ void TextSkript::odovzdajKocky(bool zacatTah) {
         return;
     }
     if (prepadli) {
-        txtInfo(LMan.getString("PodLimitom"), cervena);
+        txtInfo(LMan_.getString("PodLimitom"), cervena);
     }
     if (roster.aktualHrac == 0) {
         s.dalsieKolo();
@@ -324,22 +324,22 @@ void TextSkript::odovzdajKocky(bool zacatTah) {
         return;
     }
 
-    PCaleboClovek = aktualny().getTypHraca();
+    PCaleboClovek_ = aktualny().getTypHraca();
     povolenieDalsieho(false);
     povolenieHodu(true);
     nastavText("txtMenoHraca", roster.getMeno());
     nastavText("txtSumar", std::to_string(roster.getBody()));
 
-    if (PCaleboClovek == POCITAC) {
+    if (PCaleboClovek_ == POCITAC) {
         pridajDoLogu("-->" + roster.getMeno() + ":\r\n");
         startSequence(algoritmus());
-        txtPChlaska(LMan.getString("Hadzem"), zelena);
+        txtPChlaska(LMan_.getString("Hadzem"), zelena);
     } else {
         txtPChlaska(" ", zelena);
     }
     dodatokText_.clear();
     ukazPosledneKolo();
-    if (panelHracovIsOpen) {
+    if (panelHracovIsOpen_) {
         vyplnZoznamHracov();
     }
 
@@ -347,7 +347,7 @@ void TextSkript::odovzdajKocky(bool zacatTah) {
 }
 
 void TextSkript::pripravaPredDalsimHracom() {
-    Dieces& kocky = *allK;
+    Dieces& kocky = *allK_;
     kocky.pocVybratychHodnot.fill(0);
     for (Die* d : kocky.k) {
         d->ustalenaHodnotaKocky = -1;
@@ -374,14 +374,14 @@ void TextSkript::nastavTlacidlo(const std::string& meno, bool povoleny) {
 }
 
 void TextSkript::povolenieHodu(bool povoleny) {
-    nastavTlacidlo("tlHod", povoleny && PCaleboClovek == CLOVEK);
-    if (allK) {
-        allK->jePovolenyHod = povoleny;
+    nastavTlacidlo("tlHod", povoleny && PCaleboClovek_ == CLOVEK);
+    if (allK_) {
+        allK_->jePovolenyHod = povoleny;
     }
 }
 
 void TextSkript::povolenieDalsieho(bool povoleny) {
-    nastavTlacidlo("tlDalsi", povoleny && PCaleboClovek == CLOVEK);
+    nastavTlacidlo("tlDalsi", povoleny && PCaleboClovek_ == CLOVEK);
 }
 
 namespace {
@@ -430,16 +430,16 @@ void TextSkript::ukazPosledneKolo() {
     for (int i = r.aktualHrac; i < r.pocHracov; ++i) {
         mena += (mena.empty() ? "" : ", ") + r.getHrac(i).meno;
     }
-    dodatok(LMan.getString("PosledneKolo") + " " + mena, zelena);
+    dodatok(LMan_.getString("PosledneKolo") + " " + mena, zelena);
 }
 
 void TextSkript::prehrajZvuk(int cZvuku) {
-    if (cZvuku < 0 || static_cast<std::size_t>(cZvuku) >= zvuk.size() ||
-        !zvuk[static_cast<std::size_t>(cZvuku)]) {
+    if (cZvuku < 0 || static_cast<std::size_t>(cZvuku) >= zvuk_.size() ||
+        !zvuk_[static_cast<std::size_t>(cZvuku)]) {
         return;
     }
     if (nastavenia::varStavHry() && nastavenia::varStavHry()->prehravatZvuky) {
-        zvuk[static_cast<std::size_t>(cZvuku)]->play();
+        zvuk_[static_cast<std::size_t>(cZvuku)]->play();
     }
 }
 
@@ -448,7 +448,7 @@ void TextSkript::pauza() {
 }
 
 bool PohladNaStol::clonaDole() const {
-    return stol_.clona && stol_.clona->activeSelf();
+    return stol_.clona() && stol_.clona()->activeSelf();
 }
 
 void PohladNaStol::zdvihniClonu() const {

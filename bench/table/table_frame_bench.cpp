@@ -63,12 +63,12 @@ struct Fixture : bench::WindowBench {
         ctrl->pripravaPredDalsimHracom();
         ctrl->hodKockami();
         run(30);
-        for (Die* d : ctrl->allK->k)
+        for (Die* d : ctrl->allK()->k)
             d->oznacKocku();
         run(2);
     }
     bool tumbling() const {
-        for (Die* d : ctrl->allK->k) {
+        for (Die* d : ctrl->allK()->k) {
             if (d->rolling())
                 return true;
         }

@@ -4,10 +4,10 @@
 #include "engine/core/log.h"
 #include "engine/gui/notice.h"
 #include "engine/platform/data_file.h"
+#include "engine/platform/json.h"
 #include "model/jhraci.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace counts {
 
@@ -18,29 +18,39 @@ constexpr std::int64_t maxCount = std::int64_t{1} << 50;
 // Counts files are a few hundred bytes; anything far larger is not one.
 constexpr std::uintmax_t maxFileSize = 1 << 20;
 
-nlohmann::ordered_json tallyJson(const Tally& t) {
-    return {{"faces", t.faces}, {"throws", t.throws}, {"zeroThrows", t.zeroThrows}};
+using engine::json::Value;
+using engine::json::View;
+
+Value six(const std::array<std::int64_t, 6>& counts) {
+    return Value(std::vector<long long>(counts.begin(), counts.end()));
 }
 
-std::optional<std::string> readSix(const nlohmann::json& j, const char* key,
-                                   std::array<std::int64_t, 6>& out) {
+Value tallyJson(const Tally& t) {
+    Value j = Value::object();
+    j.set("faces", six(t.faces));
+    j.set("throws", six(t.throws));
+    j.set("zeroThrows", six(t.zeroThrows));
+    return j;
+}
+
+std::optional<std::string> readSix(const View& j, const char* key, std::array<std::int64_t, 6>& out) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() != 6) {
+    if (!it || !it->isArray() || it->size() != 6) {
         return std::string("\"") + key + "\" is not a list of six counts";
     }
     for (std::size_t i = 0; i < 6; ++i) {
-        const nlohmann::json& v = (*it)[i];
-        if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > maxCount) {
+        const View v = (*it)[i];
+        if (!v.isInteger() || v.get<long long>() < 0 || v.get<long long>() > maxCount) {
             return std::string("\"") + key + "\" holds " + v.dump() + ", not a count";
         }
-        out[i] = v.get<std::int64_t>();
+        out[i] = v.get<long long>();
     }
     return std::nullopt;
 }
 
-std::optional<std::string> readTally(const nlohmann::json& j, const char* key, Tally& t) {
+std::optional<std::string> readTally(const View& j, const char* key, Tally& t) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_object()) {
+    if (!it || !it->isObject()) {
         return std::string("\"") + key + "\" is missing";
     }
     for (auto [name, field] : {std::pair{"faces", &t.faces}, std::pair{"throws", &t.throws},
@@ -144,29 +154,33 @@ std::int64_t Tally::dice() const {
 }
 
 std::string encode(const Record& r) {
-    nlohmann::ordered_json j = {
-        {"version", 1}, {"gameMark", r.gameMark}, {"game", tallyJson(r.game)}, {"all", tallyJson(r.all)}};
-    return j.dump(1) + "\n";
+    // Written in this order, for whoever opens the file.
+    Value j = Value::object();
+    j.set("version", 1);
+    j.set("gameMark", r.gameMark);
+    j.set("game", tallyJson(r.game));
+    j.set("all", tallyJson(r.all));
+    return j.dump(1, engine::json::Keys::AsWritten) + "\n";
 }
 
 Decoded decode(std::string_view text) {
     Decoded d;
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    const Value j = Value::parse(text);
+    if (j.isDiscarded() || !j.isObject()) {
         d.error = "not a JSON object";
         return d;
     }
-    if (auto v = j.find("version"); v == j.end() || *v != 1) {
+    if (auto v = j.find("version"); !v || !(*v == Value(1))) {
         d.error = "unknown version";
         return d;
     }
     Record r;
     auto mark = j.find("gameMark");
-    if (mark == j.end() || !mark->is_number_integer() || mark->get<std::int64_t>() < 0) {
+    if (!mark || !mark->isInteger() || mark->get<long long>() < 0) {
         d.error = "\"gameMark\" is not a count";
         return d;
     }
-    r.gameMark = mark->get<std::int64_t>();
+    r.gameMark = mark->get<long long>();
     if (auto e = readTally(j, "game", r.game)) {
         d.error = *e;
         return d;

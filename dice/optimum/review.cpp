@@ -27,16 +27,19 @@ double wholeTurn() {
     return v;
 }
 
-nlohmann::json countsJson(const optimum::Counts& c) {
-    return nlohmann::json(std::vector<int>(c.begin(), c.end()));
+using engine::json::Value;
+using engine::json::View;
+
+Value countsJson(const optimum::Counts& c) {
+    return Value(std::vector<int>(c.begin(), c.end()));
 }
 
-bool readCounts(const nlohmann::json& j, optimum::Counts& c) {
-    if (!j.is_array() || j.size() != 6) {
+bool readCounts(const View& j, optimum::Counts& c) {
+    if (!j.isArray() || j.size() != 6) {
         return false;
     }
     for (std::size_t i = 0; i < 6; ++i) {
-        if (!j[i].is_number_integer() || j[i].get<int>() < 0 || j[i].get<int>() > 6) {
+        if (!j[i].isInteger() || j[i].get<int>() < 0 || j[i].get<int>() > 6) {
             return false;
         }
         c[i] = j[i].get<int>();
@@ -44,15 +47,17 @@ bool readCounts(const nlohmann::json& j, optimum::Counts& c) {
     return rules::countOf(c) <= 6;
 }
 
-nlohmann::json decisionJson(const Decision& d) {
-    return {{"player", d.player},
-            {"turn", d.turn},
-            {"thrown", countsJson(d.thrown)},
-            {"points", d.points},
-            {"taken", countsJson(d.taken)},
-            {"throwOn", d.throwOn},
-            {"best", d.best},
-            {"made", d.made}};
+Value decisionJson(const Decision& d) {
+    Value j = Value::object();
+    j.set("player", d.player);
+    j.set("turn", d.turn);
+    j.set("thrown", countsJson(d.thrown));
+    j.set("points", d.points);
+    j.set("taken", countsJson(d.taken));
+    j.set("throwOn", d.throwOn);
+    j.set("best", d.best);
+    j.set("made", d.made);
+    return j;
 }
 
 } // namespace
@@ -112,21 +117,22 @@ std::vector<PlayerSummary> summarize(const Record& r) {
     return out;
 }
 
-nlohmann::json toJson(const Record& r) {
-    nlohmann::json j;
-    j["names"] = r.names;
-    j["game"] = r.game;
-    j["turns"] = r.turns;
-    j["banked"] = r.banked;
-    j["decisions"] = nlohmann::json::array();
+Value toJson(const Record& r) {
+    Value j = Value::object();
+    j.set("names", r.names);
+    j.set("game", r.game);
+    j.set("turns", r.turns);
+    j.set("banked", r.banked);
+    Value decisions = Value::array();
     for (const Decision& d : r.decisions) {
-        j["decisions"].push_back(decisionJson(d));
+        decisions.push(decisionJson(d));
     }
+    j.set("decisions", std::move(decisions));
     return j;
 }
 
-std::optional<Record> fromJson(const nlohmann::json& j) {
-    if (!j.is_object()) {
+std::optional<Record> fromJson(const View& j) {
+    if (!j.isObject()) {
         return std::nullopt;
     }
     Record r;
@@ -135,7 +141,7 @@ std::optional<Record> fromJson(const nlohmann::json& j) {
         r.game = j.at("game").get<std::string>();
         r.turns = j.at("turns").get<std::vector<int>>();
         r.banked = j.at("banked").get<std::vector<int>>();
-        for (const nlohmann::json& x : j.at("decisions")) {
+        for (const View& x : j.at("decisions").elements()) {
             Decision d;
             d.player = x.at("player").get<int>();
             d.turn = x.at("turn").get<int>();
@@ -149,7 +155,7 @@ std::optional<Record> fromJson(const nlohmann::json& j) {
             }
             r.decisions.push_back(d);
         }
-    } catch (const nlohmann::json::exception&) {
+    } catch (const engine::json::Error&) {
         return std::nullopt;
     }
     if (r.turns.size() != r.names.size() || r.banked.size() != r.names.size()) {
@@ -158,25 +164,27 @@ std::optional<Record> fromJson(const nlohmann::json& j) {
     return r;
 }
 
-nlohmann::json toJson(const std::vector<PlayerSummary>& s) {
-    nlohmann::json out = nlohmann::json::array();
+Value toJson(const std::vector<PlayerSummary>& s) {
+    Value out = Value::array();
     for (const PlayerSummary& p : s) {
-        nlohmann::json c = nlohmann::json::array();
+        Value c = Value::array();
         for (const Decision& d : p.costliest) {
-            nlohmann::json x = decisionJson(d);
-            x["givenAway"] = d.givenAway();
-            x["dice"] = diceText(d);
-            c.push_back(std::move(x));
+            Value x = decisionJson(d);
+            x.set("givenAway", d.givenAway());
+            x.set("dice", diceText(d));
+            c.push(std::move(x));
         }
-        out.push_back({{"name", p.name},
-                       {"decisions", p.decisions},
-                       {"bestChosen", p.bestChosen},
-                       {"givenAway", p.givenAway},
-                       {"costliest", std::move(c)},
-                       {"turns", p.turns},
-                       {"banked", p.banked},
-                       {"expected", p.expected},
-                       {"luck", p.luck}});
+        Value one = Value::object();
+        one.set("name", p.name);
+        one.set("decisions", p.decisions);
+        one.set("bestChosen", p.bestChosen);
+        one.set("givenAway", p.givenAway);
+        one.set("costliest", std::move(c));
+        one.set("turns", p.turns);
+        one.set("banked", p.banked);
+        one.set("expected", p.expected);
+        one.set("luck", p.luck);
+        out.push(std::move(one));
     }
     return out;
 }

@@ -8,11 +8,11 @@
 // gives away is the difference; a player's luck is what their turns banked against what their own choices
 // would bank on average, which is the best play's figure for a whole turn less what they gave away.
 //
-// Nothing here depends on the engine; the record reads and writes itself as JSON.
+// Nothing here depends on the engine beyond its JSON documents; the record reads and writes itself as JSON.
 
 #include "dice/optimum/optimum.h"
+#include "engine/platform/json.h"
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,11 +62,11 @@ std::vector<PlayerSummary> summarize(const Record& r);
 // A decision counts as the best when it gives away less than this.
 inline constexpr double bestTolerance = 1e-6;
 
-nlohmann::json toJson(const Record& r);
+engine::json::Value toJson(const Record& r);
 // nullopt when the JSON is not a record (a missing or mistyped field, faces out of range, seats past names).
-std::optional<Record> fromJson(const nlohmann::json& j);
+std::optional<Record> fromJson(const engine::json::View& j);
 
-nlohmann::json toJson(const std::vector<PlayerSummary>& s);
+engine::json::Value toJson(const std::vector<PlayerSummary>& s);
 // The summaries as a few lines of text each, in English (the tool's output).
 std::string text(const std::vector<PlayerSummary>& s);
 // "1 1 5 . . ." style: the thrown dice by face, the taken ones marked.

@@ -30,6 +30,14 @@ public:
         return false;
     }
     virtual bool headless() const { return true; }
+
+    // The quality level the game chose for this run (engine/render/quality.h), or -1 while it has chosen
+    // none. It belongs to the driver, so that it lives exactly as long as the run that draws with it.
+    int chosenQualityLevel() const { return qualityLevel_; }
+    void chooseQualityLevel(int level) { qualityLevel_ = level; }
+
+private:
+    int qualityLevel_ = -1;
 };
 
 class HeadlessDriver : public FrameDriver {

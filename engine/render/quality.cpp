@@ -1,22 +1,23 @@
 #include "engine/render/quality.h"
 
+#include "engine/core/app.h"
+
 namespace engine {
-namespace {
-int& level() {
-    static int l = kDefaultQualityLevel;
-    return l;
+
+bool isQualityLevel(int l) {
+    return l >= 0 && l < static_cast<int>(kQualityLevels.size());
 }
-} // namespace
 
 void setQualityLevel(int l, bool) {
-    if (l >= 0 && l < static_cast<int>(kQualityLevels.size()))
-        level() = l;
+    if (isQualityLevel(l) && hasApp())
+        app().driver().chooseQualityLevel(l);
 }
 int qualityLevel() {
-    return level();
+    const int l = hasApp() ? app().driver().chosenQualityLevel() : -1;
+    return isQualityLevel(l) ? l : kDefaultQualityLevel;
 }
 const QualityLevel& currentQuality() {
-    return kQualityLevels[static_cast<std::size_t>(level())];
+    return kQualityLevels[static_cast<std::size_t>(qualityLevel())];
 }
 
 } // namespace engine

@@ -39,9 +39,12 @@ inline constexpr int kDefaultQualityLevel = 2;
 
 namespace engine {
 
-// The quality level of the run, as the game sets it (0..6; other values are ignored). The renderer applies it
-// from its next frame; applyExpensiveChanges asks for the framebuffers at once rather than at the next frame,
-// which for this renderer is the same. Headless runs keep the value without drawing.
+// The quality level of the running App, as the game sets it (0..6; other values are ignored). It is kept by
+// the App's frame driver, so that a new run starts at the default or at the level its window was opened
+// with; without an App there is nothing to set. The renderer applies it from its next frame;
+// applyExpensiveChanges asks for the framebuffers at once rather than at the next frame, which for this
+// renderer is the same. Headless runs keep the value without drawing.
+bool isQualityLevel(int level);
 void setQualityLevel(int level, bool applyExpensiveChanges = false);
 int qualityLevel();
 const QualityLevel& currentQuality();

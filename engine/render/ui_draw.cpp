@@ -1,5 +1,6 @@
 #include "engine/render/ui_draw.h"
 
+#include "engine/core/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
@@ -165,9 +166,13 @@ std::string shownPart(const Label& label, Rect r, float scale) {
     return out;
 }
 
+// The labels of the running App's last pass: they point into its scene, so they live and go with it. Only
+// the App's own pass draws.
+struct DrawnLabelList {
+    std::vector<DrawnLabel> list;
+};
 std::vector<DrawnLabel>& drawnLabelList() {
-    static std::vector<DrawnLabel> list;
-    return list;
+    return app().owned<DrawnLabelList>().list;
 }
 
 struct Fitted {
@@ -492,7 +497,8 @@ void signature(Hash& h, GameObject& o) {
 } // namespace
 
 const std::vector<DrawnLabel>& drawnLabels() {
-    return drawnLabelList();
+    static const std::vector<DrawnLabel> none;
+    return hasApp() ? drawnLabelList() : none;
 }
 
 void drawUiWidgets(Scene& scene, const TextureLookup& textures) {

@@ -21,6 +21,7 @@ class Label;
 
 // A label as the last pass drew it: its rectangle, the box its letters take (outline included) and the size
 // they were drawn at, in screen pixels, and the lines it showed ("…" where they were cut), joined by "\n".
+// The running App keeps them (none without one).
 struct DrawnLabel {
     const Label* label = nullptr;
     Rect rect{};

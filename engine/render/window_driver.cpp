@@ -373,11 +373,10 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
         logError("window: " + error);
         return nullptr;
     }
-    engine::setQualityLevel(options.qualityLevel);
-    m.renderer = Renderer::create({.resourceRoots = Resources::roots(),
-                                   .gles = m.window->gles(),
-                                   .qualityLevel = engine::qualityLevel()},
-                                  &error);
+    d->setQualityLevel(options.qualityLevel, false);
+    m.renderer = Renderer::create(
+        {.resourceRoots = Resources::roots(), .gles = m.window->gles(), .qualityLevel = d->qualityLevel()},
+        &error);
     if (!m.renderer) {
         logError("window: " + error);
         return nullptr;
@@ -618,11 +617,12 @@ long long WindowDriver::framesDrawn() const {
 long long WindowDriver::framesSkipped() const {
     return impl_->skipped;
 }
-void WindowDriver::setQualityLevel(int level, bool expensive) {
-    engine::setQualityLevel(level, expensive);
+void WindowDriver::setQualityLevel(int level, bool) {
+    if (isQualityLevel(level))
+        chooseQualityLevel(level);
 }
 int WindowDriver::qualityLevel() const {
-    return engine::qualityLevel();
+    return isQualityLevel(chosenQualityLevel()) ? chosenQualityLevel() : kDefaultQualityLevel;
 }
 
 void useWindowDriver(const WindowDriverOptions& options) {

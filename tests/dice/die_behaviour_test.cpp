@@ -17,6 +17,7 @@
 #include "table/text_skript.h"
 #include "tests/support/dice_control.h"
 #include "tests/support/die_access.h"
+#include "tests/support/text_skript_pristup.h"
 
 #include <cmath>
 #include <cstdio>
@@ -193,9 +194,9 @@ protected:
 TEST_F(TableDice, EveryDieFindsTheControllerAndTakesTheTuning) {
     for (int i = 0; i < 6; ++i) {
         // The die's table is this controller: the dice set it hands out is the controller's.
-        const auto stol = DiePristup::stol(*app_->allK->k[static_cast<std::size_t>(i)]);
+        const auto stol = DiePristup::stol(*app_->allK()->k[static_cast<std::size_t>(i)]);
         ASSERT_NE(stol, nullptr) << i;
-        EXPECT_EQ(stol->kocky(), app_->allK.get()) << i;
+        EXPECT_EQ(stol->kocky(), app_->allK()) << i;
         engine::RigidBody* b = dice_.body(i);
         ASSERT_NE(b, nullptr);
         EXPECT_FLOAT_EQ(b->angularDrag, kockyLadenie::uhloveTlmenieKocky);
@@ -217,7 +218,7 @@ TEST_F(TableDice, TheLastDieToSettleHandsTheThrowOnOnce) {
     // Five settle in one frame, the sixth later: nothing is evaluated until it does.
     dice_.land({1, 1, 2, 2, 3, kUnread});
     EXPECT_EQ(dice_.faces(), (tambrel_test::Faces{1, 1, 2, 2, 3, -1}));
-    EXPECT_FALSE(app_->allK->vsetkyHodene());
+    EXPECT_FALSE(app_->allK()->vsetkyHodene());
     EXPECT_FALSE(interactable("tlDalsi"));
     EXPECT_EQ(current().getPocNulovychHodov(), 0);
 
@@ -225,7 +226,7 @@ TEST_F(TableDice, TheLastDieToSettleHandsTheThrowOnOnce) {
     dice_.die(5)->oznacKocku();
     dice_.waitForGlides(0.55f);
     engine::Vec3 p = dice_.die(5)->transform().position();
-    engine::Vec3 start = app_->allK->startPoloha[5];
+    engine::Vec3 start = app_->allK()->startPoloha[5];
     EXPECT_NEAR(p.x, start.x, 1e-3);
     EXPECT_NEAR(p.y, start.y, 1e-3);
     dice_.land({0, 0, 0, 0, 0, 5});
@@ -233,7 +234,7 @@ TEST_F(TableDice, TheLastDieToSettleHandsTheThrowOnOnce) {
     // 2, 2, 3, 3, 4, 6 scores nothing: evaluated exactly once, and only the pass is left.
     EXPECT_EQ(current().getPocNulovychHodov(), 1);
     EXPECT_TRUE(interactable("tlDalsi"));
-    EXPECT_FALSE(app_->allK->jePovolenySelect);
+    EXPECT_FALSE(app_->allK()->jePovolenySelect);
     runner_.frames(5);
     EXPECT_EQ(current().getPocNulovychHodov(), 1);
 }
@@ -283,10 +284,10 @@ TEST_F(TableDice, TapsOnTheDiceFollowTheTurn) {
 
     throwAndLift();
     // A waiting die stays up while the dice set refuses taps, and drops under a tap once it accepts them.
-    app_->allK->jePovolenySelect = false;
+    app_->allK()->jePovolenySelect = false;
     ASSERT_TRUE(runner_.tap("kocka1"));
     EXPECT_TRUE(dice_.waiting(0));
-    app_->allK->jePovolenySelect = true;
+    app_->allK()->jePovolenySelect = true;
     ASSERT_TRUE(runner_.tap("kocka1"));
     EXPECT_FALSE(dice_.waiting(0));
     // The finger sliding over a waiting die releases it too.
@@ -304,7 +305,7 @@ TEST_F(TableDice, TapsOnTheDiceFollowTheTurn) {
     EXPECT_FALSE(first.isSelected);
     ASSERT_TRUE(runner_.tap("kocka1"));
     EXPECT_TRUE(first.isSelected);
-    EXPECT_EQ(app_->allK->bodyAktualHodu, 100);
+    EXPECT_EQ(app_->allK()->bodyAktualHodu, 100);
     ASSERT_TRUE(runner_.tap("kocka1"));
     EXPECT_FALSE(first.isSelected);
 
@@ -313,7 +314,7 @@ TEST_F(TableDice, TapsOnTheDiceFollowTheTurn) {
     ASSERT_TRUE(runner_.tap("kocka1"));
     EXPECT_FALSE(first.isSelected);
     engine::time().timeScale = 1;
-    app_->PCaleboClovek = TextSkript::POCITAC;
+    TextSkriptPristup::PCaleboClovek(*app_) = TextSkript::POCITAC;
     ASSERT_TRUE(runner_.tap("kocka1"));
     EXPECT_FALSE(first.isSelected);
     // The computer player taps through oznacKocku directly.
@@ -408,10 +409,10 @@ TEST_F(TableDice, ADieOutsideTheTableIsCarriedBackAndTheTurnGoesOn) {
     EXPECT_EQ(app_->runningSequences(), before + 1) << "one glide back, not one per frame";
     dice_.waitForGlides(0.55f);
     engine::Vec3 p = dice_.die(2)->transform().position();
-    EXPECT_NEAR(p.y, app_->allK->startPoloha[2].y, 1e-3);
+    EXPECT_NEAR(p.y, app_->allK()->startPoloha[2].y, 1e-3);
     EXPECT_EQ(dice_.body(2)->velocity(), (engine::Vec3{0, 0, 0}));
     dice_.land({0, 0, 0, 0, 0, 0});
-    EXPECT_TRUE(app_->allK->vsetkyHodene());
+    EXPECT_TRUE(app_->allK()->vsetkyHodene());
     EXPECT_TRUE(interactable("tlDalsi"));
 }
 

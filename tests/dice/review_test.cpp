@@ -63,10 +63,10 @@ TEST(Review, AScriptedGameGivesTheCostsOfTheSolve) {
     const std::optional<review::Record> back = review::fromJson(review::toJson(r));
     ASSERT_TRUE(back);
     EXPECT_EQ(review::toJson(*back), review::toJson(r));
-    nlohmann::json bad = review::toJson(r);
-    bad["decisions"][0]["player"] = 2;
-    EXPECT_FALSE(review::fromJson(bad));
-    EXPECT_FALSE(review::fromJson(nlohmann::json::parse("{\"names\": 1}")));
+    review::Record pastTheNames = r;
+    pastTheNames.decisions[0].player = 2;
+    EXPECT_FALSE(review::fromJson(review::toJson(pastTheNames)));
+    EXPECT_FALSE(review::fromJson(engine::json::Value::parse("{\"names\": 1}")));
 }
 
 // A player who always takes the tips' choice gives away nothing, on every throw of six fresh dice and of

@@ -51,7 +51,6 @@ protected:
     void TearDown() override {
         beh.reset();
         engine::setAudioBackend(nullptr);
-        engine::setQualityLevel(engine::kDefaultQualityLevel);
         std::error_code ec;
         fs::remove_all(priecinok, ec);
     }
@@ -585,7 +584,7 @@ TEST_F(Menu, AGameLeftInItsLastRoundCanBeContinued) {
         ASSERT_EQ(scena(), "hlScena");
         auto* stol = ovladac<TextSkript>("ovladanie");
         ASSERT_NE(stol, nullptr);
-        EXPECT_EQ(stol->bodyAktualnehoVitaza, 1200) << "rebuilt from the totals";
+        EXPECT_EQ(stol->bodyAktualnehoVitaza(), 1200) << "rebuilt from the totals";
         EXPECT_EQ(text("txtMenoHraca"), stav().hraci.getMeno(p.aktualny));
     }
 }

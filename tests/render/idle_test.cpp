@@ -5,6 +5,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/quality.h"
+#include "engine/render/ui_draw.h"
 #include "engine/render/window_driver.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,28 @@ TEST(WindowIdle, AStillTableIsNotRedrawnUntilSomethingMovesOrInputComes) {
     die->transform().setPosition(die->transform().position() + Vec3{0, 2, 0});
     app.frame();
     EXPECT_GT(driver->framesDrawn(), drawn) << "a moving die is drawn";
+}
+
+// A window run starts at the level it was opened with, or at the default when that is none, never at the
+// last run's, with no reset between them; the labels a run drew go with it.
+TEST(WindowRunState, EachRunHasItsOwnQualityLevelAndDrawnLabels) {
+    WindowDriverOptions o;
+    o.offscreen = true;
+    o.audio = false;
+    o.size = {320, 180};
+    o.qualityLevel = 4;
+    {
+        App app(WindowDriver::create(o));
+        ASSERT_TRUE(app.loadSceneNow("demoStol"));
+        EXPECT_EQ(qualityLevel(), 4);
+        setQualityLevel(1);
+        app.frame();
+        EXPECT_EQ(qualityLevel(), 1);
+    }
+    EXPECT_TRUE(drawnLabels().empty()) << "no App, no labels";
+    o.qualityLevel = 99;
+    App next(WindowDriver::create(o));
+    EXPECT_EQ(qualityLevel(), kDefaultQualityLevel);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The renderer in an offscreen GL context (SDL's offscreen driver over EGL): no display server is needed.
 
+#include "engine/core/app.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_data.h"
+#include "engine/render/quality.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 
@@ -217,6 +219,25 @@ TEST(RendererShaders, AGles3ContextCompilesEveryProgramAndDrawsTheTable) {
         const std::size_t centre = (90u * 320u + 160u) * 4u;
         EXPECT_GT(px[centre + 1], px[centre] + 15) << "level " << level << ": the felt is green";
     }
+}
+
+// The quality level belongs to the run: a new App starts at the default level whatever the last one chose,
+// and nothing of it outlives its App.
+TEST(RunState, TheQualityLevelLivesWithItsApp) {
+    {
+        App first;
+        EXPECT_EQ(qualityLevel(), kDefaultQualityLevel);
+        setQualityLevel(6);
+        EXPECT_EQ(qualityLevel(), 6);
+        EXPECT_EQ(currentQuality().name, "Ultra");
+        setQualityLevel(7);
+        setQualityLevel(-1);
+        EXPECT_EQ(qualityLevel(), 6) << "a level outside the table is ignored";
+    }
+    EXPECT_EQ(qualityLevel(), kDefaultQualityLevel) << "no App, no level of its own";
+    setQualityLevel(5);
+    App second;
+    EXPECT_EQ(qualityLevel(), kDefaultQualityLevel);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "table/sila.h"
 #include "table/text_skript.h"
 #include "tests/support/rules_oracle.h"
+#include "tests/support/text_skript_pristup.h"
 #include "tools/sim/sim.h"
 
 #include <algorithm>
@@ -195,7 +196,7 @@ TEST(Sim, TheReviewRecordIsKeptBesideTheSaveAndDroppedWhenItNoLongerMatches) {
     s.hraci.pridajHraca("Ada", 0);
     s.hraci.pridajHraca("Bob", 1);
     TextSkript stol;
-    stol.allK = std::make_unique<Dieces>(nullptr, nullptr, nullptr);
+    TextSkriptPristup::allK(stol) = std::make_unique<Dieces>(nullptr, nullptr, nullptr);
 
     prehlad::zabudni();
     EXPECT_EQ(prehlad::zaznam().names, (std::vector<std::string>{"Ada", "Bob"})) << "a new record";

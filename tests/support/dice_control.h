@@ -136,8 +136,8 @@ public:
     // On the felt under die i's start position.
     engine::Vec3 restingPoint(int i) const {
         TextSkript* c = controller();
-        engine::Vec3 p = c && c->allK ? c->allK->startPoloha[static_cast<std::size_t>(i)]
-                                      : engine::Vec3{25.65f + 3.0f * static_cast<float>(i), 0, 11.339f};
+        engine::Vec3 p = c && c->allK() ? c->allK()->startPoloha[static_cast<std::size_t>(i)]
+                                        : engine::Vec3{25.65f + 3.0f * static_cast<float>(i), 0, 11.339f};
         return {p.x, kockyLadenie::stolPodlaha + kockyLadenie::velkostKocky * 0.5f, p.z};
     }
 

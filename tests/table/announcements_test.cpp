@@ -280,10 +280,10 @@ TEST_F(Ohlasenia, EachEventRaisesItsAnnouncementWithItsFiguresWhateverTheHelpTex
             if (!p.ocakavane.empty()) {
                 // What shows is the first one, in the language's words with its figures put in.
                 const Oznam& prve = p.ocakavane.front();
-                EXPECT_EQ(oznamy().titul(), Oznamy::vypln(ctrl->LMan.getString(prve.kluc), prve.udaje));
+                EXPECT_EQ(oznamy().titul(), Oznamy::vypln(ctrl->LMan().getString(prve.kluc), prve.udaje));
                 ASSERT_NE(oznamy().vrstva(), nullptr);
                 EXPECT_TRUE(oznamy().vrstva()->activeInHierarchy());
-                if (!ctrl->clona->activeSelf() && !(st.koniecHry && st.hraci.aktualHrac == 0)) {
+                if (!ctrl->clona()->activeSelf() && !(st.koniecHry && st.hraci.aktualHrac == 0)) {
                     EXPECT_TRUE(oznamy().viditelny())
                         << "drawn over the felt (the curtain and the results hide it)";
                 }
@@ -320,7 +320,7 @@ TEST_F(Ohlasenia, AnAnnouncementFreezesUnderTheCurtainAndEndsAfterIt) {
     EXPECT_NEAR(oznamy().cas(), predtym, 0.05f);
     EXPECT_FALSE(oznamy().titul().empty());
     engine::GameObject* vrstva = oznamy().vrstva();
-    EXPECT_LT(vrstva->siblingIndex(), ctrl->clona->siblingIndex()) << "behind the curtain";
+    EXPECT_LT(vrstva->siblingIndex(), ctrl->clona()->siblingIndex()) << "behind the curtain";
 
     klikni("tlPauza");
     runner().waitRealSeconds(3);

@@ -23,7 +23,7 @@ protected:
     // The faces of the last line of dice kept in the log.
     rules::Counts posledneVybrate() {
         const std::string& log = stav().logAutomatu;
-        const std::string popis = ctrl->LMan.getString("LogZvolene");
+        const std::string popis = ctrl->LMan().getString("LogZvolene");
         rules::Counts c{};
         const std::size_t i = log.rfind(popis);
         if (i == std::string::npos) {
@@ -39,7 +39,7 @@ protected:
 
     // The interstitial drops the pause curtain now and then; it is lifted at once, as the sim does.
     void zdvihniClonu() {
-        if (ctrl->clona && ctrl->clona->activeSelf()) {
+        if (ctrl->clona() && ctrl->clona()->activeSelf()) {
             ctrl->pauza();
         }
     }

@@ -65,7 +65,7 @@ protected:
         return jeNaRade(0) && hodyRobota() != h;
     }
 
-    std::string s(const char* kluc) { return ctrl->LMan.getString(kluc); }
+    std::string s(const char* kluc) { return ctrl->LMan().getString(kluc); }
 
     std::unique_ptr<DiceControl> dice;
 };
@@ -140,7 +140,7 @@ TEST_P(PocitacVPripade, DecidesAfterEachThrowByItsOrderOfPreference) {
     st.bodovaHranica = p.hranica;
     st.koniecHry = p.poslednyKolo;
     otvorStol();
-    ctrl->bodyAktualnehoVitaza = p.vitaz;
+    TextSkriptPristup::bodyAktualnehoVitaza(*ctrl) = p.vitaz;
     ASSERT_EQ(hodyRobota(), 1) << "the computer's turn begins with the table";
 
     bool hodil = true;
@@ -289,7 +289,7 @@ TEST_P(PocitacKonci, SaysItStopsOnlyWhenItChoseTo) {
     }
     ASSERT_TRUE(runner().runUntil([&] { return text("txtPChlaska") != s("Hadzem"); }, 50 * 10));
     EXPECT_EQ(text("txtPChlaska"), nula ? std::string(" ") : s("Koncim"));
-    EXPECT_EQ(text("txtMaloStaci") == ctrl->hlaskaNic, nula);
+    EXPECT_EQ(text("txtMaloStaci") == ctrl->hlaskaNic(), nula);
 }
 
 INSTANTIATE_TEST_SUITE_P(PoNuleAPoVolbe, PocitacKonci, ::testing::Bool());

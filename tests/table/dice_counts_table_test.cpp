@@ -79,9 +79,9 @@ TEST_F(PoctyKociek, TheDiceCheckShowsTheCountsOfThisGameAndAllGames) {
     ASSERT_TRUE(runner().waitSeconds(0.35f));
     klikni("tlStatistika");
     klikni("tlKontrola");
-    const std::string ok = ctrl->LMan.getString("KontrolaOK");
-    const std::string malo = ctrl->LMan.getString("KontrolaMalo");
-    const std::string zvlastne = ctrl->LMan.getString("KontrolaZvlastne");
+    const std::string ok = ctrl->LMan().getString("KontrolaOK");
+    const std::string malo = ctrl->LMan().getString("KontrolaMalo");
+    const std::string zvlastne = ctrl->LMan().getString("KontrolaZvlastne");
     EXPECT_EQ(text("txtKontrolaVerdikt0"), malo) << "four dice say nothing";
     EXPECT_NE(text("txtKontrolaVerdikt1").find(zvlastne), std::string::npos) << text("txtKontrolaVerdikt1");
     EXPECT_NE(text("txtKontrolaHra1").find("6004"), std::string::npos);
@@ -123,13 +123,13 @@ TEST_F(PoctyKociek, HintsMarkTheBestSelectionOnlyWhenTurnedOn) {
         const std::string info = text("txtMaloStaci");
         if (!zapnute) {
             EXPECT_EQ(rada, nullptr);
-            EXPECT_EQ(info, ctrl->LMan.getString("Oznacte"));
+            EXPECT_EQ(info, ctrl->LMan().getString("Oznacte"));
             continue;
         }
         ASSERT_NE(rada, nullptr);
         EXPECT_EQ(rada->oznacene(), (std::array<bool, 6>{true, false, false, false, false, false}));
         // In words: throw again, with the average it ends with and what banking now gives (nothing yet).
-        const std::string veta = ctrl->LMan.getString("RadaHadzVeta");
+        const std::string veta = ctrl->LMan().getString("RadaHadzVeta");
         EXPECT_EQ(info.rfind(veta.substr(0, veta.find("{0}")), 0), 0u) << info;
         EXPECT_TRUE(info.ends_with(" 0")) << info;
         EXPECT_EQ(info.find('{'), std::string::npos) << info;

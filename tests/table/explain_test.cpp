@@ -37,7 +37,7 @@ protected:
         klikni("tlDalsi");
         dice->waitForGlides();
     }
-    std::string s(const char* kluc) { return ctrl->LMan.getString(kluc); }
+    std::string s(const char* kluc) { return ctrl->LMan().getString(kluc); }
     std::string riadok() { return text("txtPChlaska"); }
     engine::GameObject* objekt(const char* meno) { return runner().find(meno); }
 

@@ -96,7 +96,8 @@ TEST_F(Sluzby, SixOfAKindReportsOnlyItsOwnAchievementAndOnlyForTheOwnPlayer) {
     st.hraci.mojIndex = 0;
     st.bodovaHranica = 100000; // no game ends here
     otvorStol();
-    ctrl->R = 1000; // the thousands of points of six ones would raise the advertising's curtain
+    TextSkriptPristup::R(*ctrl) =
+        1000; // the thousands of points of six ones would raise the advertising's curtain
     hod({0, 0, 0, 0, 0, 0});
     vyberVsetky();
     pass();
@@ -125,7 +126,7 @@ TEST_F(Sluzby, AComputersCombinationsReportNothing) {
     st.hraci.mojIndex = 1;
     st.rychlostAutomatuSec = 0;
     otvorStol();
-    ctrl->R = 1000;
+    TextSkriptPristup::R(*ctrl) = 1000;
     auto pusteneVsetky = [&] {
         return runner().runUntil(
             [&] {
@@ -158,7 +159,8 @@ TEST_F(Sluzby, HotDiceThrowsAndStraightsAcrossGames) {
     stavHry& st = pripravStav(osoby({"Ada"}));
     st.hraci.mojIndex = 0;
     otvorStol();
-    ctrl->R = 1000;          // the turn's thousands of points would raise the advertising's curtain
+    TextSkriptPristup::R(*ctrl) =
+        1000;                // the turn's thousands of points would raise the advertising's curtain
     hod({1, 1, 2, 2, 3, 3}); // three pairs, kept, thrown on
     vyberVsetky();
     hod({1, 1, 2, 2, 3, 3});
@@ -294,11 +296,11 @@ TEST_F(Sluzby, TheHoursAtTheTableAreReportedOnceEach) {
     gs->authenticated = false;
     pripravStav(osoby({"Ada"}));
     otvorStol();
-    ctrl->timer = 3600 - 0.01;
+    TextSkriptPristup::timer(*ctrl) = 3600 - 0.01;
     runner().frames(3);
-    ctrl->timer = 2 * 3600 + 1;
+    TextSkriptPristup::timer(*ctrl) = 2 * 3600 + 1;
     runner().frames(3);
-    ctrl->timer = 3 * 3600 + 1;
+    TextSkriptPristup::timer(*ctrl) = 3 * 3600 + 1;
     runner().frames(3);
     EXPECT_EQ(gs->reports(), (std::vector<Call>{progress(GPGSIds::achievement_warmup),
                                                 progress(GPGSIds::achievement_gambler),
@@ -342,8 +344,8 @@ TEST_F(Sluzby, TheInterstitialCadenceAndItsMarginToTheLimit) {
     otvorStol();
     ASSERT_TRUE(ads->completeInterstitialLoad(true));
     runner().frames(1);
-    ASSERT_TRUE(ctrl->interstitial);
-    const int prva = ctrl->interstitial.id;
+    ASSERT_TRUE(ctrl->interstitial());
+    const int prva = ctrl->interstitial().id;
 
     auto tristo50 = [&] {
         hod({1, 1, 1, 0, 4, 3});
@@ -352,37 +354,37 @@ TEST_F(Sluzby, TheInterstitialCadenceAndItsMarginToTheLimit) {
     };
     tristo50(); // Ada 2900
     EXPECT_TRUE(ads->callsOf("showInterstitial").empty());
-    EXPECT_EQ(ctrl->R, 1);
+    EXPECT_EQ(ctrl->R(), 1);
     EXPECT_EQ(engine::time().timeScale, 1);
 
     tristo50(); // Bob 3100
     ASSERT_EQ(ads->callsOf("showInterstitial").size(), 1u);
     EXPECT_EQ(ads->callsOf("showInterstitial")[0].handle, prva);
-    EXPECT_EQ(ctrl->R, 2);
+    EXPECT_EQ(ctrl->R(), 2);
     EXPECT_EQ(engine::time().timeScale, 0) << "the curtain is up";
-    EXPECT_EQ(ctrl->interstitial.id, prva) << "it stays until the curtain is lifted";
+    EXPECT_EQ(ctrl->interstitial().id, prva) << "it stays until the curtain is lifted";
 
     klikni("tlPauza");
     EXPECT_EQ(engine::time().timeScale, 1);
     EXPECT_EQ(ads->callsOf("destroyInterstitial").size(), 1u);
-    EXPECT_FALSE(ctrl->interstitial);
+    EXPECT_FALSE(ctrl->interstitial());
     EXPECT_EQ(ads->callsOf("loadInterstitial").size(), 2u);
 
     // Cyril at 6000 is past the next step but 1500 from the limit: nothing, and R stays.
     tristo50();
     EXPECT_EQ(ads->callsOf("showInterstitial").size(), 1u);
-    EXPECT_EQ(ctrl->R, 2);
+    EXPECT_EQ(ctrl->R(), 2);
     EXPECT_EQ(engine::time().timeScale, 1);
 
     // A failed load: the next step raises the curtain all the same, with no interstitial.
     ASSERT_TRUE(ads->completeInterstitialLoad(false));
     runner().frames(1);
-    EXPECT_FALSE(ctrl->interstitial);
+    EXPECT_FALSE(ctrl->interstitial());
     st.hraci.getHrac(0).body = 5650; // Ada's next bank makes 6000, 1500 + 1 ... from a limit raised by one
     st.bodovaHranica = 7501;
     tristo50();
     EXPECT_EQ(ads->callsOf("showInterstitial").size(), 1u);
-    EXPECT_EQ(ctrl->R, 3);
+    EXPECT_EQ(ctrl->R(), 3);
     EXPECT_EQ(engine::time().timeScale, 0);
 }
 
@@ -393,7 +395,7 @@ TEST_F(Sluzby, TheBannerOnAlternateTurnsAndTheFinalTurnChange) {
     hraci[1].body = 9900;
     stavHry& st = pripravStav(hraci);
     otvorStol();
-    const int banner = ctrl->bannerView.id;
+    const int banner = ctrl->bannerView().id;
     ASSERT_NE(banner, 0);
     auto poradie = [&] {
         std::string s;
@@ -406,20 +408,20 @@ TEST_F(Sluzby, TheBannerOnAlternateTurnsAndTheFinalTurnChange) {
     };
     prazdnyTah(); // Ada: shown at the throw, hidden at the turn change
     EXPECT_EQ(poradie(), "SH");
-    EXPECT_FALSE(ctrl->zobrazenyBanner);
+    EXPECT_FALSE(ctrl->zobrazenyBanner());
     hod({1, 1, 1, 0, 4, 3}); // Bob ends the game: not shown at the throw, no toggle at the final change
     vyber({0, 1, 2, 3, 4});
     pass();
     ASSERT_TRUE(st.koniecHry);
     EXPECT_EQ(poradie(), "SH");
-    EXPECT_FALSE(ctrl->zobrazenyBanner);
+    EXPECT_FALSE(ctrl->zobrazenyBanner());
 
-    ctrl->R = 4;
+    TextSkriptPristup::R(*ctrl) = 4;
     klikni("PanelVyhodnotenie"); // closing the results raises the curtain
     ctrl->closeVyhodnotenie();
     ctrl->novaHra();
-    EXPECT_EQ(ctrl->R, 1);
-    EXPECT_FALSE(ctrl->zobrazenyBanner) << "the rhythm goes on";
+    EXPECT_EQ(ctrl->R(), 1);
+    EXPECT_FALSE(ctrl->zobrazenyBanner()) << "the rhythm goes on";
 }
 
 // Answers that come after the table is gone are dropped; leaving destroys the banner and the interstitial.

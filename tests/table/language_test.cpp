@@ -50,11 +50,11 @@ TEST_F(Popisy, EveryCaptionComesFromItsKeyInTheChosenLanguage) {
     for (const auto& [objekt, text] : anglicky) {
         EXPECT_EQ(popis(objekt), text) << objekt;
     }
-    EXPECT_EQ(ctrl->hlaskaNic, "Nothing!");
-    EXPECT_EQ(ctrl->hlaskaBANKROT, "BANKRUPT!");
+    EXPECT_EQ(ctrl->hlaskaNic(), "Nothing!");
+    EXPECT_EQ(ctrl->hlaskaBANKROT(), "BANKRUPT!");
     // Captioned while active, then hidden by the scene start.
-    EXPECT_FALSE(ctrl->tlNovaHra->activeSelf());
-    EXPECT_FALSE(ctrl->clona->activeSelf());
+    EXPECT_FALSE(ctrl->tlNovaHra()->activeSelf());
+    EXPECT_FALSE(ctrl->clona()->activeSelf());
 }
 
 TEST_F(Popisy, SlovakTableUsesTheSlovakTexts) {
@@ -63,7 +63,7 @@ TEST_F(Popisy, SlovakTableUsesTheSlovakTexts) {
     Lang sk("Slovensky");
     EXPECT_EQ(popis("tlHod"), sk.getString("tlHod"));
     EXPECT_EQ(popis("txtPauza"), sk.getString("Pauza"));
-    EXPECT_EQ(ctrl->hlaskaNic, sk.getString("Nic"));
+    EXPECT_EQ(ctrl->hlaskaNic(), sk.getString("Nic"));
     EXPECT_NE(popis("tlHod"), "Throw");
 }
 

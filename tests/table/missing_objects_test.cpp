@@ -85,7 +85,7 @@ TEST_P(ChybajuciObjektVPripade, TheTableShowsStaysIdleAndNamesEachMissingObjectO
     }
     EXPECT_TRUE(potrebaUvedena) << p.potreba;
     EXPECT_FALSE(ctrl->enabled());
-    EXPECT_EQ(ctrl->allK, nullptr);
+    EXPECT_EQ(ctrl->allK(), nullptr);
 
     // Nothing answers: the throw button, a die, the ears, the back key, and the frames go on.
     const engine::Vec3 kde = runner().find("kocka1")->transform().position();
@@ -95,8 +95,8 @@ TEST_P(ChybajuciObjektVPripade, TheTableShowsStaysIdleAndNamesEachMissingObjectO
     runner().pressKey(engine::Key::Escape);
     runner().frames(30);
     EXPECT_EQ(runner().find("kocka1")->transform().position(), kde);
-    EXPECT_FALSE(ctrl->panelLoguIsOpen);
-    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia);
+    EXPECT_FALSE(ctrl->panelLoguIsOpen());
+    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia());
     EXPECT_EQ(s.hraci.aktualHrac, 0);
     EXPECT_EQ(s.hraci.getHrac(0).pocHodov, 0);
     EXPECT_EQ(log.errorCount(), static_cast<int>(p.mena.size())) << "idle, and quietly so";

@@ -22,7 +22,7 @@ protected:
     }
 
     engine::GameObject* objekt(const std::string& meno) { return runner().app().scene()->findAny(meno); }
-    float mierka() { return ctrl->canvas->scaleFactor(); }
+    float mierka() { return ctrl->canvas()->scaleFactor(); }
     // Frames until the controller runs `pred` sequences no more (at most `max`); the count of frames.
     int framesUntilSequences(std::size_t pred, int max = 400) {
         int n = 0;
@@ -38,20 +38,20 @@ TEST_F(Panely, GlideStepsAtOnceEndsExactlyOnItsEndAndBringsBackThePauseControl) 
     engine::Transform& t = objekt("txtNazov")->transform();
     const engine::Vec3 a = t.position();
     const engine::Vec3 b = a + engine::Vec3{300, -120, 0};
-    ctrl->tlPauza->setActive(false);
+    ctrl->tlPauza()->setActive(false);
     const std::size_t pred = ctrl->runningSequences();
 
     ctrl->startSequence(ctrl->MoveObject(t, a, b, 0.5f));
     // The first step runs inside the call: one 1/50 s frame of a 0.5 s glide is 4 % of the way.
     EXPECT_NEAR(t.position().x, a.x + 300 * 0.04f, 0.01f);
-    EXPECT_FALSE(ctrl->tlPauza->activeSelf());
+    EXPECT_FALSE(ctrl->tlPauza()->activeSelf());
 
     const int frames = framesUntilSequences(pred);
     EXPECT_GE(frames, 24);
     EXPECT_LE(frames, 26);
     EXPECT_EQ(t.position().x, b.x);
     EXPECT_EQ(t.position().y, b.y);
-    EXPECT_TRUE(ctrl->tlPauza->activeSelf())
+    EXPECT_TRUE(ctrl->tlPauza()->activeSelf())
         << "a glide that ends with the players panel closed shows the pause";
 }
 
@@ -94,26 +94,26 @@ TEST_F(Panely, PlayersEarSlidesThePanelRightByItsWidthAndHidesThePauseWhileOpen)
     engine::GameObject* panel = objekt("PanelHracov");
     const engine::Vec3 zatvoreny = panel->transform().position();
     const float sirka = panel->rectTransform()->rect().width * mierka();
-    EXPECT_EQ(ctrl->startPolohaPaneluHracov.x, zatvoreny.x);
-    EXPECT_FLOAT_EQ(ctrl->endPolohaPaneluHracov.x, zatvoreny.x + sirka);
+    EXPECT_EQ(ctrl->startPolohaPaneluHracov().x, zatvoreny.x);
+    EXPECT_FLOAT_EQ(ctrl->endPolohaPaneluHracov().x, zatvoreny.x + sirka);
     // Closed, the panel lies wholly beyond the left edge, and its ear is on screen.
     EXPECT_LE(panel->rectTransform()->screenRect().x + panel->rectTransform()->screenRect().width, 0.5f);
     EXPECT_GE(objekt("UchoHracov")->rectTransform()->screenRect().x, 0.0f);
 
     klikni("UchoHracov");
-    EXPECT_TRUE(ctrl->panelHracovIsOpen);
-    EXPECT_FALSE(ctrl->tlPauza->activeSelf()) << "hidden at once";
+    EXPECT_TRUE(ctrl->panelHracovIsOpen());
+    EXPECT_FALSE(ctrl->tlPauza()->activeSelf()) << "hidden at once";
     ASSERT_TRUE(runner().waitSeconds(0.35f));
     EXPECT_FLOAT_EQ(panel->transform().position().x, zatvoreny.x + sirka);
-    EXPECT_FALSE(ctrl->tlPauza->activeSelf()) << "the glide ended with the panel open";
+    EXPECT_FALSE(ctrl->tlPauza()->activeSelf()) << "the glide ended with the panel open";
     EXPECT_GE(panel->rectTransform()->screenRect().x, -0.5f) << "open, it is wholly on screen";
 
     klikni("UchoHracov");
-    EXPECT_FALSE(ctrl->panelHracovIsOpen);
+    EXPECT_FALSE(ctrl->panelHracovIsOpen());
     ASSERT_TRUE(runner().waitSeconds(0.2f));
-    EXPECT_FALSE(ctrl->tlPauza->activeSelf()) << "only when the closing glide ends";
+    EXPECT_FALSE(ctrl->tlPauza()->activeSelf()) << "only when the closing glide ends";
     ASSERT_TRUE(runner().waitSeconds(0.15f));
-    EXPECT_TRUE(ctrl->tlPauza->activeSelf());
+    EXPECT_TRUE(ctrl->tlPauza()->activeSelf());
     EXPECT_FLOAT_EQ(panel->transform().position().x, zatvoreny.x);
 }
 
@@ -121,15 +121,15 @@ TEST_F(Panely, LogEarSlidesThePanelLeftAndASecondTapTurnsItBackAtOnce) {
     engine::GameObject* panel = objekt("PanelLog");
     const engine::Vec3 zatvoreny = panel->transform().position();
     const float sirka = panel->rectTransform()->rect().width * mierka();
-    EXPECT_FLOAT_EQ(ctrl->endPolohaLogu.x, zatvoreny.x - sirka);
+    EXPECT_FLOAT_EQ(ctrl->endPolohaLogu().x, zatvoreny.x - sirka);
     EXPECT_LE(panel->rectTransform()->offsetMax().y, -200.0f) << "200 units under the top, or lower";
 
     klikni("UchoLogu");
-    EXPECT_TRUE(ctrl->panelLoguIsOpen);
+    EXPECT_TRUE(ctrl->panelLoguIsOpen());
     runner().frames(5);
     // The opposite glide starts from its own start, the open position, while the first still runs.
     ctrl->uchoLogu();
-    EXPECT_FALSE(ctrl->panelLoguIsOpen);
+    EXPECT_FALSE(ctrl->panelLoguIsOpen());
     ASSERT_TRUE(runner().waitSeconds(0.4f));
     EXPECT_FLOAT_EQ(panel->transform().position().x, zatvoreny.x) << "the later glide ends last";
 
@@ -183,33 +183,33 @@ TEST_F(Panely, CurtainFreezesGlidesAndTheClockAndThePauseControlLiftsIt) {
 
     klikni("tlPauza");
     EXPECT_EQ(engine::time().timeScale, 0.0f);
-    EXPECT_TRUE(ctrl->clona->activeSelf());
+    EXPECT_TRUE(ctrl->clona()->activeSelf());
     const float x = t.position().x;
-    const double hodiny = ctrl->timer;
+    const double hodiny = ctrl->timer();
     runner().frames(100);
     EXPECT_EQ(t.position().x, x) << "the glide stands still";
-    EXPECT_EQ(ctrl->timer, hodiny) << "so does the clock";
+    EXPECT_EQ(ctrl->timer(), hodiny) << "so does the clock";
     // The curtain takes the presses meant for the table: the throw button under it does nothing.
     klikni("tlHod");
-    EXPECT_EQ(ctrl->allK->jePovolenySelect, false);
+    EXPECT_EQ(ctrl->allK()->jePovolenySelect, false);
 
     klikni("tlPauza");
     EXPECT_EQ(engine::time().timeScale, 1.0f);
-    EXPECT_FALSE(ctrl->clona->activeSelf());
+    EXPECT_FALSE(ctrl->clona()->activeSelf());
     ASSERT_TRUE(runner().waitSeconds(0.5f));
     EXPECT_EQ(t.position().x, b.x) << "and goes on to its end";
-    EXPECT_GT(ctrl->timer, hodiny);
+    EXPECT_GT(ctrl->timer(), hodiny);
 }
 
 TEST_F(Panely, WithThePlayersPanelOpenTheCurtainShowsThePauseControlAndLiftingItHidesIt) {
     ctrl->openPanelHracov();
     ASSERT_TRUE(runner().waitSeconds(0.35f));
-    ASSERT_FALSE(ctrl->tlPauza->activeSelf());
+    ASSERT_FALSE(ctrl->tlPauza()->activeSelf());
     ctrl->zobrazClonu();
-    EXPECT_TRUE(ctrl->tlPauza->activeSelf()) << "reachable above the curtain";
+    EXPECT_TRUE(ctrl->tlPauza()->activeSelf()) << "reachable above the curtain";
     klikni("tlPauza");
-    EXPECT_FALSE(ctrl->tlPauza->activeSelf());
-    EXPECT_FALSE(ctrl->clona->activeSelf());
+    EXPECT_FALSE(ctrl->tlPauza()->activeSelf());
+    EXPECT_FALSE(ctrl->clona()->activeSelf());
 }
 
 // The log can hold megabytes; its view shows the end and scrolls back by whole lines.

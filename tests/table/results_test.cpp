@@ -63,10 +63,10 @@ TEST_F(Vysledky, ResultsShowThePanelWithApplauseAndEmptyTheKeptLogButNotItsPanel
     otvor();
     ctrl->pridajDoLogu("-->B:\r\n");
     engine::GameObject* panel = objekt("PanelVyhodnotenie");
-    EXPECT_LT(panel->transform().position().x, ctrl->polohaVyhodnotenia.x) << "hidden to the left at first";
+    EXPECT_LT(panel->transform().position().x, ctrl->polohaVyhodnotenia().x) << "hidden to the left at first";
 
     ctrl->vyhodnotenie();
-    EXPECT_EQ(panel->transform().position().x, ctrl->polohaVyhodnotenia.x);
+    EXPECT_EQ(panel->transform().position().x, ctrl->polohaVyhodnotenia().x);
     EXPECT_EQ(zahrane(TextSkript::zvPotlesk), 1);
     EXPECT_EQ(stav().logAutomatu, "");
     EXPECT_EQ(text("txtLog"), "-->B:\r\n");
@@ -75,9 +75,9 @@ TEST_F(Vysledky, ResultsShowThePanelWithApplauseAndEmptyTheKeptLogButNotItsPanel
 
     // Closing offers a new game and pauses the table behind the curtain.
     klikni("tlVyhodnZavri");
-    EXPECT_EQ(panel->transform().position().x, ctrl->newPolohaVyhodnotenia.x);
-    EXPECT_TRUE(ctrl->tlNovaHra->activeSelf());
-    EXPECT_TRUE(ctrl->clona->activeSelf());
+    EXPECT_EQ(panel->transform().position().x, ctrl->newPolohaVyhodnotenia().x);
+    EXPECT_TRUE(ctrl->tlNovaHra()->activeSelf());
+    EXPECT_TRUE(ctrl->clona()->activeSelf());
     EXPECT_EQ(engine::time().timeScale, 0.0f);
     EXPECT_TRUE(runner().tapPoint("tlNovaHra")) << "the new-game button stays reachable above the curtain";
 }
@@ -100,15 +100,15 @@ TEST_F(Vysledky, StatisticsPanelOpensClosesAndShowsAThrowOnTheNextFrame) {
     otvor();
     engine::GameObject* panel = objekt("PanelStatistika");
     // Hidden one screen width less one pixel to the left, so wholly out of view.
-    EXPECT_FLOAT_EQ(ctrl->newPolohaStatistiky.x,
-                    ctrl->polohaStatistiky.x - runner().app().screenSize().x + 1);
+    EXPECT_FLOAT_EQ(ctrl->newPolohaStatistiky().x,
+                    ctrl->polohaStatistiky().x - runner().app().screenSize().x + 1);
     EXPECT_LE(panel->rectTransform()->screenRect().x + panel->rectTransform()->screenRect().width, 1.0f);
 
     klikni("UchoHracov");
     ASSERT_TRUE(runner().waitSeconds(0.35f));
     klikni("tlStatistika");
-    EXPECT_TRUE(ctrl->statIsOpen);
-    EXPECT_EQ(panel->transform().position().x, ctrl->polohaStatistiky.x);
+    EXPECT_TRUE(ctrl->statIsOpen());
+    EXPECT_EQ(panel->transform().position().x, ctrl->polohaStatistiky().x);
     runner().frames(1);
     EXPECT_EQ(text("txtStMena"), "Ana\r\nBo\r\n");
     EXPECT_EQ(text("txtStHody"), "7\r\n0\r\n");
@@ -122,8 +122,8 @@ TEST_F(Vysledky, StatisticsPanelOpensClosesAndShowsAThrowOnTheNextFrame) {
     EXPECT_EQ(text("txtStHody"), "7\r\n3\r\n");
 
     klikni("tlZavri");
-    EXPECT_FALSE(ctrl->statIsOpen);
-    EXPECT_EQ(panel->transform().position().x, ctrl->newPolohaStatistiky.x);
+    EXPECT_FALSE(ctrl->statIsOpen());
+    EXPECT_EQ(panel->transform().position().x, ctrl->newPolohaStatistiky().x);
 }
 
 TEST_F(Vysledky, PlayersListShowsNamesAndTotalsInRosterOrder) {
@@ -137,10 +137,10 @@ TEST_F(Vysledky, LeaveWindowHasItsRectanglesFontsAndTintsAndNoCloses) {
     pripravStav({hrac("Ana", 0), hrac("Bo", 0)});
     otvor();
     runner().pressKey(engine::Key::Escape);
-    ASSERT_TRUE(ctrl->zobrazDialogUkoncenia);
+    ASSERT_TRUE(ctrl->zobrazDialogUkoncenia());
     runner().frames(1);
 
-    const float s = ctrl->canvas->scaleFactor();
+    const float s = ctrl->canvas()->scaleFactor();
     const float w = runner().app().screenSize().x;
     const auto* okno = nakreslene(engine::gui::DrawnItem::Kind::Window, "Leave the table");
     ASSERT_NE(okno, nullptr);
@@ -179,7 +179,7 @@ TEST_F(Vysledky, LeaveWindowHasItsRectanglesFontsAndTintsAndNoCloses) {
     }
 
     klikni("No");
-    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia);
+    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia());
     runner().frames(1);
     EXPECT_EQ(nakreslene(engine::gui::DrawnItem::Kind::Window, "Leave the table"), nullptr);
     EXPECT_EQ(runner().app().scene()->name(), "hlScena");
@@ -190,13 +190,13 @@ TEST_F(Vysledky, ABackKeyPressAnswersNoAndAHeldKeyDoesNotOpenTheWindowAgain) {
     pripravStav({hrac("Ana", 0), hrac("Bo", 0)});
     otvor();
     runner().pressKey(engine::Key::Escape);
-    ASSERT_TRUE(ctrl->zobrazDialogUkoncenia);
+    ASSERT_TRUE(ctrl->zobrazDialogUkoncenia());
     runner().pressKey(engine::Key::Escape, 0.3f);
-    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia) << "held for 0.3 s, it stays closed";
+    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia()) << "held for 0.3 s, it stays closed";
     EXPECT_EQ(runner().app().scene()->name(), "hlScena");
     EXPECT_EQ(stav().logAutomatu, "");
     runner().pressKey(engine::Key::Escape);
-    EXPECT_TRUE(ctrl->zobrazDialogUkoncenia) << "let go, the key opens it again";
+    EXPECT_TRUE(ctrl->zobrazDialogUkoncenia()) << "let go, the key opens it again";
 }
 
 // Leaving the table, by "Yes" in the leave window or by quitting the application, in a normal turn and right
@@ -245,7 +245,7 @@ TEST_P(Odchody, LeaveTheTable) {
         klikni("tlHod");
         kocky.waitForGlides();
         kocky.throwFaces({1, 1, 2, 2, 3, 5}); // 2 2 3 3 4 6: nothing scores
-        ASSERT_EQ(text("txtMaloStaci"), ctrl->hlaskaNic);
+        ASSERT_EQ(text("txtMaloStaci"), ctrl->hlaskaNic());
     }
     if (o.ako == Odchod::Koniec) {
         runner().app().quit();

@@ -38,11 +38,11 @@ TEST_F(Nastavenie, OpensTheSavedTurnInReady) {
     EXPECT_EQ(runner().find("Clona"), nullptr) << "the curtain starts down";
     EXPECT_EQ(text("txtNazov"), "Tambrel - Wixlow Ads");
     EXPECT_EQ(text("txtVerzia").rfind("v", 0), 0u);
-    EXPECT_EQ(ctrl->hlaskaNic, ctrl->LMan.getString("Nic"));
-    EXPECT_EQ(ctrl->hlaskaBANKROT, ctrl->LMan.getString("Bankrot"));
-    ASSERT_EQ(ctrl->zvuk.size(), 8u) << "eight sound slots on ovladanie";
-    ASSERT_EQ(ctrl->arrayHraci.size(), 2u);
-    EXPECT_EQ(ctrl->arrayHraci[1], &s.hraci.getHrac(1));
+    EXPECT_EQ(ctrl->hlaskaNic(), ctrl->LMan().getString("Nic"));
+    EXPECT_EQ(ctrl->hlaskaBANKROT(), ctrl->LMan().getString("Bankrot"));
+    ASSERT_EQ(ctrl->zvuk().size(), 8u) << "eight sound slots on ovladanie";
+    ASSERT_EQ(ctrl->arrayHraci().size(), 2u);
+    EXPECT_EQ(ctrl->arrayHraci()[1], &s.hraci.getHrac(1));
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(&kocka(i), runner().find("kocka" + std::to_string(i + 1))->getComponent<Die>());
     }
@@ -58,7 +58,7 @@ TEST_F(Nastavenie, LimitShownAsNumberOrAsNoLimit) {
         s.bodovaHranica = p.hranica;
         otvor();
         std::string ocakavane =
-            p.bezObmedzenia ? ctrl->LMan.getString("bezObmedzenia") : std::to_string(p.hranica);
+            p.bezObmedzenia ? ctrl->LMan().getString("bezObmedzenia") : std::to_string(p.hranica);
         EXPECT_EQ(text("txtHranica"), ocakavane) << p.hranica;
         EXPECT_FALSE(ocakavane.empty());
     }
@@ -87,7 +87,7 @@ TEST_F(Nastavenie, HelpTextsOffHideTheInfoLinesWhileTheTurnWritesThem) {
     EXPECT_FALSE(label("txtMaloStaci")->enabled());
     EXPECT_FALSE(label("txtPChlaska")->enabled());
     klikni("tlHod");
-    EXPECT_EQ(text("txtMaloStaci"), ctrl->LMan.getString("Oznacte")) << "written all the same";
+    EXPECT_EQ(text("txtMaloStaci"), ctrl->LMan().getString("Oznacte")) << "written all the same";
 }
 
 TEST_F(Nastavenie, ASavedComputerTurnResumesAtOnce) {
@@ -99,9 +99,9 @@ TEST_F(Nastavenie, ASavedComputerTurnResumesAtOnce) {
     otvor();
     EXPECT_EQ(s.logAutomatu, "earlier\r\n-->Stroj:\r\n");
     EXPECT_EQ(text("txtLog"), s.logAutomatu) << "the panel shows the whole log once a line is added";
-    EXPECT_EQ(text("txtPChlaska"), ctrl->LMan.getString("Hadzem"));
+    EXPECT_EQ(text("txtPChlaska"), ctrl->LMan().getString("Hadzem"));
     EXPECT_EQ(label("txtPChlaska")->color, (engine::Color{0, 1, 0, 1}));
-    EXPECT_EQ(ctrl->PCaleboClovek, TextSkript::POCITAC);
+    EXPECT_EQ(ctrl->PCaleboClovek(), TextSkript::POCITAC);
     EXPECT_FALSE(povolene("tlHod")) << "a person cannot throw for the computer";
     EXPECT_FALSE(povolene("tlDalsi"));
 }
@@ -109,19 +109,19 @@ TEST_F(Nastavenie, ASavedComputerTurnResumesAtOnce) {
 TEST_F(Nastavenie, ClockCountsGameTimeOnlyAndShowsInThePlayersPanel) {
     pripravStav(osoby({"A"}));
     otvor();
-    ctrl->timer = 3599.5;
+    TextSkriptPristup::timer(*ctrl) = 3599.5;
     ctrl->uchoPaneluHracov();
     ASSERT_TRUE(runner().waitSeconds(0.6f));
     runner().frames(1); // the label shows the clock as it was before the frame
     EXPECT_EQ(text("txtCas"), "01:00:00");
 
     ctrl->pauza();
-    const double zastaveny = ctrl->timer;
+    const double zastaveny = ctrl->timer();
     runner().frames(30);
-    EXPECT_EQ(ctrl->timer, zastaveny) << "time behind the curtain does not count";
+    EXPECT_EQ(ctrl->timer(), zastaveny) << "time behind the curtain does not count";
     ctrl->pauza();
     runner().frames(1);
-    EXPECT_GT(ctrl->timer, zastaveny);
+    EXPECT_GT(ctrl->timer(), zastaveny);
     EXPECT_EQ(TextSkriptPristup::formatCasu(123, 4, 5), "123:04:05") << "hours beyond 99 keep every digit";
 }
 
@@ -131,16 +131,16 @@ TEST_F(Nastavenie, AnHourOfFramesAddsUpToAnHourOnTheClock) {
     pripravStav(osoby({"A"}));
     otvor();
     for (int fps : {60, 50}) {
-        ctrl->timer = 0;
+        TextSkriptPristup::timer(*ctrl) = 0;
         engine::time().deltaTime = 1.0f / static_cast<float>(fps);
         for (int i = 0; i < 3600 * fps; ++i) {
             ctrl->update();
         }
         // What is left is the frame time's own rounding, a tenth of a millisecond an hour.
-        EXPECT_NEAR(ctrl->timer, 3600.0, 0.001) << fps << " frames per second";
+        EXPECT_NEAR(ctrl->timer(), 3600.0, 0.001) << fps << " frames per second";
     }
-    ctrl->timer = 3600.0;
-    ctrl->panelHracovIsOpen = true; // the clock label is written while the panel is open
+    TextSkriptPristup::timer(*ctrl) = 3600.0;
+    TextSkriptPristup::panelHracovIsOpen(*ctrl) = true; // the clock label is written while the panel is open
     ctrl->update();
     EXPECT_EQ(text("txtCas"), "01:00:00");
 }
@@ -152,7 +152,7 @@ TEST_F(Nastavenie, ControlsMoveOutOfTheBannerBand) {
     const engine::Vec2 obrazovka{2880, 1620};
     pripravStav(osoby({"A"}));
     otvor(true, obrazovka);
-    ASSERT_FLOAT_EQ(ctrl->canvas->scaleFactor(), 1.5f);
+    ASSERT_FLOAT_EQ(ctrl->canvas()->scaleFactor(), 1.5f);
     auto povodna = engine::loadSceneFile("hlScena", obrazovka);
     ASSERT_TRUE(povodna);
     engine::Scene& subor = **povodna;
@@ -170,9 +170,9 @@ TEST_F(Nastavenie, ControlsMoveOutOfTheBannerBand) {
     EXPECT_FLOAT_EQ(posun("PanelStatistika").x, -2879);
     EXPECT_FLOAT_EQ(posun("PanelVyhodnotenie").x, -2879);
     const float sirka = stol.findAny("PanelHracov")->rectTransform()->rect().width;
-    EXPECT_FLOAT_EQ(ctrl->endPolohaPaneluHracov.x - ctrl->startPolohaPaneluHracov.x, sirka * 1.5f);
+    EXPECT_FLOAT_EQ(ctrl->endPolohaPaneluHracov().x - ctrl->startPolohaPaneluHracov().x, sirka * 1.5f);
     const float sirkaLogu = stol.findAny("PanelLog")->rectTransform()->rect().width;
-    EXPECT_FLOAT_EQ(ctrl->endPolohaLogu.x - ctrl->startPolohaLogu.x, -sirkaLogu * 1.5f);
+    EXPECT_FLOAT_EQ(ctrl->endPolohaLogu().x - ctrl->startPolohaLogu().x, -sirkaLogu * 1.5f);
     // The log's upper edge under the moved "tlDalsi": 380 units under the top, 100 more moved, 20 between.
     EXPECT_FLOAT_EQ(stol.findAny("PanelLog")->rectTransform()->offsetMax().y, -500);
 }
@@ -189,7 +189,7 @@ TEST_F(SpatnyKluc, WithTheCurtainUpDoesNothing) {
     ctrl->pauza();
     ASSERT_NE(runner().find("Clona"), nullptr);
     stlac();
-    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia);
+    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia());
     EXPECT_EQ(runner().app().scene()->name(), "hlScena");
 }
 
@@ -224,7 +224,7 @@ TEST_F(SpatnyKluc, OtherwiseAsksFirst) {
     otvor();
     stlac();
     runner().frames(1);
-    EXPECT_TRUE(ctrl->zobrazDialogUkoncenia);
+    EXPECT_TRUE(ctrl->zobrazDialogUkoncenia());
     EXPECT_EQ(runner().app().scene()->name(), "hlScena");
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/widgets.h"
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
+#include "tests/support/text_skript_pristup.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -25,11 +26,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-// Reaches the controller's private helpers.
-struct TextSkriptPristup {
-    static std::string formatCasu(int h, int m, int s) { return TextSkript::formatCasu(h, m, s); }
-};
 
 namespace stol_test {
 
@@ -109,10 +105,10 @@ protected:
         return *nastavenia::varStavHry();
     }
     Dieces& kocky() {
-        return *ctrl->allK;
+        return *ctrl->allK();
     }
     Die& kocka(int i) {
-        return *ctrl->allK->k[static_cast<std::size_t>(i)];
+        return *ctrl->allK()->k[static_cast<std::size_t>(i)];
     }
 
     std::string text(const std::string& objekt) {
@@ -137,7 +133,7 @@ protected:
 
     // Plays of one table sound slot so far.
     int zahrane(int slot) {
-        const std::string& clip = ctrl->zvuk.at(static_cast<std::size_t>(slot))->clip;
+        const std::string& clip = ctrl->zvuk().at(static_cast<std::size_t>(slot))->clip;
         const std::string objekt = "ovladanie";
         int n = 0;
         for (const auto& p : zvuky.plays()) {

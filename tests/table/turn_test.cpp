@@ -46,7 +46,7 @@ protected:
     }
     std::string info() { return text("txtMaloStaci"); }
     engine::Color farbaInfo() { return label("txtMaloStaci")->color; }
-    std::string s(const char* kluc) { return ctrl->LMan.getString(kluc); }
+    std::string s(const char* kluc) { return ctrl->LMan().getString(kluc); }
 
     std::unique_ptr<DiceControl> dice;
 };
@@ -66,7 +66,7 @@ TEST_F(Hra, TwoPersonsPlayAWholeGame) {
 
     // Round 1, Ada: the first throw scores nothing (faces 2 3 4 6 2 3): bankruptcy.
     hod({1, 2, 3, 5, 1, 2});
-    EXPECT_EQ(info(), ctrl->hlaskaBANKROT);
+    EXPECT_EQ(info(), ctrl->hlaskaBANKROT());
     EXPECT_EQ(farbaInfo(), cervena);
     EXPECT_EQ(r.getHrac(0).body, 0);
     EXPECT_EQ(r.getHrac(0).pocBankrotov, 1);
@@ -123,11 +123,11 @@ TEST_F(Hra, TwoPersonsPlayAWholeGame) {
     EXPECT_EQ(farbaInfo(), zelena);
     EXPECT_EQ(zahrane(TextSkript::zvTaDa), taDa + 1) << "all six dice used";
     hod({1, 2, 3, 5, 1, 2});
-    EXPECT_EQ(ctrl->pocHodovVsetkymiZaSebou, 1);
+    EXPECT_EQ(ctrl->pocHodovVsetkymiZaSebou(), 1);
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(kocka(i).isEnabled) << "hot dice: all six thrown again";
     }
-    EXPECT_EQ(info(), ctrl->hlaskaNic) << "a later zero throw is no bankruptcy";
+    EXPECT_EQ(info(), ctrl->hlaskaNic()) << "a later zero throw is no bankruptcy";
     EXPECT_EQ(zahrane(TextSkript::zvNic), 1);
     EXPECT_EQ(r.getHrac(0).pocNulovychHodov, 1);
     EXPECT_EQ(r.getHrac(0).maxNeplatnyHod, 1250);
@@ -137,7 +137,7 @@ TEST_F(Hra, TwoPersonsPlayAWholeGame) {
     EXPECT_TRUE(povolene("tlDalsi"));
     pass();
     EXPECT_EQ(r.getHrac(0).body, 0);
-    EXPECT_EQ(ctrl->pocHodovVsetkymiZaSebou, 0);
+    EXPECT_EQ(ctrl->pocHodovVsetkymiZaSebou(), 0);
 
     // Bob: 2 2 2 1 5 is exactly 350, which is banked.
     hod({1, 1, 1, 0, 4, 3});
@@ -155,7 +155,7 @@ TEST_F(Hra, TwoPersonsPlayAWholeGame) {
     pass();
     EXPECT_EQ(r.getHrac(0).body, 2000);
     EXPECT_TRUE(st.koniecHry);
-    EXPECT_EQ(ctrl->bodyAktualnehoVitaza, 2000);
+    EXPECT_EQ(ctrl->bodyAktualnehoVitaza(), 2000);
     EXPECT_EQ(r.aktualHrac, 1);
     EXPECT_TRUE(povolene("tlHod")) << "the last round goes on";
 
@@ -224,7 +224,7 @@ TEST_F(Hra, AFirstZeroThrowIsABankruptcyOnlyWithTheOption) {
         EXPECT_EQ(ada.body, bankrot ? 0 : 900) << bankrot;
         EXPECT_EQ(ada.pocBankrotov, bankrot ? 1 : 0);
         EXPECT_EQ(ada.pocNulovychHodov, bankrot ? 0 : 1);
-        EXPECT_EQ(info(), bankrot ? ctrl->hlaskaBANKROT : ctrl->hlaskaNic);
+        EXPECT_EQ(info(), bankrot ? ctrl->hlaskaBANKROT() : ctrl->hlaskaNic());
         EXPECT_EQ(zahrane(TextSkript::zvBankrot), bankrot ? 1 : 0);
         EXPECT_EQ(zahrane(TextSkript::zvNic), bankrot ? 0 : 1);
         zvuky.clear();
@@ -249,7 +249,7 @@ TEST_F(Hra, ZeroThrowsAndScoringThrows) {
         st.povolenyBankrot = false;
         otvorStol();
         hod(p.steny);
-        EXPECT_EQ(info() == ctrl->hlaskaNic, p.nulovy) << p.preco;
+        EXPECT_EQ(info() == ctrl->hlaskaNic(), p.nulovy) << p.preco;
         EXPECT_EQ(kocky().jePovolenySelect, !p.nulovy) << p.preco;
     }
 }
@@ -261,7 +261,7 @@ TEST_F(Hra, FiveDiceLeftShowingTwoPairsAndASixScoreNothing) {
     hod({4, 0, 0, 0, 0, 0}); // one five kept
     vyber({0});
     hod({0, 1, 1, 2, 2, 5}); // the five set aside; 2 2 3 3 6 on the others
-    EXPECT_EQ(info(), ctrl->hlaskaNic) << "not the first throw, so no bankruptcy";
+    EXPECT_EQ(info(), ctrl->hlaskaNic()) << "not the first throw, so no bankruptcy";
     EXPECT_EQ(st.hraci.getHrac(0).maxNeplatnyHod, 50);
 }
 
@@ -294,7 +294,7 @@ TEST_F(Hra, LeavingAfterAZeroThrowPassesTheDiceFirst) {
         }
         runner().pressKey(engine::Key::Escape);
         runner().frames(1);
-        ASSERT_TRUE(ctrl->zobrazDialogUkoncenia);
+        ASSERT_TRUE(ctrl->zobrazDialogUkoncenia());
         klikni(s("Ano"));
         runner().frames(1);
         EXPECT_EQ(st.hraci.aktualHrac, poNulovom ? 1 : 0) << poNulovom;
@@ -312,7 +312,7 @@ TEST_F(Hra, NieKeepsTheTableAsItWas) {
     runner().frames(1);
     klikni(s("Nie"));
     runner().frames(1);
-    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia);
+    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia());
     EXPECT_EQ(runner().app().scene()->name(), "hlScena");
 }
 
@@ -324,16 +324,16 @@ TEST_F(Hra, PausingFreezesAGlideAndTheClock) {
     ASSERT_TRUE(runner().waitSeconds(0.2f));
     klikni("tlPauza");
     const engine::Vec3 tu = kocka(0).transform().position();
-    const double cas = ctrl->timer;
+    const double cas = ctrl->timer();
     const engine::Vec3 ciel = kocky().startPoloha[0];
     ASSERT_FALSE(tu == ciel) << "still on the way";
     runner().frames(50);
     EXPECT_TRUE(kocka(0).transform().position() == tu);
-    EXPECT_EQ(ctrl->timer, cas);
+    EXPECT_EQ(ctrl->timer(), cas);
     klikni("tlPauza");
     ASSERT_TRUE(runner().waitSeconds(0.4f));
     EXPECT_TRUE(kocka(0).transform().position() == ciel);
-    EXPECT_GT(ctrl->timer, cas);
+    EXPECT_GT(ctrl->timer(), cas);
 }
 
 // Taps that come when the turn does not allow them change nothing.
@@ -345,7 +345,7 @@ TEST_F(Hra, ComputerTurnRefusesAPersonsTaps) {
     hod({0, 0, 4, 1, 2, 3});
     vyber({0, 1});
     pass();
-    ASSERT_EQ(ctrl->PCaleboClovek, TextSkript::POCITAC);
+    ASSERT_EQ(ctrl->PCaleboClovek(), TextSkript::POCITAC);
     EXPECT_FALSE(povolene("tlHod"));
     EXPECT_FALSE(povolene("tlDalsi"));
     EXPECT_EQ(farbaTlacidla("tlHod"), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
@@ -406,7 +406,7 @@ TEST_F(Hra, AShortGameWithRealDice) {
             EXPECT_TRUE(p.x > 21 && p.x < 47 && p.z > 5 && p.z < 18 && p.y > -2 && p.y < 7)
                 << "die " << i << " stays on the table";
         }
-        if (info() == ctrl->hlaskaNic) {
+        if (info() == ctrl->hlaskaNic()) {
             pass();
             continue;
         }
@@ -481,7 +481,7 @@ TEST_F(Hra, SetAsideDiceKeepTheirScoredFacesWhenThrownInto) {
         ASSERT_TRUE(opis);
         EXPECT_NE(opis->find("state=set-aside face=1 up=1"), std::string::npos) << *opis;
     }
-    EXPECT_EQ(kocky().bodyAktualHodu >= 200 || info() == ctrl->hlaskaNic, true);
+    EXPECT_EQ(kocky().bodyAktualHodu >= 200 || info() == ctrl->hlaskaNic(), true);
 }
 
 // Leaving or quitting right after a zero throw passes the dice on, but the next player's turn starts only
@@ -496,7 +496,7 @@ TEST_F(Hra, LeavingAfterAZeroThrowLeavesTheNextTurnToTheReturn) {
         st.povolenyBankrot = false;
         otvorStol();
         hod({1, 1, 2, 2, 3, 5});
-        ASSERT_EQ(info(), ctrl->hlaskaNic);
+        ASSERT_EQ(info(), ctrl->hlaskaNic());
         if (okno) {
             runner().pressKey(engine::Key::Escape);
             runner().frames(1);
@@ -574,10 +574,10 @@ TEST_F(Hra, AfterAFinishedGameTheCurtainLeavesAndANewGameRuns) {
     klikni("tlPauza");
     runner().pressKey(engine::Key::Escape);
     runner().frames(1);
-    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia) << "paused, the back key waits";
+    EXPECT_FALSE(ctrl->zobrazDialogUkoncenia()) << "paused, the back key waits";
     klikni("tlOdist");
     runner().frames(1);
-    EXPECT_TRUE(ctrl->zobrazDialogUkoncenia);
+    EXPECT_TRUE(ctrl->zobrazDialogUkoncenia());
     EXPECT_EQ(runner().app().scene()->name(), "hlScena");
 }
 

@@ -29,6 +29,7 @@
 #include "menus/nastavenia.h"
 #include "menus/scena_hry.h"
 #include "table/text_skript.h"
+#include "tests/support/text_skript_pristup.h"
 #include "tests/table_render/offscreen_table.h"
 
 #include <algorithm>
@@ -333,8 +334,8 @@ TEST_P(KazdaObrazovka, EveryScreenInEveryLanguageFitsAndCanBeUsed) {
                 // Where the dice wait before a throw and where set-aside dice lie: under no control either.
                 engine::Camera* kamera = engine::Camera::main(*runner.app().scene());
                 ASSERT_NE(kamera, nullptr);
-                ASSERT_TRUE(stol->allK);
-                for (const auto* rad : {&stol->allK->startPoloha, &stol->allK->odkladaciaPoloha}) {
+                ASSERT_TRUE(stol->allK());
+                for (const auto* rad : {&stol->allK()->startPoloha, &stol->allK()->odkladaciaPoloha}) {
                     for (const engine::Vec3& p : *rad) {
                         const engine::Vec3 s = kamera->worldToScreenPoint(p, obr);
                         for (const char* ovladac :
@@ -342,7 +343,7 @@ TEST_P(KazdaObrazovka, EveryScreenInEveryLanguageFitsAndCanBeUsed) {
                             const engine::Rect r = k.obdlznik(ovladac);
                             EXPECT_FALSE(s.x >= r.x && s.x <= r.x + r.width && s.y >= r.y &&
                                          s.y <= r.y + r.height)
-                                << (rad == &stol->allK->startPoloha ? "a waiting" : "a set-aside")
+                                << (rad == &stol->allK()->startPoloha ? "a waiting" : "a set-aside")
                                 << " die's place (" << s.x << ", " << s.y << ") lies under " << ovladac;
                         }
                     }
@@ -385,10 +386,10 @@ TEST_P(KazdaObrazovka, EveryScreenInEveryLanguageFitsAndCanBeUsed) {
             }
             stol->closeStat();
             cakaj(4);
-            stol->zobrazDialogUkoncenia = true;
+            TextSkriptPristup::zobrazDialogUkoncenia(*stol) = true;
             runner.frames(1);
             k.obrazovka("leave");
-            stol->zobrazDialogUkoncenia = false;
+            TextSkriptPristup::zobrazDialogUkoncenia(*stol) = false;
             stol->vyhodnotenie();
             cakaj(50);
             k.obrazovka("results");

@@ -71,14 +71,14 @@ void skontroluj(engine::Runner& r, TextSkript& ctrl, engine::Vec2 obr) {
     const engine::Rect logu = obdlznik(r, "PanelLog");
     const engine::Rect uchoH = obdlznik(r, "UchoHracov");
     const engine::Rect uchoL = obdlznik(r, "UchoLogu");
-    if (ctrl.panelHracovIsOpen) {
+    if (ctrl.panelHracovIsOpen()) {
         EXPECT_NEAR(hracov.x, 0, 1.5f) << "the open players panel stands at the left edge " << popis(hracov);
     } else {
         EXPECT_LE(hracov.x + hracov.width, 1.5f)
             << "the closed players panel is out of view " << popis(hracov);
     }
     EXPECT_LE(hracov.y + hracov.height, H + 1) << "the players panel fits the screen's height";
-    if (ctrl.panelLoguIsOpen) {
+    if (ctrl.panelLoguIsOpen()) {
         EXPECT_NEAR(logu.x + logu.width, W, 1.5f) << "the open log stands at the right edge " << popis(logu);
     } else {
         EXPECT_GE(logu.x, W - 1.5f) << "the closed log is out of view " << popis(logu);
@@ -90,14 +90,14 @@ void skontroluj(engine::Runner& r, TextSkript& ctrl, engine::Vec2 obr) {
         EXPECT_LE(ucho.y + ucho.height, H + 0.5f) << popis(ucho);
     }
     // The open statistics lie above everything; under them, nothing else has to answer.
-    if (!ctrl.statIsOpen) {
+    if (!ctrl.statIsOpen()) {
         EXPECT_TRUE(odpoveda(r, "UchoHracov")) << "the players' ear answers a press";
         EXPECT_TRUE(odpoveda(r, "UchoLogu")) << "the log's ear answers a press";
     }
 
     const engine::Rect stat = obdlznik(r, "PanelStatistika");
     const engine::Rect vyh = obdlznik(r, "PanelVyhodnotenie");
-    if (ctrl.statIsOpen) {
+    if (ctrl.statIsOpen()) {
         EXPECT_GE(stat.x, 0);
         EXPECT_LE(stat.x + stat.width, W);
         EXPECT_GE(stat.y, 0);
@@ -111,7 +111,7 @@ void skontroluj(engine::Runner& r, TextSkript& ctrl, engine::Vec2 obr) {
     std::vector<std::pair<const char*, engine::Rect>> hore = {{"PanelInfo", obdlznik(r, "PanelInfo")},
                                                               {"tlHod", obdlznik(r, "tlHod")},
                                                               {"tlDalsi", obdlznik(r, "tlDalsi")}};
-    if (!ctrl.panelHracovIsOpen) {
+    if (!ctrl.panelHracovIsOpen()) {
         hore.push_back({"tlPauza", obdlznik(r, "tlPauza")});
         hore.push_back({"UchoHracov", uchoH});
     }
@@ -200,7 +200,7 @@ TEST_F(Rozlozenie, PanelsFollowTheScreenThroughResizesOpenOrClosed) {
         } else if (pred == "logu") {
             ctrl->uchoLogu();
         } else if (pred == "stat") {
-            ctrl->statIsOpen ? ctrl->closeStat() : ctrl->openStat();
+            ctrl->statIsOpen() ? ctrl->closeStat() : ctrl->openStat();
         }
         runner.frames(k.uprostredKlzania ? 3 : 20);
         d->resize(k.obrazovka);

@@ -8,6 +8,7 @@
 #include "engine/render/window_driver.h"
 #include "menus/nastavenia.h"
 #include "table/text_skript.h"
+#include "tests/support/text_skript_pristup.h"
 #include "tests/table_render/offscreen_table.h"
 
 #include <filesystem>
@@ -73,14 +74,14 @@ TEST_F(OknoOdchodu, TheQuestionStaysInsideItsLabelAndAboveTheButtonsInEveryLangu
             ASSERT_TRUE(runner.loadScene("hlScena"));
             runner.frames(1);
             auto* ctrl = runner.find("ovladanie")->getComponent<TextSkript>();
-            ctrl->zobrazDialogUkoncenia = true;
+            TextSkriptPristup::zobrazDialogUkoncenia(*ctrl) = true;
             runner.frames(3);
 
             const engine::gui::DrawnItem* otazka = nullptr;
             std::vector<engine::Rect> tlacidla;
             for (const auto& item : engine::gui::lastPass()) {
                 if (item.kind == engine::gui::DrawnItem::Kind::Label &&
-                    item.text == ctrl->LMan.getString("Prerusenie")) {
+                    item.text == ctrl->LMan().getString("Prerusenie")) {
                     otazka = &item;
                 } else if (item.kind == engine::gui::DrawnItem::Kind::Button) {
                     tlacidla.push_back(item.rect);

@@ -378,8 +378,8 @@ TEST_F(TextyStola, EveryScreenInEveryLanguageKeepsItsTextsInsideTheirRectanglesA
         auto pohni = [&] { engine::time().timeScale = 1; };
 
         // The table with its longest info and speech texts in red and green.
-        ctrl->txtInfo(ctrl->LMan.getString("Malo"), {1, 0, 0, 1});
-        ctrl->txtPChlaska(ctrl->LMan.getString("Neboduje"), {1, 0, 0, 1});
+        ctrl->txtInfo(ctrl->LMan().getString("Malo"), {1, 0, 0, 1});
+        ctrl->txtPChlaska(ctrl->LMan().getString("Neboduje"), {1, 0, 0, 1});
         ustal(1);
         skontrolujObrazovku(runner, *d, "table", kontrasty);
 

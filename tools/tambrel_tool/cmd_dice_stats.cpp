@@ -198,10 +198,10 @@ int run(const tool::Args& args) {
 
     engine::GameObject* ovladanie = runner.app().scene()->findAny("ovladanie");
     TextSkript* app = ovladanie ? ovladanie->getComponent<TextSkript>() : nullptr;
-    if (!app || !app->allK) {
+    if (!app || !app->allK()) {
         return tool::fail("dice-stats: the table scene has no controller with its dice");
     }
-    Dieces& kocky = *app->allK;
+    Dieces& kocky = *app->allK();
     Stol stol;
     for (engine::GameObject* obj : runner.app().scene()->objects()) {
         if (auto* area = obj->getComponent<engine::PlayArea>()) {

@@ -7,7 +7,6 @@
 
 #include <fstream>
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -34,7 +33,7 @@ int run(const tool::Args& args) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    const engine::json::Value j = engine::json::Value::parse(text.str());
     const std::optional<review::Record> r = review::fromJson(j);
     if (!r) {
         return tool::fail("review: \"" + file + "\" is not a game's record of decisions");
