@@ -156,7 +156,10 @@ try {
   if (settled) {
     const faces = settled.map((d) => Number((d.text.match(/face=(\d)/) || [])[1]));
     console.log(`     thrown faces: ${faces.join(' ')}`);
-    const scoring = faces.map((f, i) => (f === 1 || f === 5 ? i : -1)).filter((i) => i >= 0);
+    // Every one and five, and every face of a group of three or more; three pairs take all six dice.
+    const count = (f) => faces.filter((g) => g === f).length;
+    let scoring = faces.map((f, i) => (f === 1 || f === 5 || count(f) >= 3 ? i : -1)).filter((i) => i >= 0);
+    if (scoring.length === 0 && faces.every((f) => count(f) === 2)) scoring = faces.map((_, i) => i);
     if (scoring.length > 0) {
       for (const i of scoring) await phone.tap('kocka' + (i + 1));
       const selected = await phone.waitFor('the scoring dice selected', async () => {
@@ -294,7 +297,9 @@ try {
 
   const errors = [...phone.log, ...tablet.log].filter((l) => /error|abort|exception/i.test(l));
   check(errors.length === 0, `no errors on the console${errors.length ? ': ' + errors.slice(0, 5).join(' | ') : ''}`);
-  if (failures) console.log('console of the phone:\n  ' + phone.log.slice(-30).join('\n  '));
+  if (failures) {
+    for (const g of [phone, tablet]) console.log(`console of the ${g.name}:\n  ` + g.log.slice(-30).join('\n  '));
+  }
 } catch (e) {
   check(false, 'the test ran to its end: ' + (e && e.stack || e));
 } finally {
