@@ -269,7 +269,8 @@ try {
     { name: 'no-webgl2-sk', breakage: 'noWebgl2', languages: ['sk'], stored: null,
       title: 'V tomto prehliadači sa hra nedá zobraziť.', lang: 'sk', text: /WebGL 2/ },
   ];
-  for (const c of badCases) {
+  // All at once: each page shows itself before the game's files arrive.
+  const badPages = await Promise.all(badCases.map(async (c) => {
     const context = await browser.createBrowserContext();
     const bad = await context.newPage();
     const log = [];
@@ -288,11 +289,14 @@ try {
         text: document.getElementById('failedText').textContent,
         retry: document.querySelector('#failed button').textContent, lang: document.documentElement.lang,
       }), 30);
+    await bad.screenshot({ path: join(out, `${c.name}.png`) });
+    await context.close();
+    return { c, shown, log };
+  }));
+  for (const { c, shown, log } of badPages) {
     check(shown && shown.title === c.title && shown.lang === c.lang && shown.retry && shown.text &&
       (!c.text || c.text.test(shown.text)) && log.length === 0,
     `${c.name}: its page shows in ${c.lang} (${JSON.stringify(shown)}${log.length ? ', ' + log.join(' | ') : ''})`);
-    await bad.screenshot({ path: join(out, `${c.name}.png`) });
-    await context.close();
   }
 
   const errors = [...phone.log, ...tablet.log].filter((l) => /error|abort|exception/i.test(l));
