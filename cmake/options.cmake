@@ -25,3 +25,5 @@ endfunction()
 # Build-wide facts the code may read.
 set(TAMBREL_RESOURCES_DIR ${PROJECT_SOURCE_DIR}/resources)
 set(TAMBREL_GENERATED_RESOURCES_DIR ${PROJECT_BINARY_DIR}/resources)
+# The web page's copy of the generated assets, converted for a smaller download (tools/assets).
+set(TAMBREL_WEB_RESOURCES_DIR ${PROJECT_BINARY_DIR}/web-resources)

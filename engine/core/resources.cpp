@@ -44,7 +44,7 @@ std::vector<const char*> extensions(ResourceKind kind) {
     case ResourceKind::Text:
         return {".xml", ".txt", ".json"};
     case ResourceKind::Texture:
-        return {".png"};
+        return {".png", ".jpg"};
     case ResourceKind::Sound:
         return {".wav", ".ogg"};
     case ResourceKind::Scene:
@@ -52,7 +52,7 @@ std::vector<const char*> extensions(ResourceKind kind) {
     case ResourceKind::Font:
         return {".ttf"};
     case ResourceKind::Any:
-        return {"", ".xml", ".txt", ".json", ".png", ".wav", ".ogg", ".scene", ".ttf"};
+        return {"", ".xml", ".txt", ".json", ".png", ".jpg", ".wav", ".ogg", ".scene", ".ttf"};
     }
     return {};
 }
@@ -101,9 +101,21 @@ Result<std::string> Resources::readText(std::string_view path, ResourceKind kind
     if (!in) {
         return Error{"resource \"" + std::string(path) + "\" cannot be read (" + *file + ")"};
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    // In one read: a stream copied character by character is slow where every call may throw through
+    // JavaScript (the web build), and the language resource is read before the first frame.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        return Error{"resource \"" + std::string(path) + "\" cannot be read (" + *file + ")"};
+    }
+    return text;
 }
 
 Result<std::vector<unsigned char>> Resources::readBytes(std::string_view path, ResourceKind kind) {

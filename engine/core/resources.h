@@ -15,7 +15,7 @@ namespace engine {
 
 enum class ResourceKind {
     Text,    // .xml .txt .json
-    Texture, // .png
+    Texture, // .png .jpg
     Sound,   // .wav .ogg
     Scene,   // .scene
     Font,    // .ttf

@@ -139,7 +139,8 @@ void init() {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    // Slovak and Czech letters (Latin Extended-A) and typographic dashes and quotes.
+    // Slovak and Czech letters (Latin Extended-A) and typographic dashes and quotes. The web page carries the
+    // font cut down to these ranges (tools/assets/CMakeLists.txt): the two change together.
     static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x205E, 0};
     std::error_code ec;
     std::string fontFile = Resources::resolve(kFontResource, ResourceKind::Font).value_or(kSystemFontFile);

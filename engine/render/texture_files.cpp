@@ -14,11 +14,14 @@ namespace engine {
 std::string textureFile(const std::vector<std::string>& roots, std::string_view path) {
     if (path.empty())
         return {};
+    // PNG, or JPEG where a download's size counts (the web page's copy of the generated textures).
     for (const auto& root : roots) {
-        std::string file = root + "/" + std::string(path) + ".png";
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec))
-            return file;
+        for (const char* ext : {".png", ".jpg"}) {
+            std::string file = root + "/" + std::string(path) + ext;
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(file, ec))
+                return file;
+        }
     }
     return {};
 }

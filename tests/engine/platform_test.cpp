@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace engine;
 
@@ -39,6 +40,27 @@ TEST(Resources, ResolveByKindUnderTheRootsAndReportMissingOnes) {
     Resources::setRoots({});
     // The default roots are the source tree's and the build's resources folders.
     EXPECT_EQ(Resources::roots().size(), 2u);
+}
+
+TEST(Resources, ReadTextGivesTheFileByteForByte) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("tambrel-read-text-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    Resources::setRoots({root.string()});
+    const std::string cases[] = {"", "one line without an end",
+                                 std::string("nul\0inside\r\nand CRLF\r\n", 22),
+                                 std::string(100000, 'x') + "\xc4\x8d"};
+    for (const std::string& bytes : cases) {
+        std::ofstream(root / "f.txt", std::ios::binary) << bytes;
+        auto text = Resources::readText("f", ResourceKind::Text);
+        ASSERT_TRUE(text) << text.error();
+        EXPECT_EQ(*text, bytes);
+        auto raw = Resources::readBytes("f.txt");
+        ASSERT_TRUE(raw);
+        EXPECT_EQ(std::string(raw->begin(), raw->end()), bytes);
+    }
+    Resources::setRoots({});
+    fs::remove_all(root);
 }
 
 TEST(Platform, DataFolderVersionAndLogFile) {

@@ -82,6 +82,30 @@ TEST_F(TextureFilesTest, AFileThatIsNotAnImageReportsWhyAndAMissingOneHasNoFile)
     EXPECT_FALSE(decodeTexture("").ok());
 }
 
+TEST_F(TextureFilesTest, AJpegStandsInWhereAPathHasNoPngAndAPngComesFirst) {
+    // Grey 128 survives JPEG's rounding within a step or two.
+    std::vector<unsigned char> grey(6 * 4 * 3, 128);
+    const auto jpeg = [&](const std::filesystem::path& at) {
+        std::filesystem::create_directories(at.parent_path());
+        ASSERT_TRUE(stbi_write_jpg(at.string().c_str(), 6, 4, 3, grey.data(), 95));
+    };
+    jpeg(root_ / "Textures" / "j.jpg");
+    const std::string file = textureFile(roots(), "Textures/j");
+    EXPECT_EQ(std::filesystem::path(file).filename(), "j.jpg");
+    DecodedTexture t = decodeTexture(file);
+    ASSERT_TRUE(t.ok()) << t.error;
+    EXPECT_EQ(t.width, 6);
+    EXPECT_NEAR(t.level(0)[0], 128, 2);
+    EXPECT_EQ(t.level(0)[3], 255) << "opaque";
+
+    // Beside a PNG of the same name the PNG is taken; an earlier root's JPEG comes before a later one's PNG.
+    write("j", 2, 2, [](int, int) { return 7; });
+    EXPECT_EQ(std::filesystem::path(textureFile(roots(), "Textures/j")).filename(), "j.png");
+    jpeg(root_ / "missing" / "Textures" / "j.jpg");
+    EXPECT_EQ(textureFile(roots(), "Textures/j"), (root_ / "missing" / "Textures" / "j.jpg").string());
+    std::filesystem::remove_all(root_ / "missing");
+}
+
 TEST_F(TextureFilesTest, APreloadedTextureIsTakenOnceAndUnknownOnesAreNotPreloaded) {
     write("a", 8, 8, [](int x, int) { return x * 30; });
     write("b", 2, 2, [](int, int) { return 7; });

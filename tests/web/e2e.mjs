@@ -1,7 +1,8 @@
 // The web build played in headless Chromium: a phone held sideways (touch, 2340x1080 at three device pixels
 // per CSS pixel) goes through the menu and the set-up (a name typed with diacritics, a computer player),
 // throws with a swipe over the dice, selects scoring dice by touch, banks, lets the computer play, then
-// reloads the page and continues the same game; a tablet (2048x1536) loads and continues it too.
+// reloads the page and continues the same game; a tablet (2048x1536) loads and continues it too. A failed
+// download, a browser without WebGL 2 and one that refuses storage each get their page, in the page's language.
 // Screenshots of every screen go to the output folder.
 // Usage: node tests/web/e2e.mjs URL OUTPUT_FOLDER MODULES_FOLDER
 import { createRequire } from 'node:module';
@@ -155,7 +156,10 @@ try {
   if (settled) {
     const faces = settled.map((d) => Number((d.text.match(/face=(\d)/) || [])[1]));
     console.log(`     thrown faces: ${faces.join(' ')}`);
-    const scoring = faces.map((f, i) => (f === 1 || f === 5 ? i : -1)).filter((i) => i >= 0);
+    // Every one and five, and every face of a group of three or more; three pairs take all six dice.
+    const count = (f) => faces.filter((g) => g === f).length;
+    let scoring = faces.map((f, i) => (f === 1 || f === 5 || count(f) >= 3 ? i : -1)).filter((i) => i >= 0);
+    if (scoring.length === 0 && faces.every((f) => count(f) === 2)) scoring = faces.map((_, i) => i);
     if (scoring.length > 0) {
       for (const i of scoring) await phone.tap('kocka' + (i + 1));
       const selected = await phone.waitFor('the scoring dice selected', async () => {
@@ -216,6 +220,13 @@ try {
   const quitScreen = await tablet.waitFor('the saved screen after Quit', () => tablet.page.evaluate(
     () => document.getElementById('saved').classList.contains('shown')), 20);
   check(quitScreen, 'tablet: Quit shows that the game is saved');
+  const pageLanguage = await tablet.page.evaluate(() => ({
+    lang: document.documentElement.lang, stored: localStorage.getItem('tambrel.language'),
+    saved: document.querySelector('#saved h1').textContent,
+  }));
+  const gameLanguage = ['sk', 'en', 'cs', 'de'][saved && saved.indexJazyka];
+  check(gameLanguage && pageLanguage.lang === gameLanguage && pageLanguage.stored === gameLanguage && pageLanguage.saved,
+    `tablet: the page's texts follow the game's language, which it keeps (${JSON.stringify(pageLanguage)}, the game's ${gameLanguage})`);
   await tablet.screenshot('quit');
 
   // A download that fails gets its own page, not a blank one.
@@ -229,9 +240,70 @@ try {
   check(failedPage && /downloaded/.test(failedPage), `a failed download shows its page (${failedPage})`);
   await broken.screenshot({ path: join(out, 'failed-download.png') });
   await broken.close();
+
+  // Bad conditions get a page of their own, never a blank one, in the page's language: the one the game
+  // last showed, else the browser's, else English. Each case in a fresh profile of its own (no stored data)
+  // but the language it stores; the browser's WebGL 2 or storage taken away by a script that runs first.
+  const breakages = {
+    // WebGL 2 known to the browser, but no context to be had (a blocked graphics driver).
+    noWebgl2: () => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === 'webgl2' ? null : real.call(this, type, ...rest);
+      };
+    },
+    // Storage there, but refused when opened (storage blocked for the site).
+    storageRefused: () => {
+      IDBFactory.prototype.open = () => { throw new DOMException('The user denied permission.', 'SecurityError'); };
+    },
+    // No storage at all.
+    noStorage: () => Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined }),
+  };
+  const badCases = [
+    { name: 'no-webgl2', breakage: 'noWebgl2', languages: ['de-AT', 'de'], stored: null,
+      title: 'Dieser Browser kann das Spiel nicht anzeigen.', lang: 'de' },
+    { name: 'storage-refused', breakage: 'storageRefused', languages: ['de-DE'], stored: 'cs',
+      title: 'Tento prohlížeč nedovolí hře uložit její data.', lang: 'cs', text: /odmítl/ },
+    { name: 'no-storage', breakage: 'noStorage', languages: ['fr-FR', 'fr'], stored: null,
+      title: 'This browser does not let the game keep its data.', lang: 'en' },
+    { name: 'no-webgl2-sk', breakage: 'noWebgl2', languages: ['sk'], stored: null,
+      title: 'V tomto prehliadači sa hra nedá zobraziť.', lang: 'sk', text: /WebGL 2/ },
+  ];
+  // All at once: each page shows itself before the game's files arrive.
+  const badPages = await Promise.all(badCases.map(async (c) => {
+    const context = await browser.createBrowserContext();
+    const bad = await context.newPage();
+    const log = [];
+    bad.on('pageerror', (e) => log.push(e.message));
+    await bad.evaluateOnNewDocument((languages, stored, breakage) => {
+      Object.defineProperty(Navigator.prototype, 'languages', { configurable: true, get: () => languages });
+      Object.defineProperty(Navigator.prototype, 'language', { configurable: true, get: () => languages[0] });
+      if (stored) localStorage.setItem('tambrel.language', stored);
+      (0, eval)('(' + breakage + ')')();
+    }, c.languages, c.stored, breakages[c.breakage].toString());
+    await bad.goto(url, { waitUntil: 'load' });
+    const shown = await new Game(bad, c.name).waitFor(`the ${c.name} page`, () => bad.evaluate(() =>
+      document.getElementById('failed').classList.contains('shown') && getComputedStyle(
+        document.getElementById('canvas')).display === 'none' && {
+        title: document.getElementById('failedTitle').textContent,
+        text: document.getElementById('failedText').textContent,
+        retry: document.querySelector('#failed button').textContent, lang: document.documentElement.lang,
+      }), 30);
+    await bad.screenshot({ path: join(out, `${c.name}.png`) });
+    await context.close();
+    return { c, shown, log };
+  }));
+  for (const { c, shown, log } of badPages) {
+    check(shown && shown.title === c.title && shown.lang === c.lang && shown.retry && shown.text &&
+      (!c.text || c.text.test(shown.text)) && log.length === 0,
+    `${c.name}: its page shows in ${c.lang} (${JSON.stringify(shown)}${log.length ? ', ' + log.join(' | ') : ''})`);
+  }
+
   const errors = [...phone.log, ...tablet.log].filter((l) => /error|abort|exception/i.test(l));
   check(errors.length === 0, `no errors on the console${errors.length ? ': ' + errors.slice(0, 5).join(' | ') : ''}`);
-  if (failures) console.log('console of the phone:\n  ' + phone.log.slice(-30).join('\n  '));
+  if (failures) {
+    for (const g of [phone, tablet]) console.log(`console of the ${g.name}:\n  ` + g.log.slice(-30).join('\n  '));
+  }
 } catch (e) {
   check(false, 'the test ran to its end: ' + (e && e.stack || e));
 } finally {
