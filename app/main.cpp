@@ -3,8 +3,8 @@
 
 #include "config/build_config.h"
 #include "engine/ads/local_ads.h"
+#include "engine/app/runner.h"
 #include "engine/core/options.h"
-#include "engine/core/runner.h"
 #include "engine/platform/platform.h"
 #include "engine/services/local_game_services.h"
 #include "menus/nastavenia.h"

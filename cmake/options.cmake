@@ -19,7 +19,33 @@ function(tambrel_target_options target)
   if(TAMBREL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  tambrel_target_includes(${target})
+endfunction()
+
+# A target reaches the folders of what it links, and no others. Sources name headers from the top of the
+# tree ("dice/die.h"); the folder that a target is defined in is reachable through a folder of the build
+# that holds only it (build/include/dice/dice -> dice), public for a library's users. The tests, the tools,
+# the benchmarks and the fuzz targets may include any folder (tests/includes/allowed_includes.txt).
+function(tambrel_target_includes target)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(MAKE_C_IDENTIFIER "${folder}" id)
+  set(root ${PROJECT_BINARY_DIR}/include/${id})
+  if(NOT IS_SYMLINK ${root}/${folder})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_include_directories(${target} PRIVATE ${root})
+  elseif(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+  if(folder MATCHES "^(tests|tools|bench|fuzz)(/|$)")
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  endif()
 endfunction()
 
 # Build-wide facts the code may read.

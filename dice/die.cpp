@@ -3,16 +3,16 @@
 #include "dice/dieces.h"
 #include "dice/kolizia.h"
 #include "dice/tuning.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
+#include "engine/core/mesh_renderer.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/input/picker.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/render/mesh_renderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "menus/def_hry.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_requirements.h"
 #include "engine/core/utf8.h"

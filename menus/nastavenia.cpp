@@ -1,8 +1,8 @@
 #include "menus/nastavenia.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
+#include "engine/app/notice.h"
 #include "engine/core/log.h"
-#include "engine/core/notice.h"
 #include "model/save_file.h"
 
 std::filesystem::path nastavenia::cestaStavHry() {

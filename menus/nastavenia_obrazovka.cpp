@@ -1,7 +1,7 @@
 // The settings screen: the controls shown from the game state, the value labels, the language that
 // relabels this screen at once, and the confirm that stores everything.
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_requirements.h"

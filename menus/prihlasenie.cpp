@@ -6,7 +6,7 @@
 #include "menus/prihlasenie.h"
 
 #include "config/build_config.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"

@@ -2,7 +2,7 @@
 
 #include "menus/scena_hry.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/glide.h"
 #include "engine/core/rect_transform.h"

@@ -2,7 +2,7 @@
 
 #include "dice/counts/dice_counts.h"
 #include "dice/optimum/optimum.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/ui/graphic.h"

@@ -6,7 +6,7 @@
 #include "dice/die.h"
 #include "dice/tuning.h"
 #include "engine/ads/ads.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"

@@ -3,7 +3,7 @@
 // chose the best, and their luck, from the record of prehlad.h. The game draws it as one of its own modal
 // windows over the table, sized to the screen, in the table's language.
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/gui/gui.h"
 #include "engine/ui/canvas.h"

@@ -1,7 +1,7 @@
 // What the table tells about the players outside the turn: the ranked results at the end of a game, the
 // statistics panel, the players list, and the window in which a person confirms leaving the table.
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/utf8.h"

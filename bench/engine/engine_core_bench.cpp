@@ -1,8 +1,8 @@
 // Goals: an empty headless frame at most 5 µs; loading a scene of 200 objects at most 20 ms.
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
+#include "engine/app/scene_loader.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_loader.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -4,8 +4,8 @@
 //
 //   build/release/bench/physics/physics_bench
 
+#include "engine/app/runner.h"
 #include "engine/core/game_object.h"
-#include "engine/core/runner.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_world.h"

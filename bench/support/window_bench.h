@@ -2,7 +2,7 @@
 // The window half shared by the frame benchmarks: one offscreen window and App at quality 2 (Mesa's software
 // renderer), and the bare frame that every frame figure is compared with: a clear plus one GUI window.
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"

@@ -1,6 +1,6 @@
 #include "dice/counts/dice_counts.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/gui/notice.h"
 #include "engine/platform/data_file.h"

@@ -1,6 +1,6 @@
 #include "engine/ads/ads.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/services/game_services.h"
 
 namespace engine::ads {

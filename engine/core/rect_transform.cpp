@@ -1,6 +1,6 @@
 #include "engine/core/rect_transform.h"
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 
 #include <utility>

@@ -1,7 +1,7 @@
 #include "engine/core/scene_requirements.h"
 
-#include "engine/core/app.h"
 #include "engine/core/component.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 

@@ -1,18 +1,8 @@
 #include "engine/core/sequence.h"
 
-#include "engine/core/app.h"
 #include "engine/core/time.h"
 
 namespace engine {
-
-Time& time() {
-    if (App* a = App::current()) {
-        return a->time();
-    }
-    // Components tested without an App wait on a clock of their own.
-    static Time noApp;
-    return noApp;
-}
 
 namespace detail {
 void beginWait(Sequence::promise_type& promise, Sequence::promise_type::Wait wait, float seconds) {

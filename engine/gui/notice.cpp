@@ -1,6 +1,6 @@
 #include "engine/gui/notice.h"
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 #include "engine/gui/gui.h"
 
 #include <utility>
@@ -21,7 +21,7 @@ Notice& notice() {
 }
 
 double now() {
-    return hasApp() ? app().time().unscaledTime : 0;
+    return hasApp() ? AppContext::current()->time().unscaledTime : 0;
 }
 
 void draw() {

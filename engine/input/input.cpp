@@ -1,8 +1,9 @@
 #include "engine/input/input.h"
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 namespace engine {
@@ -91,7 +92,8 @@ void Input::apply(const InputEvent& e) {
 }
 
 Input& input() {
-    return app().input();
+    assert(AppContext::current() && "no App is running");
+    return AppContext::current()->owned<Input>();
 }
 
 } // namespace engine

@@ -2,8 +2,8 @@
 
 #include "engine/core/component_settings.h"
 #include "engine/core/game_object.h"
+#include "engine/core/mesh_renderer.h"
 #include "engine/core/scene.h"
-#include "engine/render/mesh_renderer.h"
 
 #include <algorithm>
 #include <limits>

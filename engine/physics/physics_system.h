@@ -3,7 +3,7 @@
 // or BoxCollider when a scene loads, keeps bodies and transforms in step around each fixed step, delivers the
 // step's new contacts to both objects' components, and picks objects under the pointer by ray.
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/input/picker.h"
 #include "engine/physics/physics_world.h"
 

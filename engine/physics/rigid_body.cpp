@@ -1,6 +1,6 @@
 #include "engine/physics/rigid_body.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/component_settings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"

@@ -1,6 +1,6 @@
 #include "engine/platform/platform.h"
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -154,7 +154,7 @@ std::string versionText() {
 
 void quit() {
     if (hasApp()) {
-        app().quit();
+        AppContext::current()->quit();
     }
 }
 

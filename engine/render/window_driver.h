@@ -4,7 +4,7 @@
 // top. When nothing on screen changes and no input comes, it stops redrawing and waits for events between
 // frames, which keeps a still table cheap on the battery.
 
-#include "engine/core/frame_driver.h"
+#include "engine/app/frame_driver.h"
 
 #include <memory>
 #include <string>

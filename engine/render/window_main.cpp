@@ -1,8 +1,8 @@
 #include "engine/render/window_main.h"
 
+#include "engine/app/runner.h"
+#include "engine/app/scene_loader.h"
 #include "engine/core/log.h"
-#include "engine/core/runner.h"
-#include "engine/core/scene_loader.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/window.h"
 #include "engine/render/window_driver.h"

@@ -1,6 +1,6 @@
 #include "engine/services/game_services.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
 #include <utility>
 

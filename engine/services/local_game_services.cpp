@@ -1,6 +1,6 @@
 #include "engine/services/local_game_services.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/gui/gui.h"
 #include "engine/platform/data_file.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/ui_system.h"
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
@@ -19,7 +19,7 @@ struct State {
 };
 // The widgets' state belongs to the running App: a new run starts with nothing pressed or focused.
 State& state() {
-    if (App* a = App::current()) {
+    if (AppContext* a = AppContext::current()) {
         return a->owned<State>();
     }
     static State noApp;

@@ -1,9 +1,10 @@
 #include "engine/ui/widgets.h"
 
-#include "engine/core/app.h"
 #include "engine/core/component_settings.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/utf8.h"
 #include "engine/ui/graphic.h"
 
@@ -48,7 +49,7 @@ void Action::fire() const {
     if (objectName_.empty()) {
         return;
     }
-    Scene* scene = hasApp() ? app().scene() : nullptr;
+    Scene* scene = hasApp() ? AppContext::current()->scene() : nullptr;
     GameObject* target = scene ? scene->findAny(objectName_) : nullptr;
     if (!target || !target->invokeAction(action_)) {
         logError("no action \"" + action_ + "\" on object \"" + objectName_ + "\"");

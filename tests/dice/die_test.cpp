@@ -1,6 +1,6 @@
 #include "dice/die.h"
 #include "engine/core/game_object.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/core/mesh_renderer.h"
 
 #include <gtest/gtest.h>
 

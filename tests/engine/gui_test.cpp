@@ -1,8 +1,8 @@
 // Immediate-mode windows run headless through Dear ImGui: a modal window's button pressed by injected
 // input, the skin's font sizes and the tint as drawn, and the modal keeping presses from what lies behind.
 
-#include "engine/core/app.h"
-#include "engine/core/runner.h"
+#include "engine/app/app.h"
+#include "engine/app/runner.h"
 #include "engine/gui/gui.h"
 #include "engine/ui/widgets.h"
 #include "tests/engine/probe.h"

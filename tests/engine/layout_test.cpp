@@ -1,10 +1,10 @@
 // UI rectangles: canvas scale from a reference resolution, anchors, offsets, screen rectangles, children
 // that move and scale with their panel; and the camera's projection both ways.
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
+#include "engine/app/runner.h"
+#include "engine/app/scene_loader.h"
 #include "engine/core/camera.h"
-#include "engine/core/runner.h"
-#include "engine/core/scene_loader.h"
 #include "engine/input/picker.h"
 #include "engine/ui/canvas.h"
 #include "tests/engine/probe.h"

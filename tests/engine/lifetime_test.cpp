@@ -1,8 +1,8 @@
 // A component that is gone is never called back: references, guarded callbacks, posted work and bound
 // control actions all check the target's lifetime.
 
-#include "engine/core/app.h"
-#include "engine/core/runner.h"
+#include "engine/app/app.h"
+#include "engine/app/runner.h"
 #include "engine/ui/widgets.h"
 #include "tests/engine/probe.h"
 

@@ -1,8 +1,8 @@
 // What the player is told about the run (a saved game out of reach, a data folder in use): a modal window
 // above every scene in a watched run, one at a time, closed by its one button; nothing drawn elsewhere.
 
-#include "engine/core/notice.h"
-#include "engine/core/runner.h"
+#include "engine/app/notice.h"
+#include "engine/app/runner.h"
 #include "engine/gui/gui.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // send the fixed-step loop into an endless loop, "nan" bounds nothing), no empty name stands for a
 // default, and a refused line is refused whole, before any mode runs.
 
+#include "engine/app/runner.h"
 #include "engine/core/options.h"
-#include "engine/core/runner.h"
 #include "engine/platform/platform.h"
 
 #include <gtest/gtest.h>

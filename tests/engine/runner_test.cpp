@@ -1,7 +1,7 @@
 // Scripts through the runner: every command, output of print and state, and the line that stops it.
 
+#include "engine/app/runner.h"
 #include "engine/core/log.h"
-#include "engine/core/runner.h"
 #include "tests/engine/probe.h"
 
 #include <cstdio>

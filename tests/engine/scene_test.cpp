@@ -1,11 +1,11 @@
 // Scene files, finding objects, and the order of the component hooks.
 
+#include "engine/app/app.h"
+#include "engine/app/runner.h"
+#include "engine/app/scene_loader.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/app.h"
 #include "engine/core/log.h"
-#include "engine/core/runner.h"
-#include "engine/core/scene_loader.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/core/mesh_renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
 #include "tests/engine/probe.h"

@@ -1,8 +1,8 @@
 // Timed sequences: eager start, waits in game time and in frames, time scale 0, several at once, and
 // their end with the component that owns them.
 
-#include "engine/core/app.h"
-#include "engine/core/runner.h"
+#include "engine/app/app.h"
+#include "engine/app/runner.h"
 #include "tests/engine/probe.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Widgets driven through the same pointer path as a real press: clicks, interactable state, toggles,
 // sliders, dropdowns, input fields, and presses that go to the 3D object under the pointer.
 
-#include "engine/core/app.h"
-#include "engine/core/runner.h"
-#include "engine/core/scene_loader.h"
+#include "engine/app/app.h"
+#include "engine/app/runner.h"
+#include "engine/app/scene_loader.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
 #include "tests/engine/probe.h"

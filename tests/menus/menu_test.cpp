@@ -4,11 +4,11 @@
 // every scene.
 
 #include "dice/die.h"
+#include "engine/app/runner.h"
+#include "engine/app/scene_loader.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/runner.h"
-#include "engine/core/scene_loader.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/scripted_world.h"

@@ -4,9 +4,9 @@
 // that comes after the menu is gone.
 
 #include "config/build_config.h"
+#include "engine/app/runner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/runner.h"
 #include "engine/core/time.h"
 #include "engine/gui/gui.h"
 #include "engine/physics/physics_system.h"

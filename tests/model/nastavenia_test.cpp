@@ -1,4 +1,4 @@
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "menus/nastavenia.h"
 #include "model/save_file.h"

@@ -1,9 +1,9 @@
 // The physics components in a headless App: bodies follow the scene, contacts reach the components, presses
 // pick objects through the table's walls and roof, and a scripted world stands in for Bullet.
 
+#include "engine/app/runner.h"
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
-#include "engine/core/runner.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_system.h"

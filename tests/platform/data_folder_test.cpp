@@ -4,8 +4,8 @@
 // nothing blocks or crashes, the start reports it in one error line, and a file set aside is never replaced.
 
 #include "dice/counts/dice_counts.h"
+#include "engine/app/runner.h"
 #include "engine/core/log.h"
-#include "engine/core/runner.h"
 #include "engine/platform/data_file.h"
 #include "engine/services/local_game_services.h"
 #include "menus/hints.h"

@@ -1,7 +1,7 @@
 // The window stops redrawing once nothing on screen changes, and draws again on input. Offscreen, so that it
 // runs with no display; the waiting between frames is the same code path with a real window.
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigid_body.h"

@@ -3,8 +3,8 @@
 // in, the screens drawn by the game, and the house ads with their logged requests.
 
 #include "engine/ads/local_ads.h"
+#include "engine/app/runner.h"
 #include "engine/core/log.h"
-#include "engine/core/runner.h"
 #include "engine/gui/gui.h"
 #include "engine/input/input.h"
 #include "engine/services/local_game_services.h"

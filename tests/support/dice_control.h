@@ -17,9 +17,9 @@
 
 #include "dice/die.h"
 #include "dice/tuning.h"
+#include "engine/app/runner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
-#include "engine/core/runner.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"

@@ -1,9 +1,9 @@
 // The table's set-up, clock, back key and quit on the real scene.
 
+#include "engine/app/scene_loader.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_loader.h"
+#include "engine/core/mesh_renderer.h"
 #include "engine/input/input.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "table/prehlad.h"
 #include "tests/table/stol.h"

@@ -4,10 +4,10 @@
 // game state first (hraci, limits, options) and then opens the table.
 
 #include "dice/die.h"
+#include "engine/app/runner.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
-#include "engine/core/runner.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"

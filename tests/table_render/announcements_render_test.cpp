@@ -3,9 +3,9 @@
 // buttons and of every other text, and they are read at a size a person can read. A screenshot of each
 // size is kept for a person to look at.
 
+#include "engine/app/runner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
-#include "engine/core/runner.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/render/ui_draw.h"

@@ -14,9 +14,9 @@
 // One window serves every size (resized between them) and each scene is loaded once per language and size.
 
 #include "engine/ads/local_ads.h"
+#include "engine/app/runner.h"
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
-#include "engine/core/runner.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/gui/gui.h"

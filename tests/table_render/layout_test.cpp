@@ -3,9 +3,9 @@
 // view with their ears on screen and answering, the top controls clear of each other and the six dice on
 // the screen. A screenshot of every step is kept in the build tree (layout-screenshots/).
 
+#include "engine/app/runner.h"
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
-#include "engine/core/runner.h"
 #include "engine/core/scene.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/window_driver.h"

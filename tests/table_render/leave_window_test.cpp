@@ -1,8 +1,8 @@
 // The leave-the-table window as it is drawn: in every language and at a small and a large screen, the
 // question's letters stay inside the label's rectangle and clear of the window's two buttons.
 
+#include "engine/app/runner.h"
 #include "engine/core/game_object.h"
-#include "engine/core/runner.h"
 #include "engine/gui/gui.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/window_driver.h"

@@ -1,7 +1,7 @@
 // A name of megabytes, as a crafted save file may hold, is drawn exactly as its first few hundred
 // characters are: the label shows what its rectangle holds, cut with "…", and only that part is laid out.
 
-#include "engine/core/runner.h"
+#include "engine/app/runner.h"
 #include "engine/render/ui_draw.h"
 #include "engine/render/window_driver.h"
 #include "engine/ui/graphic.h"

@@ -6,9 +6,9 @@
 // Which pixels belong to which label: the screen is drawn once with every label off, then with groups of
 // labels whose rectangles lie apart; what changes against the first drawing are that group's letters.
 
+#include "engine/app/runner.h"
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
-#include "engine/core/runner.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigid_body.h"

@@ -12,10 +12,10 @@
 
 #include "config/build_config.h"
 #include "engine/ads/local_ads.h"
-#include "engine/core/app.h"
+#include "engine/app/app.h"
+#include "engine/app/runner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/runner.h"
 #include "engine/core/scene.h"
 #include "engine/core/utf8.h"
 #include "engine/gui/gui.h"

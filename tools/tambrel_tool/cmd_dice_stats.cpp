@@ -13,9 +13,9 @@
 
 #include "dice/die.h"
 #include "dice/dieces.h"
+#include "engine/app/runner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/runner.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics_system.h"

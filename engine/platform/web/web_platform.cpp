@@ -1,6 +1,6 @@
 #include "engine/platform/web/web_platform.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/rect_transform.h"

@@ -11,7 +11,8 @@
 // A component that is gone is never called back: iteration skips it and posted callbacks bound to it
 // check its lifetime.
 
-#include "engine/core/frame_driver.h"
+#include "engine/app/frame_driver.h"
+#include "engine/core/context.h"
 #include "engine/core/result.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -23,7 +24,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -42,7 +42,7 @@ public:
     virtual void sceneUnloading(Scene&) {}
 };
 
-class App {
+class App : public AppContext {
 public:
     explicit App(std::unique_ptr<FrameDriver> driver = std::make_unique<HeadlessDriver>());
     ~App();
@@ -62,19 +62,14 @@ public:
     // Installs an already built scene (tests that build scenes in code) and starts its components; during
     // a frame, at the end of it.
     void setScene(std::unique_ptr<Scene> scene);
-    Scene* scene() const { return scene_.get(); }
+    Scene* scene() const override { return scene_.get(); }
 
-    // An active object of the running scene by name, or nullptr.
-    GameObject* find(std::string_view name) const;
-
-    // The clock of this run; it begins at zero with the App.
-    Time& time() { return time_; }
     Input& input() { return input_; }
-    Vec2 screenSize() const { return driver_->screenSize(); }
+    Vec2 screenSize() const override { return driver_->screenSize(); }
     FrameDriver& driver() { return *driver_; }
 
     // Ends the run at the end of this frame; every component of the scene hears onApplicationQuit first.
-    void quit();
+    void quit() override;
     bool quitRequested() const { return quitRequested_; }
     bool finished() const { return finished_; }
 
@@ -95,19 +90,6 @@ public:
     void post(std::function<void()> f);
     // The same, dropped if `owner` is gone by then.
     void post(const Component& owner, std::function<void()> f);
-
-    // State of a part of the engine that lives exactly as long as this App (the UI's pressed and focused
-    // widgets): made at its first use, destroyed with the App, so that a new run starts without any of
-    // the last one's.
-    template <class T> T& owned() {
-        for (const Owned& o : owned_) {
-            if (o.type == typeid(T)) {
-                return *static_cast<T*>(o.object.get());
-            }
-        }
-        owned_.push_back({typeid(T), std::make_shared<T>()});
-        return *static_cast<T*>(owned_.back().object.get());
-    }
 
     // One frame. Returns false once the run is over (after quit).
     bool frame();
@@ -130,14 +112,9 @@ private:
     void replaceScene(std::unique_ptr<Scene> next);
     void deliverQuit();
 
-    struct Owned {
-        std::type_index type;
-        std::shared_ptr<void> object;
-    };
-
     std::unique_ptr<FrameDriver> driver_;
-    Time time_;
-    Input input_;
+    // The input lives as state that the App owns, so that engine::input() reaches it from below the loop.
+    Input& input_;
     std::unique_ptr<Scene> scene_;
     std::string pendingScene_;
     std::unique_ptr<Scene> pendingBuilt_;
@@ -156,8 +133,6 @@ private:
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
     Vec2 lastScreenSize_{};
-    App* previous_ = nullptr;
-    std::vector<Owned> owned_;
 };
 
 // From now on SIGTERM, SIGINT, SIGHUP and SIGQUIT end the run through App::quit, so that the components
@@ -168,12 +143,7 @@ void quitOnTerminationSignals();
 // The signal that asked the run to end, or 0.
 int terminationSignal();
 
-// The running App; only valid while one exists.
+// The running App; only valid while one exists. hasApp, find and screenSize come with engine/core/context.h.
 App& app();
-bool hasApp();
-// An active object of the running scene by name, or nullptr.
-GameObject* find(std::string_view name);
-// Screen size of the running App, or 1280×720 without one.
-Vec2 screenSize();
 
 } // namespace engine

@@ -1,8 +1,8 @@
-#include "engine/core/runner.h"
+#include "engine/app/runner.h"
 
+#include "engine/app/notice.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
-#include "engine/core/notice.h"
 #include "engine/gui/gui.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/graphic.h"

@@ -3,7 +3,7 @@
 // and 3D objects through the same pointer path as a real press, holds keys, types text and reads back
 // state. Tests use it directly; `tambrel --headless --script FILE` runs a script through it.
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/options.h"
 #include "engine/core/result.h"
 

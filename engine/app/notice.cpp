@@ -1,6 +1,6 @@
-#include "engine/core/notice.h"
+#include "engine/app/notice.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/gui/gui.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "engine/core/scene_loader.h"
+#include "engine/app/scene_loader.h"
 
 #include "engine/core/component_settings.h"
 #include "engine/core/resources.h"

@@ -1,8 +1,8 @@
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 
+#include "engine/app/scene_loader.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
-#include "engine/core/scene_loader.h"
 #include "engine/gui/gui.h"
 #include "engine/ui/ui_system.h"
 
@@ -21,11 +21,6 @@ namespace engine {
 void registerEngineComponents();
 
 namespace {
-App*& currentApp() {
-    static App* app = nullptr;
-    return app;
-}
-
 // Calls `f` for every component of every object of the scene that passes `objectTest`. Indices, not
 // iterators: a hook may add objects and components, which are then visited in the same pass.
 template <class ObjectTest, class F> void forEachComponent(Scene& scene, ObjectTest objectTest, F f) {
@@ -50,10 +45,8 @@ bool anyObject(const GameObject&) {
 }
 } // namespace
 
-App::App(std::unique_ptr<FrameDriver> driver) : driver_(std::move(driver)) {
+App::App(std::unique_ptr<FrameDriver> driver) : driver_(std::move(driver)), input_(owned<Input>()) {
     registerEngineComponents();
-    previous_ = currentApp();
-    currentApp() = this;
     defaultPicker_ = std::make_unique<BoxPicker>();
     picker_ = defaultPicker_.get();
     lastScreenSize_ = driver_->screenSize();
@@ -67,11 +60,12 @@ App::~App() {
     }
     ui::reset();
     scene_.reset();
-    currentApp() = previous_;
+    leave();
 }
 
 App* App::current() {
-    return currentApp();
+    // The App is the only kind of AppContext.
+    return static_cast<App*>(AppContext::current());
 }
 namespace {
 volatile std::sig_atomic_t caughtSignal = 0;
@@ -111,17 +105,8 @@ int terminationSignal() {
 }
 
 App& app() {
-    assert(currentApp() && "no App is running");
-    return *currentApp();
-}
-bool hasApp() {
-    return currentApp() != nullptr;
-}
-GameObject* find(std::string_view name) {
-    return hasApp() ? app().find(name) : nullptr;
-}
-Vec2 screenSize() {
-    return hasApp() ? app().screenSize() : Vec2{1280, 720};
+    assert(App::current() && "no App is running");
+    return *App::current();
 }
 
 void App::loadScene(std::string name) {
@@ -147,10 +132,6 @@ void App::setScene(std::unique_ptr<Scene> scene) {
         return;
     }
     replaceScene(std::move(scene));
-}
-
-GameObject* App::find(std::string_view name) const {
-    return scene_ ? scene_->find(name) : nullptr;
 }
 
 void App::quit() {
