@@ -1,6 +1,6 @@
 #include "engine/render/ui_draw.h"
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"

@@ -1,6 +1,6 @@
 // The renderer in an offscreen GL context (SDL's offscreen driver over EGL): no display server is needed.
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/quality.h"

@@ -2,9 +2,9 @@
 // a pixel wide; at some places along a line it covered no pixel's centre and was not drawn at all, so a
 // portrait phone's help text read "Gib e nen Namen".
 
-#include "engine/core/app.h"
+#include "engine/app/app.h"
+#include "engine/app/scene_loader.h"
 #include "engine/core/scene.h"
-#include "engine/core/scene_loader.h"
 #include "engine/render/ui_draw.h"
 #include "engine/render/window_driver.h"
 
