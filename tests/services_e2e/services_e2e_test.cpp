@@ -110,8 +110,15 @@ TEST(GameServicesEndToEndX, SignInPlayToTheEndTheScreensAndTheAds) {
         game.xdotool("mousemove --window %1 --sync 640 700");
         sleepMs(4500);
         snimka(game, dir, n, "04-table-thrown");
-        ASSERT_TRUE(game.click(1066, 263));
-        ASSERT_TRUE(cakajNa(game, "achievement unlocked", 90)) << game.output();
+        // Pass takes a click only once the dice have settled, on game time, which a slow machine's long
+        // frames stretch (on two busy cores they still rolled after 4.5 s): the click is given again until
+        // the game has ended. Robo's turn ignores a person's clicks.
+        bool skoncila = false;
+        for (int pokus = 0; pokus < 18 && !skoncila; ++pokus) {
+            ASSERT_TRUE(game.click(1066, 263));
+            skoncila = cakajNa(game, "achievement unlocked", 5);
+        }
+        ASSERT_TRUE(skoncila) << game.output();
         sleepMs(1500);
         snimka(game, dir, n, "05-results");
 
