@@ -5,6 +5,7 @@
 #include "dice/tuning.h"
 #include "engine/app/app.h"
 #include "engine/core/camera.h"
+#include "engine/core/die_faces.h"
 #include "engine/core/game_object.h"
 #include "engine/core/mesh_renderer.h"
 #include "engine/core/scene.h"
@@ -154,23 +155,8 @@ bool Die::localHit() {
 }
 
 engine::Vec3 Die::HitVector(int side) {
-    // Opposite faces add up to seven; the pips of the die mesh are laid out the same way.
-    switch (side) {
-    case 1:
-        return {0, 0, 1};
-    case 2:
-        return {0, -1, 0};
-    case 3:
-        return {-1, 0, 0};
-    case 4:
-        return {1, 0, 0};
-    case 5:
-        return {0, 1, 0};
-    case 6:
-        return {0, 0, -1};
-    default:
-        return {0, 0, 0};
-    }
+    // The face layout of the die's mesh, so that the face found up is the face the player sees up.
+    return engine::dieFaceDirection(side);
 }
 
 engine::Quat Die::natocenieHore(int stena) {

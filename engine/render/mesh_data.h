@@ -2,6 +2,7 @@
 // Meshes built in code, so that no model file has to be made by hand: the die, the table and the background.
 // Pure data, without GL, so that tests can check the layout of the die's faces.
 
+#include "engine/core/die_faces.h"
 #include "engine/core/math.h"
 
 #include <cstdint>
@@ -21,9 +22,8 @@ struct MeshData {
     std::vector<std::uint32_t> indices; // triangles, counter-clockwise seen from outside
 };
 
-// The direction of face value 1..6 in the die's own coordinates (opposite faces add up to 7), and the atlas
-// cell that holds its picture: column (value − 1) % 3, row (value − 1) / 3 of a 3 × 2 atlas.
-Vec3 dieFaceDirection(int value);
+// Face value 1..6 lies in the direction dieFaceDirection gives (engine/core/die_faces.h), and its picture in
+// the atlas cell of column (value − 1) % 3, row (value − 1) / 3 of a 3 × 2 atlas.
 
 // A unit cube centred on the origin whose edges are rounded with `radius`; each face shows the atlas cell of
 // its face value. `segments` quads bend each rounded edge.
