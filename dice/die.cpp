@@ -14,6 +14,7 @@
 #include "engine/input/picker.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
+#include "model/beh_hry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,8 +29,7 @@ const engine::ComponentRegistrar<Die> registrar("Die");
 const engine::ComponentRegistrar<kolizia> registrarKolizie("kolizia");
 
 std::mt19937& nahoda() {
-    static std::mt19937 generator(0x6b6f636bu);
-    return generator;
+    return BehHry::aktualny().nahodaKociek;
 }
 
 // Uniform in [0, 1), the same with every standard library.

@@ -95,7 +95,8 @@ public:
     // identity (face 5 up) for any other value. Scripted throws lay dice to rest with it.
     static engine::Quat natocenieHore(int stena);
 
-    // The spin of waiting dice is random; a fixed seed makes a headless run repeat exactly.
+    // The spin of waiting dice is random; a fixed seed makes a headless run repeat exactly. The stream
+    // belongs to the run (BehHry): this seeds the current one's.
     static void nastavNahodu(unsigned seed);
 
 protected:

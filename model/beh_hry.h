@@ -1,8 +1,8 @@
 #pragma once
 // What the game keeps for a whole run rather than for one scene: the game state and where it is saved,
-// whether saving it is blocked, the signed-in player's two leaderboard totals and the achievement counters
-// that run across games. One owner holds it all, so that a new run (the program's, a test's, a tool's)
-// starts from a fresh owner instead of from pieces reset by hand.
+// whether saving it is blocked, the signed-in player's two leaderboard totals, the achievement counters
+// that run across games and the dice's random stream. One owner holds it all, so that a new run (the
+// program's, a test's, a tool's) starts from a fresh owner instead of from pieces reset by hand.
 //
 // The program holds one for its whole run. Owners nest: the one made last is the current one until it is
 // destroyed, and without any the process has its own. Main thread only, as every game code.
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 class BehHry {
 public:
@@ -36,6 +37,10 @@ public:
     int pocVyhierZaSebou = 0;
     int pocPostupiekVjednejHre = 0;
     int poc3x2vJednejHre = 0;
+    // The dice's spin while they wait and their push when dropped without a swipe. It runs on across the
+    // games of a run, so that a seeded run (a sim) plays the same games again, and each run starts it anew,
+    // so that one test's throws do not change the next one's.
+    std::mt19937 nahodaKociek{0x6b6f636bu};
 
 private:
     BehHry* predosly_ = nullptr;

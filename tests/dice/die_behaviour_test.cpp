@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -428,12 +429,15 @@ struct RealThrow {
     float fallen = 0;
 };
 
-RealThrow throwForReal(unsigned seed) {
+// A throw in a run of its own; without a seed, the run's dice start from where every run starts.
+RealThrow throwForReal(std::optional<unsigned> seed) {
     BehHry beh;
     nastavenia::varStavHry() = std::make_unique<stavHry>();
     nastavenia::varStavHry()->hraci.pridajHraca("Hráč 1", TextSkript::CLOVEK);
     nastavenia::varStavHry()->prehravatZvuky = false;
-    Die::nastavNahodu(seed);
+    if (seed) {
+        Die::nastavNahodu(*seed);
+    }
     engine::Runner runner;
     engine::PhysicsSystem::install(runner.app(), engine::makeBulletWorld());
     RealThrow r;
@@ -541,6 +545,17 @@ TEST(DieRealPhysicsTest, ASeededThrowLandsOnTheFeltAndRepeatsExactly) {
     RealThrow b = throwForReal(11);
     EXPECT_EQ(a.faces, b.faces);
     EXPECT_EQ(a.frames, b.frames);
+}
+
+// The dice's random stream belongs to the run: a run does not take up where the last one's throws left it,
+// so a test's throws are the same whichever tests ran before it in the process.
+TEST(DieRealPhysicsTest, EachRunStartsTheDiceStreamAnew) {
+    RealThrow a = throwForReal(std::nullopt);
+    RealThrow seeded = throwForReal(5);
+    RealThrow b = throwForReal(std::nullopt);
+    EXPECT_EQ(a.faces, b.faces);
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_TRUE(seeded.inside);
 }
 
 } // namespace
