@@ -42,7 +42,8 @@ bool gone(const fs::path& dir, int seconds) {
 }
 
 TEST(AppWindowX, QuitEndsASecondRunAndOkLetsTheGameGoOn) {
-    const char* display = tambrel_test::testDisplay();
+    const tambrel_test::OwnDisplay own;
+    const char* display = own.name();
     if (!display) {
         GTEST_SKIP() << "TAMBREL_TEST_DISPLAY is not set";
     }

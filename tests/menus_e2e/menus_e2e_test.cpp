@@ -67,8 +67,8 @@ Image shoot(const XGame& game, const fs::path& dir, const std::string& name) {
     return loadImage(shot);
 }
 
-// Typing that needs a key the X keyboard map lacks (ü, Ľ) remaps a key on the fly; a pause between the
-// letters lets the window see each new map before its key arrives.
+// The names' letters that the X keyboard map lacks (ü, Ľ) are put on keys of their own first (x_keys), and
+// a pause between the letters lets a busy window keep up.
 bool typeSlowly(const XGame& game, const std::string& text) {
     return game.xdotool("type --delay 120 --window %1 '" + text + "'");
 }
@@ -104,11 +104,15 @@ std::string savedGame(const fs::path& dir) {
 }
 
 TEST(MenusEndToEndX, NewGameFromTheMenuThrowCloseTheWindowStartAgainAndContinue) {
-    const char* display = testDisplay();
+    const OwnDisplay own;
+    const char* display = own.name();
     if (!display)
         GTEST_SKIP() << "TAMBREL_TEST_DISPLAY is not set (scripts/test starts Xvfb and sets it)";
     if (std::system("command -v xdotool >/dev/null") != 0)
         GTEST_SKIP() << "xdotool is not installed";
+
+    ASSERT_EQ(
+        std::system(("DISPLAY=" + std::string(display) + " '" + X_KEYS + "' Lcaron udiaeresis").c_str()), 0);
 
     // Its own folder per run: two builds testing on one machine must not share the pid file or the save.
     const fs::path dir = fs::temp_directory_path() / ("tambrel-e2e-menus-" + std::to_string(::getpid()));

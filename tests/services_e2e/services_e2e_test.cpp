@@ -54,7 +54,8 @@ bool cakajNa(const XGame& game, const std::string& riadok, int sekundy) {
 }
 
 TEST(GameServicesEndToEndX, SignInPlayToTheEndTheScreensAndTheAds) {
-    const char* display = testDisplay();
+    const OwnDisplay own;
+    const char* display = own.name();
     if (!display)
         GTEST_SKIP() << "TAMBREL_TEST_DISPLAY is not set (scripts/test starts Xvfb and sets it)";
     if (std::system("command -v xdotool >/dev/null") != 0)

@@ -1,16 +1,22 @@
 #pragma once
-// The real game executable in a real window under the Xvfb server that scripts/test starts (named in
-// TAMBREL_TEST_DISPLAY), driven by real X events through xdotool, and the PNG screenshots it writes.
+// The real game executable in a real window, driven by real X events through xdotool, and the PNG
+// screenshots it writes. Window tests run where scripts/test has started an Xvfb server and named it in
+// TAMBREL_TEST_DISPLAY; a test that moves the pointer or types starts an X server of its own (OwnDisplay).
 // A test builds with TAMBREL_EXE, TAMBREL_RESOURCES_DIR and TAMBREL_GENERATED_RESOURCES_DIR defined.
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <sstream>
 #include <stb_image.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace tambrel_test {
@@ -64,6 +70,78 @@ inline const char* testDisplay() {
     const char* d = std::getenv("TAMBREL_TEST_DISPLAY");
     return d && *d ? d : nullptr;
 }
+
+// An Xvfb server of the test's own, as large as the shared one, for as long as the test holds it. X has one
+// pointer and one keyboard focus a server: tests that click and type on a shared server had to run one at a
+// time, and on a server of their own they run beside the others. Where no display is wanted (no
+// TAMBREL_TEST_DISPLAY) it starts nothing; where Xvfb does not start, the shared server is used.
+class OwnDisplay {
+public:
+    OwnDisplay() {
+        if (!testDisplay()) {
+            return;
+        }
+        int ends[2];
+        if (::pipe(ends) != 0) {
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ends[0]);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            if (quiet >= 0) {
+                ::dup2(quiet, 1);
+                ::dup2(quiet, 2);
+            }
+            const std::string fd = std::to_string(ends[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
+                     "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        // The server writes its display's number once it takes connections.
+        std::string number;
+        pollfd p{ends[0], POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (pid_ > 0 && number.find('\n') == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline && ::poll(&p, 1, 200) >= 0) {
+            char c[16];
+            if ((p.revents & POLLIN) != 0) {
+                const ssize_t n = ::read(ends[0], c, sizeof c);
+                if (n <= 0) {
+                    break;
+                }
+                number.append(c, static_cast<std::size_t>(n));
+            } else if ((p.revents & (POLLHUP | POLLERR)) != 0) {
+                break;
+            }
+        }
+        ::close(ends[0]);
+        number = number.substr(0, number.find('\n'));
+        if (!number.empty()) {
+            name_ = ":" + number;
+        } else {
+            stop();
+        }
+    }
+    ~OwnDisplay() { stop(); }
+    OwnDisplay(const OwnDisplay&) = delete;
+    OwnDisplay& operator=(const OwnDisplay&) = delete;
+
+    // The display to use, or null when there is none (the test then skips).
+    const char* name() const { return name_.empty() ? testDisplay() : name_.c_str(); }
+
+private:
+    void stop() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
+    pid_t pid_ = -1;
+    std::string name_;
+};
 
 // The game in its window with its data in `dir`, stopped with SIGTERM (a quit that saves) when the test is
 // done with it. `args` are added to the command line.

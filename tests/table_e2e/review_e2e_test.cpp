@@ -74,7 +74,8 @@ std::string ocakavany(const nlohmann::json& hraci) {
 }
 
 TEST(TableEndToEndX, TheReviewButtonShowsTheKeptRecordsFigures) {
-    const char* display = testDisplay();
+    const OwnDisplay own;
+    const char* display = own.name();
     if (!display)
         GTEST_SKIP() << "TAMBREL_TEST_DISPLAY is not set (scripts/test starts Xvfb and sets it)";
     if (std::system("command -v xdotool >/dev/null") != 0)

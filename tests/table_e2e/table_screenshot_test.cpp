@@ -14,7 +14,8 @@ namespace {
 using namespace tambrel_test;
 
 TEST(TableEndToEndX, MidTurnScreenshotShowsTheDiceOnTheFeltAndTheTurnLabels) {
-    const char* display = testDisplay();
+    const OwnDisplay own;
+    const char* display = own.name();
     if (!display)
         GTEST_SKIP() << "TAMBREL_TEST_DISPLAY is not set (scripts/test starts Xvfb and sets it)";
     if (std::system("command -v xdotool >/dev/null") != 0)
