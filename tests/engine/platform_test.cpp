@@ -16,28 +16,29 @@
 using namespace engine;
 
 TEST(Resources, ResolveByKindUnderTheRootsAndReportMissingOnes) {
-    Resources::setRoots({"/nonexistent-root", TAMBREL_ENGINE_FIXTURES});
-    EXPECT_TRUE(Resources::resolve("Textures/dot", ResourceKind::Texture));
-    EXPECT_FALSE(Resources::resolve("Textures/dot", ResourceKind::Sound));
-    EXPECT_TRUE(Resources::resolve("scenes/basic", ResourceKind::Scene));
-    EXPECT_FALSE(
-        Resources::resolve("../fixtures/scenes/basic", ResourceKind::Scene)); // stays inside the roots
+    {
+        const ResourceRootsScope roots({"/nonexistent-root", TAMBREL_ENGINE_FIXTURES});
+        EXPECT_TRUE(Resources::resolve("Textures/dot", ResourceKind::Texture));
+        EXPECT_FALSE(Resources::resolve("Textures/dot", ResourceKind::Sound));
+        EXPECT_TRUE(Resources::resolve("scenes/basic", ResourceKind::Scene));
+        EXPECT_FALSE(
+            Resources::resolve("../fixtures/scenes/basic", ResourceKind::Scene)); // stays inside the roots
 
-    auto text = Resources::readText("scenes/second", ResourceKind::Scene);
-    ASSERT_TRUE(text);
-    EXPECT_NE(text->find("druhy"), std::string::npos);
-    auto missing = Resources::readText("lang");
-    ASSERT_FALSE(missing);
-    EXPECT_NE(missing.error().find("lang"), std::string::npos);
-    EXPECT_FALSE(Resources::readBytes("nothing"));
+        auto text = Resources::readText("scenes/second", ResourceKind::Scene);
+        ASSERT_TRUE(text);
+        EXPECT_NE(text->find("druhy"), std::string::npos);
+        auto missing = Resources::readText("lang");
+        ASSERT_FALSE(missing);
+        EXPECT_NE(missing.error().find("lang"), std::string::npos);
+        EXPECT_FALSE(Resources::readBytes("nothing"));
 
-    Texture a = Resources::texture("Textures/dot");
-    EXPECT_TRUE(a);
-    EXPECT_EQ(a, Resources::texture("Textures/dot")); // one id per path
-    LogCapture log;
-    EXPECT_FALSE(Resources::texture("Textures/none"));
-    EXPECT_EQ(log.errorCount(), 1);
-    Resources::setRoots({});
+        Texture a = Resources::texture("Textures/dot");
+        EXPECT_TRUE(a);
+        EXPECT_EQ(a, Resources::texture("Textures/dot")); // one id per path
+        LogCapture log;
+        EXPECT_FALSE(Resources::texture("Textures/none"));
+        EXPECT_EQ(log.errorCount(), 1);
+    }
     // The default roots are the source tree's and the build's resources folders.
     EXPECT_EQ(Resources::roots().size(), 2u);
 }
@@ -46,7 +47,7 @@ TEST(Resources, ReadTextGivesTheFileByteForByte) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("tambrel-read-text-" + std::to_string(::getpid()));
     fs::create_directories(root);
-    Resources::setRoots({root.string()});
+    const ResourceRootsScope roots({root.string()});
     const std::string cases[] = {"", "one line without an end",
                                  std::string("nul\0inside\r\nand CRLF\r\n", 22),
                                  std::string(100000, 'x') + "\xc4\x8d"};
@@ -59,7 +60,6 @@ TEST(Resources, ReadTextGivesTheFileByteForByte) {
         ASSERT_TRUE(raw);
         EXPECT_EQ(std::string(raw->begin(), raw->end()), bytes);
     }
-    Resources::setRoots({});
     fs::remove_all(root);
 }
 
