@@ -8,7 +8,7 @@
 namespace {
 
 void BM_setLanguage(benchmark::State& state) {
-    engine::Resources::setRoots({TAMBREL_BENCH_RESOURCES_DIR});
+    const engine::ResourceRootsScope roots({TAMBREL_BENCH_RESOURCES_DIR});
     Lang lang("Deutch");
     if (lang.Strings.size() != Lang::keys().size()) {
         state.SkipWithError("the shipped language resource did not load");

@@ -45,7 +45,11 @@ bool anyObject(const GameObject&) {
 }
 } // namespace
 
-App::App(std::unique_ptr<FrameDriver> driver) : driver_(std::move(driver)), input_(owned<Input>()) {
+App::App(std::unique_ptr<FrameDriver> driver, AppOptions options)
+    : driver_(std::move(driver)), input_(owned<Input>()) {
+    if (!options.resourceRoots.empty()) {
+        resourceRoots_.emplace(std::move(options.resourceRoots));
+    }
     registerEngineComponents();
     defaultPicker_ = std::make_unique<BoxPicker>();
     picker_ = defaultPicker_.get();

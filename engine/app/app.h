@@ -13,6 +13,7 @@
 
 #include "engine/app/frame_driver.h"
 #include "engine/core/context.h"
+#include "engine/core/resources.h"
 #include "engine/core/result.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +44,19 @@ public:
     virtual void sceneUnloading(Scene&) {}
 };
 
+// What a run is given besides its driver.
+struct AppOptions {
+    // The roots of this run's resources, in force from the App's start to its end, when the roots in force
+    // before come back; none: the run uses the roots in force around it. A driver made before its App (a
+    // window's, which starts decoding textures and the font as it opens) sees the roots in force then: a
+    // run in a window with roots of its own opens a ResourceRootsScope around both instead.
+    std::vector<std::string> resourceRoots;
+};
+
 class App : public AppContext {
 public:
-    explicit App(std::unique_ptr<FrameDriver> driver = std::make_unique<HeadlessDriver>());
+    explicit App(std::unique_ptr<FrameDriver> driver = std::make_unique<HeadlessDriver>(),
+                 AppOptions options = {});
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -112,6 +124,8 @@ private:
     void replaceScene(std::unique_ptr<Scene> next);
     void deliverQuit();
 
+    // First, so that everything the run holds is gone before its roots end.
+    std::optional<ResourceRootsScope> resourceRoots_;
     std::unique_ptr<FrameDriver> driver_;
     // The input lives as state that the App owns, so that engine::input() reaches it from below the loop.
     Input& input_;

@@ -1,5 +1,6 @@
 #include "engine/core/resources.h"
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 
 #include <cstdlib>
@@ -19,9 +20,10 @@
 namespace engine {
 
 namespace {
-std::vector<std::string>& overriddenRoots() {
-    static std::vector<std::string> r;
-    return r;
+// The innermost scope alive; each one links to the one it replaced, as the running AppContext does.
+ResourceRootsScope*& innermost() {
+    static ResourceRootsScope* scope = nullptr;
+    return scope;
 }
 
 std::vector<std::string> defaultRoots() {
@@ -61,18 +63,36 @@ struct TextureTable {
     std::mutex mutex;
     std::map<std::string, int, std::less<>> ids;
 };
+// The running App's table, so that a new run numbers its textures afresh; code with no App shares one.
 TextureTable& textures() {
-    static TextureTable t;
-    return t;
+    if (AppContext* a = AppContext::current()) {
+        return a->owned<TextureTable>();
+    }
+    static TextureTable noApp;
+    return noApp;
 }
 } // namespace
 
-std::vector<std::string> Resources::roots() {
-    return overriddenRoots().empty() ? defaultRoots() : overriddenRoots();
+ResourceRootsScope::ResourceRootsScope(std::vector<std::string> roots)
+    : roots_(std::move(roots)), outer_(innermost()) {
+    innermost() = this;
 }
 
-void Resources::setRoots(std::vector<std::string> roots) {
-    overriddenRoots() = std::move(roots);
+ResourceRootsScope::~ResourceRootsScope() {
+    // Scopes end in the reverse order of their start, except when one is held by something that outlives
+    // a later one (an App ended before a scope opened during its run): then the chain closes over it.
+    ResourceRootsScope** link = &innermost();
+    while (*link && *link != this) {
+        link = &(*link)->outer_;
+    }
+    if (*link) {
+        *link = outer_;
+    }
+}
+
+std::vector<std::string> Resources::roots() {
+    const ResourceRootsScope* scope = innermost();
+    return !scope || scope->roots_.empty() ? defaultRoots() : scope->roots_;
 }
 
 std::optional<std::string> Resources::resolve(std::string_view path, ResourceKind kind) {

@@ -89,7 +89,7 @@ TEST(MixerAudio, UnopenedAudioIgnoresEverything) {
 namespace {
 
 TEST(MixerBackend, PlaysSourcesByResourcePathAndReportsAMissingClipOnce) {
-    engine::Resources::setRoots({TAMBREL_GENERATED_RESOURCES_DIR});
+    const engine::ResourceRootsScope roots({TAMBREL_GENERATED_RESOURCES_DIR});
     DriverEnv env("dummy");
     engine::MixerBackend backend;
     engine::setAudioBackend(&backend);
@@ -109,7 +109,6 @@ TEST(MixerBackend, PlaysSourcesByResourcePathAndReportsAMissingClipOnce) {
     EXPECT_EQ(log.errorCount(), 1);
     EXPECT_FALSE(missing.isPlaying());
     engine::setAudioBackend(nullptr);
-    engine::Resources::setRoots({});
 }
 
 } // namespace

@@ -22,14 +22,15 @@ namespace {
 class DieTextures : public testing::Environment {
 public:
     void SetUp() override {
-        std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "tambrel-dice-textures";
-        std::filesystem::create_directories(root / "Textures/d6");
+        std::filesystem::create_directories(root_ / "Textures/d6");
         for (std::string_view t : {Die::texturaVolna, Die::texturaVybrata, Die::texturaOdlozena}) {
-            std::ofstream(root / (std::string(t) + ".png"));
+            std::ofstream(root_ / (std::string(t) + ".png"));
         }
-        engine::Resources::setRoots({root.string()});
     }
-    void TearDown() override { engine::Resources::setRoots({}); }
+
+private:
+    const std::filesystem::path root_ = std::filesystem::path(testing::TempDir()) / "tambrel-dice-textures";
+    const engine::ResourceRootsScope roots_{{root_.string()}};
 };
 testing::Environment* const dieTextures = testing::AddGlobalTestEnvironment(new DieTextures);
 

@@ -13,7 +13,7 @@ using enginetest::Probe;
 using enginetest::probeLog;
 
 TEST(Lifetime, CallbacksToADestroyedComponentAreNeverDelivered) {
-    enginetest::useFixtures();
+    const auto fixtures = enginetest::useFixtures();
     Runner runner;
     auto scene = std::make_unique<Scene>("one");
     GameObject* o = scene->createObject("ctrl");
@@ -49,7 +49,7 @@ TEST(Lifetime, CallbacksToADestroyedComponentAreNeverDelivered) {
 }
 
 TEST(Lifetime, ControlsBoundByNameFindTheActionWhenTheyFire) {
-    enginetest::useFixtures();
+    const auto fixtures = enginetest::useFixtures();
     Runner runner;
     ASSERT_TRUE(runner.loadScene("basic"));
     probeLog().clear();

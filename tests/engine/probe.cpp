@@ -1,7 +1,5 @@
 #include "tests/engine/probe.h"
 
-#include "engine/core/resources.h"
-
 namespace enginetest {
 
 std::vector<std::string>& probeLog() {
@@ -9,10 +7,10 @@ std::vector<std::string>& probeLog() {
     return log;
 }
 
-void useFixtures() {
+engine::ResourceRootsScope useFixtures() {
     engine::registerComponentType<Probe>("Probe");
-    engine::Resources::setRoots({TAMBREL_ENGINE_FIXTURES});
     probeLog().clear();
+    return engine::ResourceRootsScope({TAMBREL_ENGINE_FIXTURES});
 }
 
 } // namespace enginetest

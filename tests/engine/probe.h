@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/component_settings.h"
 #include "engine/core/game_object.h"
+#include "engine/core/resources.h"
 
 #include <string>
 #include <vector>
@@ -38,7 +39,8 @@ public:
     int hovers = 0;
 };
 
-// Registers Probe and points the resources at tests/engine/fixtures.
-void useFixtures();
+// Registers Probe, empties its log and points the resources at tests/engine/fixtures for as long as the
+// scope it gives lives.
+[[nodiscard]] engine::ResourceRootsScope useFixtures();
 
 } // namespace enginetest

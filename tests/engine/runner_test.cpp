@@ -22,7 +22,7 @@ int run(Runner& runner, const std::string& script, std::string& out) {
 } // namespace
 
 TEST(Runner, ScriptDrivesScenesTapsAndPrints) {
-    enginetest::useFixtures();
+    const auto fixtures = enginetest::useFixtures();
     Runner runner;
     Runner::setStateText([] { return std::string("round 1\n"); });
     std::string out;
@@ -44,11 +44,10 @@ TEST(Runner, ScriptDrivesScenesTapsAndPrints) {
     EXPECT_EQ(std::count(probeLog().begin(), probeLog().end(), "kocka1.down"), 1);
     EXPECT_EQ(runner.app().scene()->name(), "second");
     Runner::setStateText(nullptr);
-    Resources::setRoots({});
 }
 
 TEST(Runner, TheFirstBadLineStopsTheScriptWithItsNumber) {
-    enginetest::useFixtures();
+    const auto fixtures = enginetest::useFixtures();
     struct Case {
         const char* script;
         const char* error;
@@ -72,11 +71,10 @@ TEST(Runner, TheFirstBadLineStopsTheScriptWithItsNumber) {
         EXPECT_NE(log.lines().back().text.find(c.error), std::string::npos) << log.lines().back().text;
         EXPECT_EQ(out, "") << c.script;
     }
-    Resources::setRoots({});
 }
 
 TEST(Runner, PrintOfA3DObjectGivesItsScreenPointAndSize) {
-    enginetest::useFixtures();
+    const auto fixtures = enginetest::useFixtures();
     Runner runner;
     ASSERT_TRUE(runner.loadScene("basic"));
     std::string out;
@@ -93,22 +91,20 @@ TEST(Runner, PrintOfA3DObjectGivesItsScreenPointAndSize) {
     EXPECT_LT(w, 120);
     EXPECT_GT(h, 30);
     EXPECT_LT(h, 120);
-    Resources::setRoots({});
 }
 
 TEST(Runner, AWaitThatCanNeverEndFailsInsteadOfHanging) {
-    enginetest::useFixtures();
+    const auto fixtures = enginetest::useFixtures();
     Runner runner;
     ASSERT_TRUE(runner.loadScene("basic"));
     runner.app().time().timeScale = 0;
     Status s = runner.waitSeconds(1);
     EXPECT_FALSE(s);
     EXPECT_NE(s.error().find("time scale 0"), std::string::npos);
-    Resources::setRoots({});
 }
 
 TEST(Runner, ScriptWaitsCountRealSecondsSoAPausedGameStillWaitsAndKeyNamesIgnoreCase) {
-    enginetest::useFixtures();
+    const auto fixtures = enginetest::useFixtures();
     Runner runner; // a frame step of 1/50 s
     ASSERT_TRUE(runner.loadScene("basic"));
     runner.app().time().timeScale = 0;
@@ -120,5 +116,4 @@ TEST(Runner, ScriptWaitsCountRealSecondsSoAPausedGameStillWaitsAndKeyNamesIgnore
     EXPECT_EQ(waited, 50 + 3 + 2 + 7 + 2);
     EXPECT_EQ(runner.app().time().time, 0.0) << "game time stood still throughout";
     runner.app().time().timeScale = 1;
-    Resources::setRoots({});
 }

@@ -21,8 +21,7 @@ namespace {
 
 class SceneTest : public ::testing::Test {
 protected:
-    void SetUp() override { enginetest::useFixtures(); }
-    void TearDown() override { Resources::setRoots({}); }
+    const ResourceRootsScope fixtures = enginetest::useFixtures();
 };
 
 Result<std::unique_ptr<Scene>> parse(const std::string& body) {

@@ -54,19 +54,19 @@ const char* kScene = R"(<scene>
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        enginetest::useFixtures();
         auto scene = parseScene(kScene, "ui.scene", "ui", runner.app().screenSize());
         ASSERT_TRUE(scene) << scene.error();
         runner.app().setScene(std::move(*scene));
         probeLog().clear();
     }
-    void TearDown() override { Resources::setRoots({}); }
     template <class T> T* widget(const char* name) {
         return runner.app().scene()->findAny(name)->getComponent<T>();
     }
     int count(const std::string& entry) {
         return static_cast<int>(std::count(probeLog().begin(), probeLog().end(), entry));
     }
+    // Before the run, so that the run ends first.
+    const ResourceRootsScope fixtures = enginetest::useFixtures();
     Runner runner;
 };
 

@@ -19,9 +19,7 @@ const std::vector<std::string> jazyky(std::begin(nastavenia::list), std::end(nas
 
 // The tests read the resources of the source tree, wherever they run from.
 class ShippedResources : public testing::Environment {
-public:
-    void SetUp() override { engine::Resources::setRoots({TAMBREL_TEST_RESOURCES_DIR}); }
-    void TearDown() override { engine::Resources::setRoots({}); }
+    const engine::ResourceRootsScope roots_{{TAMBREL_TEST_RESOURCES_DIR}};
 };
 testing::Environment* const shippedResources = testing::AddGlobalTestEnvironment(new ShippedResources);
 
@@ -110,20 +108,20 @@ TEST(LangTest, TheBuiltInTextsAreTheShippedEnglish) {
 // A resource folder holding `xml` as the language resource, for as long as the test runs.
 class OwnResource {
 public:
-    explicit OwnResource(const std::string& name, const std::string* xml) {
-        folder_ = std::filesystem::path(testing::TempDir()) / ("tambrel-lang-" + name);
+    explicit OwnResource(const std::string& name, const std::string* xml)
+        : folder_(std::filesystem::path(testing::TempDir()) / ("tambrel-lang-" + name)),
+          roots_({folder_.string()}) {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         if (xml) {
             std::ofstream(folder_ / "lang.xml", std::ios::binary) << *xml;
         }
-        engine::Resources::setRoots({folder_.string()});
     }
-    ~OwnResource() { engine::Resources::setRoots({TAMBREL_TEST_RESOURCES_DIR}); }
     std::string file() const { return (folder_ / "lang.xml").string(); }
 
 private:
     std::filesystem::path folder_;
+    engine::ResourceRootsScope roots_;
 };
 
 std::string shippedResource() {
@@ -246,10 +244,9 @@ TEST(LangTest, BadResourceLeavesAnEmptyTableAndOneErrorLine) {
 TEST(LangTest, MissingResourceLeavesAnEmptyTable) {
     std::filesystem::path empty = std::filesystem::path(testing::TempDir()) / "tambrel-lang-missing";
     std::filesystem::create_directories(empty);
-    engine::Resources::setRoots({empty.string()});
+    const engine::ResourceRootsScope roots({empty.string()});
     engine::LogCapture log;
     Lang lang("English");
-    engine::Resources::setRoots({TAMBREL_TEST_RESOURCES_DIR});
     EXPECT_TRUE(lang.Strings.empty());
     ASSERT_EQ(log.errorCount(), 1);
     EXPECT_NE(errors(log)[0].find("\"lang\""), std::string::npos) << errors(log)[0];

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -40,9 +41,7 @@ protected:
         }
         fs::create_directories(priecinok / "res" / "scenes");
         ASSERT_TRUE(doc.save_file((priecinok / "res" / "scenes" / "hlScena.scene").c_str()));
-        std::vector<std::string> roots = engine::Resources::roots();
-        roots.insert(roots.begin(), (priecinok / "res").string());
-        engine::Resources::setRoots(roots);
+        orezana.emplace(stol_test::korenePred((priecinok / "res").string()));
     }
 
     // The error lines that name `objekt` in quotes.
@@ -53,6 +52,9 @@ protected:
         }
         return n;
     }
+
+    // The roots with the cut scene in front, for the rest of the test.
+    std::optional<engine::ResourceRootsScope> orezana;
 };
 
 struct Pripad {

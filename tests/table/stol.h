@@ -29,6 +29,13 @@
 
 namespace stol_test {
 
+// The roots in force with `koren` in front of them.
+inline std::vector<std::string> korenePred(const std::string& koren) {
+    std::vector<std::string> roots = engine::Resources::roots();
+    roots.insert(roots.begin(), koren);
+    return roots;
+}
+
 inline std::vector<Hrac> osoby(std::vector<std::string> mena) {
     std::vector<Hrac> out;
     for (auto& m : mena) {
@@ -83,33 +90,18 @@ protected:
         std::filesystem::create_directories(priecinok);
         nastavenia::priecinokDat() = priecinok;
         engine::setAudioBackend(&zvuky);
-#ifdef TAMBREL_TABLE_FIXTURES
-        // The fixtures add an empty "hlMenu", so that leaving the table can be seen.
-        std::vector<std::string> roots = engine::Resources::roots();
-        roots.insert(roots.begin(), TAMBREL_TABLE_FIXTURES);
-        engine::Resources::setRoots(roots);
-#endif
     }
     void TearDown() override {
         beh.reset();
         engine::setAudioBackend(nullptr);
-        engine::Resources::setRoots({});
         std::error_code ec;
         std::filesystem::remove_all(priecinok, ec);
     }
 
-    engine::Runner& runner() {
-        return *beh;
-    }
-    stavHry& stav() {
-        return *nastavenia::varStavHry();
-    }
-    Dieces& kocky() {
-        return *ctrl->allK();
-    }
-    Die& kocka(int i) {
-        return *ctrl->allK()->k[static_cast<std::size_t>(i)];
-    }
+    engine::Runner& runner() { return *beh; }
+    stavHry& stav() { return *nastavenia::varStavHry(); }
+    Dieces& kocky() { return *ctrl->allK(); }
+    Die& kocka(int i) { return *ctrl->allK()->k[static_cast<std::size_t>(i)]; }
 
     std::string text(const std::string& objekt) {
         auto t = runner().labelText(objekt);
@@ -127,9 +119,7 @@ protected:
     engine::Color farbaTlacidla(const std::string& tlacidlo) {
         return runner().find(tlacidlo)->getComponent<engine::Selectable>()->imageColor();
     }
-    void klikni(const std::string& objekt) {
-        ASSERT_TRUE(runner().tap(objekt)) << objekt;
-    }
+    void klikni(const std::string& objekt) { ASSERT_TRUE(runner().tap(objekt)) << objekt; }
 
     // Plays of one table sound slot so far.
     int zahrane(int slot) {
@@ -143,6 +133,10 @@ protected:
     }
 
     BehHry behHry; // every test is a run of its own
+#ifdef TAMBREL_TABLE_FIXTURES
+    // The fixtures add an empty "hlMenu", so that leaving the table can be seen.
+    const engine::ResourceRootsScope fixtures{korenePred(TAMBREL_TABLE_FIXTURES)};
+#endif
     std::filesystem::path priecinok;
     engine::RecordingAudioBackend zvuky;
     std::unique_ptr<engine::Runner> beh;
