@@ -10,7 +10,8 @@ namespace {
 void BM_setLanguage(benchmark::State& state) {
     const engine::ResourceRootsScope roots({TAMBREL_BENCH_RESOURCES_DIR});
     Lang lang("Deutch");
-    if (lang.Strings.size() != Lang::keys().size()) {
+    // Every key of the language element, the seed's and the added ones.
+    if (lang.Strings.size() != Lang::keys().size() + Lang::addedKeys().size()) {
         state.SkipWithError("the shipped language resource did not load");
         return;
     }
