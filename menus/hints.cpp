@@ -5,6 +5,7 @@
 #include "engine/gui/notice.h"
 #include "engine/platform/data_file.h"
 #include "engine/platform/json.h"
+#include "model/beh_hry.h"
 
 namespace hints {
 
@@ -27,8 +28,7 @@ struct Memory {
 };
 
 Memory& memory() {
-    static Memory m;
-    return m;
+    return BehHry::aktualny().owned<Memory>();
 }
 
 Memory read(const std::filesystem::path& folder) {

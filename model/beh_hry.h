@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <typeindex>
+#include <unordered_map>
 
 class BehHry {
 public:
@@ -42,6 +44,17 @@ public:
     // so that one test's throws do not change the next one's.
     std::mt19937 nahodaKociek{0x6b6f636bu};
 
+    // What a part of the game keeps for the run besides the above (what it read of its file in the data
+    // folder, whether that file may be written): made at its first use, gone with the run.
+    template <class T> T& owned() {
+        std::shared_ptr<void>& o = owned_[std::type_index(typeid(T))];
+        if (!o) {
+            o = std::make_shared<T>();
+        }
+        return *static_cast<T*>(o.get());
+    }
+
 private:
     BehHry* predosly_ = nullptr;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> owned_;
 };

@@ -5,6 +5,7 @@
 #include "dice/optimum/strengths.h"
 #include "menus/hints.h"
 #include "menus/nastavenia.h"
+#include "model/beh_hry.h"
 #include "table/sila.h"
 #include "table/text_skript.h"
 
@@ -12,9 +13,11 @@
 #include <vector>
 
 namespace {
+struct Poradie {
+    std::vector<optimum::Strength> p;
+};
 std::vector<optimum::Strength>& poradie() {
-    static std::vector<optimum::Strength> p;
-    return p;
+    return BehHry::aktualny().owned<Poradie>().p;
 }
 
 optimum::Table stol(const stavHry& s) {

@@ -6,6 +6,7 @@
 #include "engine/platform/data_file.h"
 #include "engine/platform/json.h"
 #include "menus/nastavenia.h"
+#include "model/beh_hry.h"
 #include "table/text_skript.h"
 
 namespace prehlad {
@@ -29,8 +30,7 @@ struct Pamat {
 };
 
 Pamat& pamat() {
-    static Pamat p;
-    return p;
+    return BehHry::aktualny().owned<Pamat>();
 }
 
 std::vector<std::string> mena(const jHraci& r) {

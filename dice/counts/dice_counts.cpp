@@ -5,6 +5,7 @@
 #include "engine/gui/notice.h"
 #include "engine/platform/data_file.h"
 #include "engine/platform/json.h"
+#include "model/beh_hry.h"
 #include "model/jhraci.h"
 
 #include <cmath>
@@ -109,8 +110,7 @@ void failRun() {
 }
 
 Memory& memory() {
-    static Memory m;
-    return m;
+    return BehHry::aktualny().owned<Memory>();
 }
 
 Memory& loadedFor(const std::filesystem::path& folder) {
