@@ -88,15 +88,12 @@ int nextOverlayId() {
     return next++;
 }
 
-// Calls the overlays of `list`, those of the process first. By index: an overlay may add or remove
-// overlays while it draws.
-template <class List> void drawOverlays(List Overlays::*list, State& s) {
-    for (Overlays* o : {&lasting(), &s.overlays}) {
-        for (std::size_t i = 0; i < (o->*list).size(); ++i) {
-            std::function<void()> draw = (o->*list)[i].second;
-            if (draw) {
-                draw();
-            }
+// Calls the overlays of a list. By index: an overlay may add or remove overlays while it draws.
+inline void drawEach(const std::vector<std::pair<int, std::function<void()>>>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::function<void()> draw = list[i].second;
+        if (draw) {
+            draw();
         }
     }
 }
@@ -308,12 +305,14 @@ void queuePointer(Vec2 position, bool held) {
 void endPass() {
     State& s = st();
     ContextState& c = context();
-    drawOverlays(&Overlays::draw, s);
+    // The lasting overlays first: the run's own were added after them.
+    drawEach(lasting().draw);
+    drawEach(s.overlays.draw);
     if (c.frameOpen && c.widgetDrawer) {
         c.widgetDrawer();
     }
     // Above the retained widgets too (a scene's full-screen panel would hide them otherwise).
-    drawOverlays(&Overlays::foreground, s);
+    drawEach(s.overlays.foreground);
     s.rendered = c.frameOpen;
     if (c.frameOpen) {
         ImGui::End(); // the screen window
