@@ -305,7 +305,7 @@ void queuePointer(Vec2 position, bool held) {
 void endPass() {
     State& s = st();
     ContextState& c = context();
-    // The lasting overlays first: the run's own were added after them.
+    // The lasting overlays first, below the run's own.
     drawEach(lasting().draw);
     drawEach(s.overlays.draw);
     if (c.frameOpen && c.widgetDrawer) {
@@ -361,8 +361,8 @@ void removeOverlay(int id) {
 }
 
 bool backToOverlays() {
-    // A copy: closing a screen may add or remove overlays. The run's own were added after the lasting ones,
-    // so they are on top and asked first.
+    // A copy: closing a screen may add or remove overlays. The run's own are drawn above the lasting ones,
+    // so they are asked first.
     std::vector<std::function<bool()>> backs;
     for (const Overlays* o : {&lasting(), &st().overlays}) {
         for (const auto& b : o->backs) {

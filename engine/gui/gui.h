@@ -108,6 +108,7 @@ int addOverlay(std::function<void()> draw, std::function<bool()> back = {});
 int addLastingOverlay(std::function<void()> draw, std::function<bool()> back = {});
 // Like addOverlay, drawn after the scene's retained widgets as well, for what no scene may cover.
 int addForegroundOverlay(std::function<void()> draw);
+// Removes a lasting overlay, or one of the running App's (call it while the App that it was added in runs).
 void removeOverlay(int id);
 // The back key for the overlays: the topmost one (added last) that shows a screen closes it. True when one
 // did; the key is then theirs, and the scene does not see it.
