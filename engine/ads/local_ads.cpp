@@ -29,15 +29,15 @@ std::optional<Color> hexColor(const std::string& hex) {
 } // namespace
 
 LocalAds::LocalAds(std::string storeLink) : storeLink_(std::move(storeLink)) {
-    overlay_ = gui::addOverlay([this] { draw(); },
-                               [this] {
-                                   // The back key closes the interstitial as its close button does.
-                                   if (onScreen_ == 0) {
-                                       return false;
-                                   }
-                                   onScreen_ = 0;
-                                   return true;
-                               });
+    overlay_ = gui::addLastingOverlay([this] { draw(); },
+                                      [this] {
+                                          // The back key closes the interstitial as its close button does.
+                                          if (onScreen_ == 0) {
+                                              return false;
+                                          }
+                                          onScreen_ = 0;
+                                          return true;
+                                      });
 }
 
 LocalAds::~LocalAds() {

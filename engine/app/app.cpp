@@ -1,5 +1,6 @@
 #include "engine/app/app.h"
 
+#include "engine/app/notice.h"
 #include "engine/app/scene_loader.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
@@ -54,6 +55,7 @@ App::App(std::unique_ptr<FrameDriver> driver, AppOptions options)
     defaultPicker_ = std::make_unique<BoxPicker>();
     picker_ = defaultPicker_.get();
     lastScreenSize_ = driver_->screenSize();
+    takeNoticesToldBefore();
 }
 
 App::~App() {

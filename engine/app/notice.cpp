@@ -19,9 +19,18 @@ struct Notices {
     bool shown = false;
     int overlay = 0;
 };
-Notices& notices() {
+// What the entry point says before the App exists (whether a person watches, the saved game that could
+// not be read): the App that then starts takes it over.
+Notices& beforeTheApp() {
     static Notices n;
     return n;
+}
+// The running App's: a new run starts with nothing to tell and nothing shown.
+Notices& notices() {
+    if (AppContext* a = AppContext::current()) {
+        return a->owned<Notices>();
+    }
+    return beforeTheApp();
 }
 
 // The same window id as no scene uses: a notice sits above the scene's own windows.
@@ -64,14 +73,35 @@ void drawNotice() {
     skin = before;
     gui::setColor(tint);
 }
+
+// Drawn in the App's GUI passes; with no App there are none, and the App that starts takes the notices.
+void drawIn(Notices& n) {
+    if (n.overlay == 0 && hasApp()) {
+        n.overlay = gui::addOverlay(drawNotice);
+    }
+}
 } // namespace
 
 void tellPlayer(std::string title, std::string text, NoticeButton button) {
     Notices& n = notices();
-    if (n.overlay == 0) {
-        n.overlay = gui::addOverlay(drawNotice);
-    }
+    drawIn(n);
     n.pending.push_back({std::move(title), std::move(text), button});
+}
+
+void takeNoticesToldBefore() {
+    Notices& early = beforeTheApp();
+    Notices& n = notices();
+    if (&early == &n) {
+        return;
+    }
+    n.shown = n.shown || early.shown;
+    for (Notice& notice : early.pending) {
+        n.pending.push_back(std::move(notice));
+    }
+    early = Notices{};
+    if (!n.pending.empty()) {
+        drawIn(n);
+    }
 }
 
 void showNotices(bool shown) {

@@ -40,12 +40,13 @@ public:
     // without any of the last one's.
     template <class T> T& owned() {
         for (const Owned& o : owned_) {
-            if (o.type == typeid(T)) {
+            // T's own type first: one of an unnamed namespace then differs from every other at once, where
+            // the other way round a named type's entry would compare the two names character by character.
+            if (std::type_index(typeid(T)) == o.type) {
                 return *static_cast<T*>(o.object.get());
             }
         }
-        owned_.push_back({typeid(T), std::make_shared<T>()});
-        return *static_cast<T*>(owned_.back().object.get());
+        return make<T>();
     }
 
 protected:
@@ -56,6 +57,12 @@ protected:
     void leave();
 
 private:
+    // Apart from the lookup, which parts of the engine make every frame: that stays a short loop.
+    template <class T> [[gnu::noinline]] T& make() {
+        owned_.push_back({typeid(T), std::make_shared<T>()});
+        return *static_cast<T*>(owned_.back().object.get());
+    }
+
     struct Owned {
         std::type_index type;
         std::shared_ptr<void> object;

@@ -1,7 +1,6 @@
 #pragma once
 // The look of a 3D object: a mesh by name and a material (shader name, main texture, colour). This is data
-// only; the renderer reads it every frame. A RenderHooks object, none by default, hears material changes
-// so that a renderer can refresh what it caches.
+// only; the renderer reads it every frame, so a change needs telling no one.
 
 #include "engine/core/component.h"
 #include "engine/core/component_settings.h"
@@ -18,42 +17,15 @@ struct Material {
     Color color{1, 1, 1, 1};
 };
 
-class MeshRenderer;
-
-class RenderHooks {
-public:
-    virtual ~RenderHooks() = default;
-    virtual void materialChanged(MeshRenderer&) {}
-};
-
-inline RenderHooks*& renderHooks() {
-    static RenderHooks* hooks = nullptr;
-    return hooks;
-}
-inline void setRenderHooks(RenderHooks* hooks) {
-    renderHooks() = hooks;
-}
-
 class MeshRenderer : public Component {
 public:
     std::string mesh = "cube";
 
-    // The material of this renderer only; callers that change it should call materialChanged().
+    // The material of this renderer only.
     Material& material() { return material_; }
     const Material& material() const { return material_; }
-    void setMainTexture(Texture texture) {
-        material_.mainTexture = std::move(texture);
-        materialChanged();
-    }
-    void setShader(std::string shader) {
-        material_.shader = std::move(shader);
-        materialChanged();
-    }
-    void materialChanged() {
-        if (renderHooks()) {
-            renderHooks()->materialChanged(*this);
-        }
-    }
+    void setMainTexture(Texture texture) { material_.mainTexture = std::move(texture); }
+    void setShader(std::string shader) { material_.shader = std::move(shader); }
 
     // Settings: mesh, shader, texture (a texture resource path), color.
     void configure(ComponentSettings& s) override {

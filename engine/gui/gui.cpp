@@ -1,5 +1,6 @@
 #include "engine/gui/gui.h"
 
+#include "engine/core/context.h"
 #include "engine/core/resources.h"
 
 #include <algorithm>
@@ -19,9 +20,37 @@ constexpr const char* kSystemFontFile = "/usr/share/fonts/truetype/dejavu/DejaVu
 constexpr float kTitleFontSize = 18;
 constexpr float kTextFontSize = 64; // drawn smaller or larger by scaling
 
-struct State {
+// What belongs to ImGui's context rather than to a run: its fonts, whether one of its frames is open, and
+// the window's drawer of the widgets. ImGui keeps its context once for the process (the library's own
+// current-context pointer, made by init() and kept until shutdown()), and so does this.
+struct ContextState {
     bool initialised = false;
     bool frameOpen = false;
+    ImFont* titleFont = nullptr;
+    ImFont* textFont = nullptr;
+    std::function<void()> widgetDrawer;
+};
+ContextState& context() {
+    static ContextState c;
+    return c;
+}
+
+struct Overlays {
+    std::vector<std::pair<int, std::function<void()>>> draw;
+    std::vector<std::pair<int, std::function<bool()>>> backs;
+    std::vector<std::pair<int, std::function<void()>>> foreground;
+
+    void remove(int id) {
+        std::erase_if(draw, [id](const auto& o) { return o.first == id; });
+        std::erase_if(foreground, [id](const auto& o) { return o.first == id; });
+        std::erase_if(backs, [id](const auto& o) { return o.first == id; });
+    }
+};
+
+// What a run's GUI passes leave for the next one: the pointer, the skin and tint, what was drawn, and the
+// overlays that the run's own parts (its notices) added. It belongs to the running App, so that a new run
+// starts with none of the last one's.
+struct State {
     bool modalThisPass = false, modalLastPass = false;
     Vec2 screen{1280, 720};
     float dt = 1.0f / 60;
@@ -34,18 +63,39 @@ struct State {
     std::vector<DrawnItem> drawn, last;
     int windowId = -1;
     Rect windowRect{};
-    ImFont* titleFont = nullptr;
-    ImFont* textFont = nullptr;
     bool rendered = false;
-    std::function<void()> widgetDrawer;
-    std::vector<std::pair<int, std::function<void()>>> overlays;
-    std::vector<std::pair<int, std::function<bool()>>> overlayBacks;
-    std::vector<std::pair<int, std::function<void()>>> foreground;
-    int nextOverlay = 1;
+    Overlays overlays;
 };
 State& st() {
-    static State s;
-    return s;
+    if (AppContext* a = AppContext::current()) {
+        return a->owned<State>();
+    }
+    // Code that draws with no App running (tests of a component alone) has a state of its own.
+    static State noApp;
+    return noApp;
+}
+
+// The overlays of owners that outlive every run (a game service, the advertising, installed once for the
+// process): each App that runs while they are there draws them, below its own.
+Overlays& lasting() {
+    static Overlays o;
+    return o;
+}
+
+// Unique over the process, so that an owner that outlives one App can never remove another's overlay.
+int nextOverlayId() {
+    static int next = 1;
+    return next++;
+}
+
+// Calls the overlays of a list. By index: an overlay may add or remove overlays while it draws.
+inline void drawEach(const std::vector<std::pair<int, std::function<void()>>>& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        std::function<void()> draw = list[i].second;
+        if (draw) {
+            draw();
+        }
+    }
 }
 
 ImU32 toU32(Color c) {
@@ -53,18 +103,19 @@ ImU32 toU32(Color c) {
 }
 
 void openFrame() {
-    State& s = st();
-    if (s.frameOpen) {
+    ContextState& c = context();
+    if (c.frameOpen) {
         return;
     }
     init();
+    const State& s = st();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(s.screen.x > 0 ? s.screen.x : 1, s.screen.y > 0 ? s.screen.y : 1);
     io.DeltaTime = s.dt > 0 ? s.dt : 1.0f / 60;
     io.MousePos = ImVec2(s.pointer.x, s.pointer.y);
     io.MouseDown[0] = s.held;
     ImGui::NewFrame();
-    s.frameOpen = true;
+    c.frameOpen = true;
     // Labels and buttons outside any window go into one transparent window that covers the screen.
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(io.DisplaySize);
@@ -83,7 +134,7 @@ Rect absolute(Rect r) {
 }
 
 ImFont* textFont() {
-    return st().textFont ? st().textFont : ImGui::GetFont();
+    return context().textFont ? context().textFont : ImGui::GetFont();
 }
 
 // The size `style` draws `text` at in `r`: its font size, or with shrinkToFit the largest size from there
@@ -130,7 +181,7 @@ Rect drawText(ImDrawList* list, Rect r, std::string_view text, float fontSize, T
 } // namespace
 
 void init() {
-    State& s = st();
+    ContextState& s = context();
     if (s.initialised) {
         return;
     }
@@ -190,26 +241,17 @@ void init() {
 }
 
 void shutdown() {
-    State& s = st();
-    if (!s.initialised) {
+    ContextState& c = context();
+    if (!c.initialised) {
         return;
     }
-    if (s.frameOpen) {
+    if (c.frameOpen) {
         ImGui::End();
         ImGui::EndFrame();
-        s.frameOpen = false;
     }
     ImGui::DestroyContext();
-    // The overlays belong to their owners, which outlive a window: they draw again in the next context.
-    auto overlays = std::move(s.overlays);
-    auto overlayBacks = std::move(s.overlayBacks);
-    auto foreground = std::move(s.foreground);
-    const int nextOverlay = s.nextOverlay;
-    s = State{};
-    s.overlays = std::move(overlays);
-    s.overlayBacks = std::move(overlayBacks);
-    s.foreground = std::move(foreground);
-    s.nextOverlay = nextOverlay;
+    // The runs' state (the skin, the pointer, the overlays) is their Apps' and outlives a window.
+    c = ContextState{};
 }
 
 Skin& skin() {
@@ -246,7 +288,7 @@ void beginPass(Vec2 screenSize, float deltaSeconds, Vec2 pointer, bool pointerHe
     s.tint = {1, 1, 1, 1};
     s.modalThisPass = false;
     s.drawn.clear();
-    if (s.widgetDrawer) {
+    if (context().widgetDrawer) {
         openFrame();
     }
 }
@@ -262,28 +304,20 @@ void queuePointer(Vec2 position, bool held) {
 
 void endPass() {
     State& s = st();
-    // By index: an overlay may add or remove overlays while it draws.
-    for (std::size_t i = 0; i < s.overlays.size(); ++i) {
-        std::function<void()> draw = s.overlays[i].second;
-        if (draw) {
-            draw();
-        }
-    }
-    if (s.frameOpen && s.widgetDrawer) {
-        s.widgetDrawer();
+    ContextState& c = context();
+    // The lasting overlays first, below the run's own.
+    drawEach(lasting().draw);
+    drawEach(s.overlays.draw);
+    if (c.frameOpen && c.widgetDrawer) {
+        c.widgetDrawer();
     }
     // Above the retained widgets too (a scene's full-screen panel would hide them otherwise).
-    for (std::size_t i = 0; i < s.foreground.size(); ++i) {
-        std::function<void()> draw = s.foreground[i].second;
-        if (draw) {
-            draw();
-        }
-    }
-    s.rendered = s.frameOpen;
-    if (s.frameOpen) {
+    drawEach(s.overlays.foreground);
+    s.rendered = c.frameOpen;
+    if (c.frameOpen) {
         ImGui::End(); // the screen window
         ImGui::Render();
-        s.frameOpen = false;
+        c.frameOpen = false;
     }
     s.modalLastPass = s.modalThisPass;
     s.last.swap(s.drawn);
@@ -293,35 +327,50 @@ bool frameRendered() {
     return st().rendered;
 }
 void setWidgetDrawer(std::function<void()> draw) {
-    st().widgetDrawer = std::move(draw);
+    context().widgetDrawer = std::move(draw);
 }
 
-int addOverlay(std::function<void()> draw, std::function<bool()> back) {
-    State& s = st();
-    s.overlays.emplace_back(s.nextOverlay, std::move(draw));
+namespace {
+int addTo(Overlays& o, std::function<void()> draw, std::function<bool()> back) {
+    const int id = nextOverlayId();
+    o.draw.emplace_back(id, std::move(draw));
     if (back) {
-        s.overlayBacks.emplace_back(s.nextOverlay, std::move(back));
+        o.backs.emplace_back(id, std::move(back));
     }
-    return s.nextOverlay++;
+    return id;
+}
+} // namespace
+
+int addOverlay(std::function<void()> draw, std::function<bool()> back) {
+    return addTo(st().overlays, std::move(draw), std::move(back));
+}
+
+int addLastingOverlay(std::function<void()> draw, std::function<bool()> back) {
+    return addTo(lasting(), std::move(draw), std::move(back));
 }
 
 int addForegroundOverlay(std::function<void()> draw) {
-    State& s = st();
-    s.foreground.emplace_back(s.nextOverlay, std::move(draw));
-    return s.nextOverlay++;
+    const int id = nextOverlayId();
+    st().overlays.foreground.emplace_back(id, std::move(draw));
+    return id;
 }
 
 void removeOverlay(int id) {
-    std::erase_if(st().overlays, [id](const auto& o) { return o.first == id; });
-    std::erase_if(st().foreground, [id](const auto& o) { return o.first == id; });
-    std::erase_if(st().overlayBacks, [id](const auto& o) { return o.first == id; });
+    st().overlays.remove(id);
+    lasting().remove(id);
 }
 
 bool backToOverlays() {
-    // A copy: closing a screen may add or remove overlays.
-    const auto backs = st().overlayBacks;
+    // A copy: closing a screen may add or remove overlays. The run's own are drawn above the lasting ones,
+    // so they are asked first.
+    std::vector<std::function<bool()>> backs;
+    for (const Overlays* o : {&lasting(), &st().overlays}) {
+        for (const auto& b : o->backs) {
+            backs.push_back(b.second);
+        }
+    }
     for (auto it = backs.rbegin(); it != backs.rend(); ++it) {
-        if (it->second && it->second()) {
+        if (*it && (*it)()) {
             return true;
         }
     }
@@ -346,8 +395,9 @@ Rect modalWindow(int id, Rect rect, const std::function<void(int)>& contents, st
     ImGui::SetNextWindowSize(ImVec2(rect.width, rect.height), ImGuiCond_Always);
     ImGui::SetNextWindowFocus();
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    if (s.titleFont) {
-        ImGui::PushFont(s.titleFont);
+    const ContextState& c = context();
+    if (c.titleFont) {
+        ImGui::PushFont(c.titleFont);
     }
     bool open = ImGui::Begin(label.c_str(), nullptr,
                              ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
@@ -364,7 +414,7 @@ Rect modalWindow(int id, Rect rect, const std::function<void(int)>& contents, st
         s.windowRect = outerRect;
     }
     ImGui::End();
-    if (s.titleFont) {
+    if (c.titleFont) {
         ImGui::PopFont();
     }
     return rect;

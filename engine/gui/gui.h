@@ -44,7 +44,8 @@ struct Skin {
     Style window{14, TextAlign::UpperCenter, false};
 };
 
-// The skin of the GUI pass; its styles stay as set until changed again.
+// The skin of the running App's GUI passes; its styles stay as set until changed again, and a new App
+// starts with the default one.
 Skin& skin();
 
 // The tint of what is drawn next (labels, buttons); white until set. It is reset to white at the start
@@ -96,21 +97,28 @@ bool frameRendered();
 // Calls `draw` in every pass (which then always opens an ImGui frame), just before the frame is
 // rendered: the place to draw the UI widgets into ImGui's background draw list. nullptr removes it.
 void setWidgetDrawer(std::function<void()> draw);
-// Calls `draw` in every pass after the scene's components have drawn theirs: the place for screens that
-// belong to no scene (a service's own windows, advertising), which therefore sit above the scene's windows.
-// Returns the id that removeOverlay takes. `back`, when given, answers the back key while the overlay shows a
-// screen: it closes that screen and gives true, or gives false when nothing of it is on the screen.
+// Calls `draw` in every pass of the running App after the scene's components have drawn theirs: the place
+// for screens that belong to no scene (what the run tells the player), which therefore sit above the scene's
+// windows. It lasts as long as that App. Returns the id that removeOverlay takes. `back`, when given, answers
+// the back key while the overlay shows a screen: it closes that screen and gives true, or gives false when
+// nothing of it is on the screen.
 int addOverlay(std::function<void()> draw, std::function<bool()> back = {});
-// The same, drawn after the scene's retained widgets as well, for what no scene may cover.
+// The same for an owner that outlives the runs (a game service's own windows, advertising, installed once for
+// the process): every App draws it, below the overlays of its own, until the owner removes it.
+int addLastingOverlay(std::function<void()> draw, std::function<bool()> back = {});
+// Like addOverlay, drawn after the scene's retained widgets as well, for what no scene may cover.
 int addForegroundOverlay(std::function<void()> draw);
+// Removes a lasting overlay, or one of the running App's (call it while the App that it was added in runs).
 void removeOverlay(int id);
 // The back key for the overlays: the topmost one (added last) that shows a screen closes it. True when one
 // did; the key is then theirs, and the scene does not see it.
 bool backToOverlays();
 // How many halved copies of the font atlas a renderer may sample text from, below the full size.
 inline constexpr int kFontAtlasMipLevels = 3;
-// Builds the font atlas (DejaVu Sans with Latin Extended-A, dashes and quotes) and the ImGui context.
+// Builds the font atlas (DejaVu Sans with Latin Extended-A, dashes and quotes) and the ImGui context, once;
+// it touches nothing of a run, so a thread may build it while the window opens.
 void init();
+// Destroys the ImGui context and its fonts. What the runs keep (skin, pointer, overlays) stays with them.
 void shutdown();
 
 } // namespace engine::gui

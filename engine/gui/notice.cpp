@@ -15,9 +15,13 @@ struct Notice {
     double until = 0;
 };
 
+// The running App's: a new run shows none of the last one's.
 Notice& notice() {
-    static Notice n;
-    return n;
+    if (AppContext* a = AppContext::current()) {
+        return a->owned<Notice>();
+    }
+    static Notice noApp;
+    return noApp;
 }
 
 double now() {
@@ -47,7 +51,7 @@ void draw() {
 void showNotice(std::string text, double seconds) {
     Notice& n = notice();
     if (n.overlay == 0) {
-        // For the whole run: the notice outlives every scene.
+        // For the whole run: the notice outlives every scene, and goes with the App.
         n.overlay = addForegroundOverlay(draw);
     }
     n.text = std::move(text);

@@ -425,7 +425,7 @@ struct Renderer::Impl {
         if (it != textures.end())
             return it->second;
         const std::string file = textureFile(desc.resourceRoots, path);
-        if (auto pre = takePreloadedTexture(file))
+        if (auto pre = desc.preloaded->take(file))
             return install(path, *pre);
         return install(path, decodeTexture(file));
     }
@@ -437,7 +437,7 @@ struct Renderer::Impl {
         for (const auto& p : paths)
             if (!p.empty() && !textures.count(p))
                 todo.push_back(p);
-        preloadTextures(desc.resourceRoots, todo);
+        desc.preloaded->preload(desc.resourceRoots, todo);
         for (const auto& p : todo)
             texture(p);
     }
@@ -520,6 +520,9 @@ std::unique_ptr<Renderer> Renderer::create(const RendererDesc& desc, std::string
     std::unique_ptr<Renderer> r(new Renderer());
     Impl& d = *r->impl_;
     d.desc = desc;
+    if (!d.desc.preloaded) {
+        d.desc.preloaded = std::make_shared<TexturePreload>();
+    }
     d.dialect = desc.gles ? GlslDialect::Es300 : GlslDialect::Core330;
     d.fb.preferTexture = !desc.gles;
     if (desc.gles) {

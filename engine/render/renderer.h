@@ -42,10 +42,14 @@ struct SceneView {
     std::vector<DrawItem> items{};
 };
 
+class TexturePreload;
+
 struct RendererDesc {
     std::vector<std::string> resourceRoots{}; // searched in order for "<root>/<path>.png"
     bool gles = false;                        // the context is GLES 3.0: compile the shaders in that dialect
     int qualityLevel = 2;
+    // Textures decoded ahead for it (its window's, started before the GL context); it makes its own if none.
+    std::shared_ptr<TexturePreload> preloaded{};
 };
 
 struct FrameStats {

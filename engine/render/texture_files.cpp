@@ -90,17 +90,6 @@ namespace {
 // them. Files go to the lanes in the order asked for, so the first ones needed are the first ready.
 constexpr std::size_t kLanes = 3;
 
-struct Preloaded {
-    std::mutex mutex;
-    std::map<std::string, std::future<DecodedTexture>, std::less<>> jobs; // by file
-    std::vector<std::future<void>> lanes; // waited for when dropped, and at exit
-};
-
-Preloaded& preloaded() {
-    static Preloaded p;
-    return p;
-}
-
 // Never throws: a file that cannot be decoded (memory too) is a texture with an error, which the renderer
 // reports and draws white.
 DecodedTexture decodeQuietly(const std::string& file) {
@@ -116,17 +105,20 @@ DecodedTexture decodeQuietly(const std::string& file) {
 
 } // namespace
 
-void preloadTextures(const std::vector<std::string>& roots, const std::vector<std::string>& paths) {
-    Preloaded& p = preloaded();
-    std::lock_guard lock(p.mutex);
+TexturePreload::~TexturePreload() {
+    drop();
+}
+
+void TexturePreload::preload(const std::vector<std::string>& roots, const std::vector<std::string>& paths) {
+    std::lock_guard lock(mutex_);
     std::vector<std::vector<std::pair<std::string, std::promise<DecodedTexture>>>> lanes(kLanes);
     std::size_t next = 0;
     for (const auto& path : paths) {
         std::string file = textureFile(roots, path);
-        if (file.empty() || p.jobs.count(file))
+        if (file.empty() || jobs_.count(file))
             continue; // a missing file is reported when a scene asks for it
         std::promise<DecodedTexture> promise;
-        p.jobs.emplace(file, promise.get_future());
+        jobs_.emplace(file, promise.get_future());
         lanes[next++ % kLanes].emplace_back(file, std::move(promise));
     }
     for (auto& lane : lanes) {
@@ -141,7 +133,7 @@ void preloadTextures(const std::vector<std::string>& roots, const std::vector<st
         continue;
 #endif
         try {
-            p.lanes.push_back(std::async(std::launch::async, std::move(work)));
+            lanes_.push_back(std::async(std::launch::async, std::move(work)));
         } catch (const std::system_error&) {
             // No thread to be had: these files are decoded when they are taken instead.
             work();
@@ -149,28 +141,26 @@ void preloadTextures(const std::vector<std::string>& roots, const std::vector<st
     }
 }
 
-std::optional<DecodedTexture> takePreloadedTexture(std::string_view file) {
+std::optional<DecodedTexture> TexturePreload::take(std::string_view file) {
     std::future<DecodedTexture> job;
     {
-        Preloaded& p = preloaded();
-        std::lock_guard lock(p.mutex);
-        auto it = p.jobs.find(file);
-        if (it == p.jobs.end())
+        std::lock_guard lock(mutex_);
+        auto it = jobs_.find(file);
+        if (it == jobs_.end())
             return std::nullopt;
         job = std::move(it->second);
-        p.jobs.erase(it);
+        jobs_.erase(it);
     }
     return job.get();
 }
 
-void dropPreloadedTextures() {
+void TexturePreload::drop() {
     std::map<std::string, std::future<DecodedTexture>, std::less<>> left;
     std::vector<std::future<void>> lanes;
     {
-        Preloaded& p = preloaded();
-        std::lock_guard lock(p.mutex);
-        left.swap(p.jobs);
-        lanes.swap(p.lanes);
+        std::lock_guard lock(mutex_);
+        left.swap(jobs_);
+        lanes.swap(lanes_);
     }
     for (auto& lane : lanes)
         lane.wait();

@@ -8,6 +8,9 @@
 // shows, and decodes anything else itself.
 
 #include <cstddef>
+#include <future>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,13 +38,29 @@ std::string textureFile(const std::vector<std::string>& roots, std::string_view 
 // Reads and decodes a file, with its mipmap chain.
 DecodedTexture decodeTexture(const std::string& file);
 
-// Starts decoding these textures (resource paths, resolved as textureFile does) on a few worker threads, in
-// order; files already preloaded and not yet taken are skipped. Decoded images wait in memory until taken.
-void preloadTextures(const std::vector<std::string>& roots, const std::vector<std::string>& paths);
-// A preloaded file (as textureFile names it), waiting for its decoding to end if it is still running; nothing
-// when it was not preloaded.
-std::optional<DecodedTexture> takePreloadedTexture(std::string_view file);
-// Forgets the preloaded textures nobody took (waiting for any still being decoded), freeing their memory.
-void dropPreloadedTextures();
+// Textures decoded ahead on a few worker threads, waiting in memory until taken. The window that starts
+// them owns them, and its renderer takes from them: nothing of one window's preloading reaches another.
+class TexturePreload {
+public:
+    TexturePreload() = default;
+    // Waits for the decoding still running.
+    ~TexturePreload();
+    TexturePreload(const TexturePreload&) = delete;
+    TexturePreload& operator=(const TexturePreload&) = delete;
+
+    // Starts decoding these textures (resource paths, resolved as textureFile does), in order; files already
+    // preloaded and not yet taken are skipped.
+    void preload(const std::vector<std::string>& roots, const std::vector<std::string>& paths);
+    // A preloaded file (as textureFile names it), waiting for its decoding to end if it is still running;
+    // nothing when it was not preloaded.
+    std::optional<DecodedTexture> take(std::string_view file);
+    // Forgets the preloaded textures nobody took (waiting for any still being decoded), freeing their memory.
+    void drop();
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::future<DecodedTexture>, std::less<>> jobs_; // by file
+    std::vector<std::future<void>> lanes_;                                 // waited for when dropped
+};
 
 } // namespace engine

@@ -129,13 +129,14 @@ static long long processMilliseconds() {
         (uptime - static_cast<double>(start) / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000);
 }
 
-// With TAMBREL_STARTUP_TRACE set, logs how far into the process each step of opening the window came.
-static void startupMark(const char* step) {
+// With TAMBREL_STARTUP_TRACE set, logs how far into the process each step of opening the window came;
+// `last` is the window's clock of its previous mark.
+static void startupMark(Uint64& last, const char* step) {
+    // The environment of the process, read once.
     static const bool on = std::getenv("TAMBREL_STARTUP_TRACE") != nullptr;
     if (!on)
         return;
     // The process's age comes in the kernel's clock ticks (10 ms); the steps between marks are timed finely.
-    static Uint64 last = 0;
     const Uint64 now = SDL_GetPerformanceCounter();
     char step_ms[32] = "";
     if (last != 0)
@@ -147,16 +148,20 @@ static void startupMark(const char* step) {
             step_ms);
 }
 
-// One ImGui GL backend for the process: it belongs to the GL context of the driver that set it up last.
+// ImGui's GL backend lives in ImGui's context, which is one for the process; so is the note of whose GL
+// context it was set up for last (the driver that did).
 static const void* backendOwner = nullptr;
 
 struct WindowDriver::Impl {
     WindowDriverOptions options;
     std::unique_ptr<Window> window;
+    // Decoding of the first scene's textures, started before the renderer exists; the renderer takes them.
+    std::shared_ptr<TexturePreload> preloaded;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<MixerBackend> audio;
     ImGuiContext* imguiFor = nullptr; // the ImGui context the GL backend was set up in
     Uint64 lastTick = 0;
+    Uint64 lastStartupMark = 0;
     bool inputThisFrame = true;
     int stillFrames = 0;
     std::uint64_t lastSignature = 0;
@@ -336,10 +341,11 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     // threshold keeps such blocks in their own mappings, which go back to the system when freed; glibc would
     // otherwise raise it after the first one and keep every later one in a thread's arena for good.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    startupMark("window driver");
+    startupMark(m.lastStartupMark, "window driver");
     // Decoding the first scene's textures takes about as long as making the GL context: both at once.
+    m.preloaded = std::make_shared<TexturePreload>();
     if (!options.textureHints.empty())
-        preloadTextures(Resources::roots(), options.textureHints);
+        m.preloaded->preload(Resources::roots(), options.textureHints);
     // So does rasterising the font atlas, which needs no GL either. Joined before anything else touches the
     // GUI (and on every way out of here).
     std::jthread atlas;
@@ -368,20 +374,22 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     m.window = Window::open(wd, &error);
     if (warm.joinable())
         warm.join(); // done by now: the window's own GL set-up waited for it
-    startupMark("window open");
+    startupMark(m.lastStartupMark, "window open");
     if (!m.window) {
         logError("window: " + error);
         return nullptr;
     }
     d->setQualityLevel(options.qualityLevel, false);
-    m.renderer = Renderer::create(
-        {.resourceRoots = Resources::roots(), .gles = m.window->gles(), .qualityLevel = d->qualityLevel()},
-        &error);
+    m.renderer = Renderer::create({.resourceRoots = Resources::roots(),
+                                   .gles = m.window->gles(),
+                                   .qualityLevel = d->qualityLevel(),
+                                   .preloaded = m.preloaded},
+                                  &error);
     if (!m.renderer) {
         logError("window: " + error);
         return nullptr;
     }
-    startupMark("renderer");
+    startupMark(m.lastStartupMark, "renderer");
     logInfo(std::string("window: ") + (m.window->offscreen() ? "offscreen " : "") +
             std::to_string(m.window->width()) + "x" + std::to_string(m.window->height()) + ", " +
             platform::platformDescription());
@@ -400,7 +408,7 @@ std::unique_ptr<WindowDriver> WindowDriver::create(const WindowDriverOptions& op
     if (atlas.joinable())
         atlas.join();
     m.ensureImGui();
-    startupMark("imgui");
+    startupMark(m.lastStartupMark, "imgui");
     return d;
 }
 
@@ -550,11 +558,11 @@ void WindowDriver::present(App& app) {
 
     if (app.scene() && app.scene() != m.prefetchedFor) {
         m.prefetchedFor = app.scene();
-        startupMark("scene ready");
+        startupMark(m.lastStartupMark, "scene ready");
         m.prefetch(*app.scene());
         // Hints the scene did not use would otherwise stay decoded for the whole run.
-        dropPreloadedTextures();
-        startupMark("textures");
+        m.preloaded->drop();
+        startupMark(m.lastStartupMark, "textures");
         // The decoded files were freed on the worker threads' own arenas; give those pages back.
         malloc_trim(0);
     }
@@ -563,14 +571,14 @@ void WindowDriver::present(App& app) {
                            v.items.empty() ? Renderer::FrameKind::Flat : Renderer::FrameKind::Scene);
     m.renderer->drawScene(v);
     if (m.firstFrame)
-        startupMark("scene drawn");
+        startupMark(m.lastStartupMark, "scene drawn");
     if (gui::frameRendered()) {
         if (ImDrawData* dd = ImGui::GetDrawData(); dd && dd->Valid)
             ImGui_ImplOpenGL3_RenderDrawData(dd);
     }
     m.renderer->endFrame();
     if (m.firstFrame)
-        startupMark("frame ended");
+        startupMark(m.lastStartupMark, "frame ended");
     ++m.drawn;
 
     // Screenshots read the back buffer, so they come before the swap.

@@ -56,15 +56,15 @@ std::string LocalGameServices::localUserName() {
 LocalGameServices::LocalGameServices(Catalogue catalogue, std::filesystem::path file, std::string userName)
     : catalogue_(std::move(catalogue)), file_(std::move(file)), userName_(std::move(userName)) {
     load();
-    overlay_ = gui::addOverlay([this] { drawScreens(); },
-                               [this] {
-                                   // The back key closes the achievements or leaderboards screen.
-                                   if (screen_ == 0) {
-                                       return false;
-                                   }
-                                   screen_ = 0;
-                                   return true;
-                               });
+    overlay_ = gui::addLastingOverlay([this] { drawScreens(); },
+                                      [this] {
+                                          // The back key closes the achievements or leaderboards screen.
+                                          if (screen_ == 0) {
+                                              return false;
+                                          }
+                                          screen_ = 0;
+                                          return true;
+                                      });
 }
 
 LocalGameServices::~LocalGameServices() {

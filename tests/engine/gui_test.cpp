@@ -4,6 +4,7 @@
 #include "engine/app/app.h"
 #include "engine/app/runner.h"
 #include "engine/gui/gui.h"
+#include "engine/gui/notice.h"
 #include "engine/ui/widgets.h"
 #include "tests/engine/probe.h"
 
@@ -173,5 +174,50 @@ TEST(Gui, ALabelMayShrinkItsFontToFitItsRectangleAndLineCapDownToAMinimum) {
             EXPECT_EQ(l->textRect.height, l->drawnFontSize) << "one line";
         }
     }
-    gui::skin() = gui::Skin{};
+}
+
+// What a run leaves in the GUI (the skin it set, the modal window it showed, its notice line, what it drew)
+// belongs to its App: a run nested in it and the run after it start without any of it, and the first run
+// finds its own again once the nested one is over. An overlay of an owner that outlives the runs (a game
+// service) is drawn by every run until the owner takes it away.
+TEST(RunState, WhatARunLeavesInTheGuiLivesWithItsApp) {
+    int lastingPasses = 0;
+    struct Lasting {
+        int id;
+        ~Lasting() { gui::removeOverlay(id); }
+    } lasting{gui::addLastingOverlay([&] { ++lastingPasses; })};
+    const int defaultSize = gui::Skin{}.label.fontSize;
+    auto fresh = [&](Runner& runner, const char* which) {
+        SCOPED_TRACE(which);
+        EXPECT_FALSE(gui::modalActive()) << "its first presses reach its scene";
+        EXPECT_EQ(gui::noticeShown(), "");
+        EXPECT_EQ(gui::skin().label.fontSize, defaultSize);
+        const int before = lastingPasses;
+        runner.frames(1);
+        EXPECT_TRUE(gui::lastPass().empty()) << "nothing of another run is drawn";
+        EXPECT_EQ(lastingPasses, before + 1);
+    };
+    {
+        Runner first(1.0f / 50, {1280, 720});
+        auto scene = std::make_unique<Scene>("gui");
+        scene->createObject("ovladanie")->addComponent<Dialog>();
+        first.app().setScene(std::move(scene));
+        gui::showNotice("The dice counts could not be kept.");
+        first.frames(2);
+        ASSERT_TRUE(gui::modalActive());
+        ASSERT_EQ(gui::skin().label.fontSize, 60);
+        {
+            Runner nested(1.0f / 50, {1280, 720});
+            fresh(nested, "a nested run");
+        }
+        EXPECT_TRUE(gui::modalActive());
+        EXPECT_EQ(gui::skin().label.fontSize, 60);
+        EXPECT_EQ(gui::noticeShown(), "The dice counts could not be kept.");
+    }
+    Runner next(1.0f / 50, {1280, 720});
+    fresh(next, "the next run");
+    const int passes = lastingPasses;
+    gui::removeOverlay(lasting.id);
+    next.frames(1);
+    EXPECT_EQ(lastingPasses, passes) << "removed, it draws no more";
 }

@@ -18,16 +18,9 @@ bool drawn(gui::DrawnItem::Kind kind, const std::string& text) {
     }
     return false;
 }
-
-struct Notices : ::testing::Test {
-    ~Notices() override {
-        clearNotices();
-        showNotices(false);
-    }
-};
 } // namespace
 
-TEST_F(Notices, AWatchedRunShowsEachInTurnUntilItsButtonClosesIt) {
+TEST(Notices, AWatchedRunShowsEachInTurnUntilItsButtonClosesIt) {
     Runner runner;
     runner.app().setScene(std::make_unique<Scene>("empty"));
     showNotices(true);
@@ -48,7 +41,7 @@ TEST_F(Notices, AWatchedRunShowsEachInTurnUntilItsButtonClosesIt) {
     EXPECT_FALSE(runner.app().finished());
 }
 
-TEST_F(Notices, QuitEndsTheRunAndAnUnwatchedRunDrawsNothing) {
+TEST(Notices, QuitEndsTheRunAndAnUnwatchedRunDrawsNothing) {
     {
         Runner runner;
         tellPlayer("Tambrel cannot start", "In use.", NoticeButton::Quit);
@@ -58,9 +51,36 @@ TEST_F(Notices, QuitEndsTheRunAndAnUnwatchedRunDrawsNothing) {
     }
     Runner runner; // no scene at all: the notice is all there is
     showNotices(true);
+    tellPlayer("Tambrel cannot start", "In use.", NoticeButton::Quit);
     runner.frames(2);
     EXPECT_TRUE(drawn(gui::DrawnItem::Kind::Button, "Quit"));
     EXPECT_FALSE(drawn(gui::DrawnItem::Kind::Button, "OK"));
     ASSERT_TRUE(runner.tap("Quit"));
     EXPECT_TRUE(runner.app().finished());
+}
+
+// The entry point tells the player of a saved game it could not read before the App exists: the App that
+// starts shows it. Nothing told in one run reaches a run nested in it or the run after it.
+TEST(Notices, EachRunShowsItsOwnAndWhatWasToldBeforeItBegan) {
+    showNotices(true);
+    tellPlayer("Before", "Told before the run began.");
+    {
+        Runner first;
+        first.frames(2);
+        EXPECT_TRUE(drawn(gui::DrawnItem::Kind::Window, "Before"));
+        {
+            Runner nested;
+            EXPECT_FALSE(noticePending());
+            showNotices(true);
+            nested.frames(2);
+            EXPECT_TRUE(gui::lastPass().empty());
+        }
+        first.frames(2);
+        EXPECT_TRUE(drawn(gui::DrawnItem::Kind::Window, "Before")) << "still the first run's";
+    }
+    Runner next;
+    EXPECT_FALSE(noticePending());
+    showNotices(true);
+    next.frames(2);
+    EXPECT_TRUE(gui::lastPass().empty());
 }

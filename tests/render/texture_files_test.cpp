@@ -20,10 +20,7 @@ protected:
             std::filesystem::temp_directory_path() / ("tambrel-texture-files-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_ / "Textures");
     }
-    void TearDown() override {
-        dropPreloadedTextures();
-        std::filesystem::remove_all(root_);
-    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
     // An RGBA image whose every channel of pixel (x, y) is value(x, y).
     void write(const std::string& name, int w, int h, int (*value)(int, int)) {
         std::vector<unsigned char> px;
@@ -109,18 +106,19 @@ TEST_F(TextureFilesTest, AJpegStandsInWhereAPathHasNoPngAndAPngComesFirst) {
 TEST_F(TextureFilesTest, APreloadedTextureIsTakenOnceAndUnknownOnesAreNotPreloaded) {
     write("a", 8, 8, [](int x, int) { return x * 30; });
     write("b", 2, 2, [](int, int) { return 7; });
-    preloadTextures(roots(), {"Textures/a", "Textures/a", "Textures/none", ""});
+    TexturePreload preloaded;
+    preloaded.preload(roots(), {"Textures/a", "Textures/a", "Textures/none", ""});
     const std::string fileA = textureFile(roots(), "Textures/a");
-    auto a = takePreloadedTexture(fileA);
+    auto a = preloaded.take(fileA);
     ASSERT_TRUE(a);
     EXPECT_TRUE(a->ok());
     EXPECT_EQ(a->width, 8);
-    EXPECT_FALSE(takePreloadedTexture(fileA)) << "taken already";
-    EXPECT_FALSE(takePreloadedTexture(textureFile(roots(), "Textures/none")));
+    EXPECT_FALSE(preloaded.take(fileA)) << "taken already";
+    EXPECT_FALSE(preloaded.take(textureFile(roots(), "Textures/none")));
 
-    preloadTextures(roots(), {"Textures/b"});
-    dropPreloadedTextures();
-    EXPECT_FALSE(takePreloadedTexture(textureFile(roots(), "Textures/b"))) << "dropped";
+    preloaded.preload(roots(), {"Textures/b"});
+    preloaded.drop();
+    EXPECT_FALSE(preloaded.take(textureFile(roots(), "Textures/b"))) << "dropped";
 }
 
 } // namespace
