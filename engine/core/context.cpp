@@ -2,6 +2,8 @@
 
 #include "engine/core/scene.h"
 
+#include <atomic>
+
 namespace engine {
 
 namespace {
@@ -24,6 +26,11 @@ void AppContext::leave() {
         running() = previous_;
         left_ = true;
     }
+}
+
+std::size_t AppContext::nextSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 AppContext* AppContext::current() {

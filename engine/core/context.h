@@ -7,9 +7,9 @@
 #include "engine/core/math.h"
 #include "engine/core/time.h"
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -39,14 +39,13 @@ public:
     // and focused widgets): made at its first use, destroyed with the app, so that a new run starts
     // without any of the last one's.
     template <class T> T& owned() {
-        for (const Owned& o : owned_) {
-            // T's own type first: one of an unnamed namespace then differs from every other at once, where
-            // the other way round a named type's entry would compare the two names character by character.
-            if (std::type_index(typeid(T)) == o.type) {
-                return *static_cast<T*>(o.object.get());
-            }
+        // Each kind of state has a slot of its own, numbered once per process, so that finding it (several
+        // times a frame) is one index rather than a search over the types.
+        static const std::size_t slot = nextSlot();
+        if (slot < slots_.size() && slots_[slot]) {
+            return *static_cast<T*>(slots_[slot]);
         }
-        return make<T>();
+        return make<T>(slot);
     }
 
 protected:
@@ -57,20 +56,24 @@ protected:
     void leave();
 
 private:
-    // Apart from the lookup, which parts of the engine make every frame: that stays a short loop.
-    template <class T> [[gnu::noinline]] T& make() {
-        owned_.push_back({typeid(T), std::make_shared<T>()});
-        return *static_cast<T*>(owned_.back().object.get());
+    static std::size_t nextSlot();
+    // Apart from the lookup, which parts of the engine make every frame: that stays short.
+    template <class T> [[gnu::noinline]] T& make(std::size_t slot) {
+        std::shared_ptr<T> object = std::make_shared<T>();
+        if (slots_.size() <= slot) {
+            slots_.resize(slot + 1, nullptr);
+        }
+        slots_[slot] = object.get();
+        owned_.push_back(std::move(object));
+        return *static_cast<T*>(slots_[slot]);
     }
 
-    struct Owned {
-        std::type_index type;
-        std::shared_ptr<void> object;
-    };
     Time time_;
     AppContext* previous_ = nullptr;
     bool left_ = false;
-    std::vector<Owned> owned_;
+    // Made in this order and destroyed with the app; slots_ finds them.
+    std::vector<std::shared_ptr<void>> owned_;
+    std::vector<void*> slots_;
 };
 
 bool hasApp();

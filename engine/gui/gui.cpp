@@ -213,6 +213,18 @@ void init() {
         s.titleFont = io.Fonts->AddFontDefault();
         s.textFont = s.titleFont;
     }
+    prepareFontAtlas();
+    ImGui::GetStyle().WindowRounding = 4;
+    s.initialised = true;
+}
+
+void prepareFontAtlas() {
+    ContextState& s = context();
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (atlas->TexPixelsAlpha8 || atlas->TexPixelsRGBA32) {
+        return; // rasterised, and not yet handed to a renderer
+    }
+    ImGuiIO& io = ImGui::GetIO();
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -236,8 +248,6 @@ void init() {
             g.V1 += grow / static_cast<float>(height);
         }
     }
-    ImGui::GetStyle().WindowRounding = 4;
-    s.initialised = true;
 }
 
 void shutdown() {

@@ -118,6 +118,11 @@ inline constexpr int kFontAtlasMipLevels = 3;
 // Builds the font atlas (DejaVu Sans with Latin Extended-A, dashes and quotes) and the ImGui context, once;
 // it touches nothing of a run, so a thread may build it while the window opens.
 void init();
+// Rasterises the font atlas again where a renderer has freed its pixels, as each window does once it has its
+// font texture: a later window's backend would otherwise rasterise it itself, and lose what init() does to
+// the glyphs for small text. Call it before a renderer builds its font texture; with the pixels there it
+// does nothing.
+void prepareFontAtlas();
 // Destroys the ImGui context and its fonts. What the runs keep (skin, pointer, overlays) stays with them.
 void shutdown();
 

@@ -218,6 +218,7 @@ struct WindowDriver::Impl {
         backendOwner = this;
         // The atlas itself (fonts, oversampling, height) is made by gui::init, shared with headless runs.
         ImGui_ImplOpenGL3_Init(window->gles() ? "#version 300 es" : "#version 330 core");
+        gui::prepareFontAtlas();      // the last window freed the atlas's pixels
         ImGui_ImplOpenGL3_NewFrame(); // builds the font texture and sets the atlas's texture id
         imguiFor = ctx;
         // Text is drawn scaled down from one large font, often to a seventh of its size on a small screen.
