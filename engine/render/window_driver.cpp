@@ -329,6 +329,9 @@ WindowDriver::~WindowDriver() {
         if (ImGui::GetCurrentContext() && ImGui::GetIO().BackendRendererUserData)
             ImGui_ImplOpenGL3_Shutdown();
         backendOwner = nullptr;
+        // The GUI's context goes with the window that drew it: kept, it carried the last window's windows,
+        // sizes and frame into the first frames of the next, whose text then lost letters.
+        gui::shutdown();
     }
     gui::setWidgetDrawer(nullptr);
     impl_->renderer.reset();
