@@ -15,6 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace data_folder_test {
+
 using namespace engine;
 namespace fs = std::filesystem;
 
@@ -214,3 +218,5 @@ TEST(DataFolder, WhatSitsAtTheLocksNameIsNeverFollowedNorWaitedOn) {
         EXPECT_EQ(exitOf(lockInChild(withFile.path(), false)), static_cast<int>(platform::FolderLock::InUse));
     }
 }
+
+} // namespace data_folder_test

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace documents_test {
+
 using engine::json::Keys;
 using engine::json::Value;
 
@@ -107,3 +111,5 @@ TEST(XmlDocument, NodesAsTheParserSeesThem) {
     EXPECT_GE(broken.errorOffset(), 0);
     EXPECT_FALSE(Document::parse("").root());
 }
+
+} // namespace documents_test

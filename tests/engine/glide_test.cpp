@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace glide_test {
+
 namespace {
 
 TEST(GlideTest, GlidesInAStraightLineAndEndsAtItsEnd) {
@@ -34,3 +38,5 @@ TEST(GlideTest, GlidesInAStraightLineAndEndsAtItsEnd) {
 }
 
 } // namespace
+
+} // namespace glide_test

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace gui_test {
+
 using namespace engine;
 
 namespace {
@@ -221,3 +225,5 @@ TEST(RunState, WhatARunLeavesInTheGuiLivesWithItsApp) {
     next.frames(1);
     EXPECT_EQ(lastingPasses, passes) << "removed, it draws no more";
 }
+
+} // namespace gui_test

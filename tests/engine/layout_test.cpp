@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace layout_test {
+
 using namespace engine;
 
 namespace {
@@ -136,3 +140,5 @@ TEST(Camera, ProjectsPointsAndCastsRaysThroughPixels) {
     EXPECT_NEAR((out[0] / out[3] + 1) * 0.5f * screen.x, sp.x, 1e-2);
     EXPECT_NEAR((1 - out[1] / out[3]) * 0.5f * screen.y, sp.y, 1e-2);
 }
+
+} // namespace layout_test

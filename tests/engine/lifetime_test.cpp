@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace lifetime_test {
+
 using namespace engine;
 using enginetest::Probe;
 using enginetest::probeLog;
@@ -57,3 +61,5 @@ TEST(Lifetime, ControlsBoundByNameFindTheActionWhenTheyFire) {
     button->onClick.fire();
     EXPECT_EQ(probeLog(), (std::vector<std::string>{"ovladanie.hod"}));
 }
+
+} // namespace lifetime_test

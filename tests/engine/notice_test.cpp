@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace notice_test {
+
 using namespace engine;
 
 namespace {
@@ -84,3 +88,5 @@ TEST(Notices, EachRunShowsItsOwnAndWhatWasToldBeforeItBegan) {
     next.frames(2);
     EXPECT_TRUE(gui::lastPass().empty());
 }
+
+} // namespace notice_test

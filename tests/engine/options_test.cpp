@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace options_test {
+
 using namespace engine;
 
 namespace {
@@ -103,3 +107,5 @@ TEST(Options, HelpAndVersionAnswerAndARefusedLineGoesToErrWithTheUsage) {
     EXPECT_EQ(answerInfoOptions(parseOptions(split("--headless --script s"), false), false, out3, err3),
               std::nullopt);
 }
+
+} // namespace options_test

@@ -15,6 +15,10 @@
 #include <unistd.h>
 #include <utility>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace platform_test {
+
 using namespace engine;
 
 TEST(Resources, ResolveByKindUnderTheRootsAndReportMissingOnes) {
@@ -202,3 +206,5 @@ TEST(Fade, CrossFadeFollowsGameTimeAndClampsOnlyWhenDrawn) {
     EXPECT_EQ(label.fadeAlpha(), 0.0f);
     EXPECT_EQ(label.drawnAlpha(), 0.0f);
 }
+
+} // namespace platform_test

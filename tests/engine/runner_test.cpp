@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace runner_test {
+
 using namespace engine;
 using enginetest::probeLog;
 
@@ -117,3 +121,5 @@ TEST(Runner, ScriptWaitsCountRealSecondsSoAPausedGameStillWaitsAndKeyNamesIgnore
     EXPECT_EQ(runner.app().time().time, 0.0) << "game time stood still throughout";
     runner.app().time().timeScale = 1;
 }
+
+} // namespace runner_test

@@ -13,6 +13,10 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace scene_test {
+
 using namespace engine;
 using enginetest::Probe;
 using enginetest::probeLog;
@@ -247,3 +251,5 @@ TEST_F(SceneTest, ASceneAskedForDuringAFrameReplacesTheOldOneOnlyAtItsEnd) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(runner.app().scene()->name(), "second");
 }
+
+} // namespace scene_test

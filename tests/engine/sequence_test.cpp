@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace sequence_test {
+
 using namespace engine;
 
 namespace {
@@ -132,3 +136,5 @@ TEST_F(SequenceTest, SequencesEndWithTheirOwner) {
     }
     EXPECT_EQ(alive, 0);
 }
+
+} // namespace sequence_test

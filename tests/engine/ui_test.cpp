@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace ui_test {
+
 using namespace engine;
 using enginetest::Probe;
 using enginetest::probeLog;
@@ -287,3 +291,5 @@ TEST_F(UiTest, KeysAreHeldBetweenPressAndRelease) {
     EXPECT_EQ(keyFromName("back"), Key::Escape);
     EXPECT_EQ(keyFromName("jump"), Key::Unknown);
 }
+
+} // namespace ui_test

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace utf8_test {
+
 using namespace engine;
 
 namespace {
@@ -86,3 +90,5 @@ TEST(Utf8Test, PrefixCountsCharactersAndReadsNoFurther) {
 }
 
 } // namespace
+
+} // namespace utf8_test

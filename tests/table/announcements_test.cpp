@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace announcements_test {
+
 // Failures name the announcement rather than its bytes.
 void PrintTo(const Oznamy::Oznam& o, std::ostream* os) {
     *os << "{" << o.kluc << ", " << o.podKluc << ", [";
@@ -433,3 +437,5 @@ TEST_F(Ohlasenia, TheHintsMarkLiesBesideTheDieAndNeverOverItsFaces) {
 }
 
 } // namespace
+
+} // namespace announcements_test

@@ -10,6 +10,10 @@
 #include <random>
 #include <string>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace computer_model_test {
+
 namespace {
 
 using tambrel_test::DiceControl;
@@ -121,3 +125,5 @@ TEST_F(PocitacAModel, TheTableAndTheSolverChooseAlike) {
 }
 
 } // namespace
+
+} // namespace computer_model_test

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace computer_player_test {
+
 namespace {
 
 using tambrel_test::DiceControl;
@@ -295,3 +299,5 @@ TEST_P(PocitacKonci, SaysItStopsOnlyWhenItChoseTo) {
 INSTANTIATE_TEST_SUITE_P(PoNuleAPoVolbe, PocitacKonci, ::testing::Bool());
 
 } // namespace
+
+} // namespace computer_player_test

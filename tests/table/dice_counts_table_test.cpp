@@ -10,6 +10,10 @@
 
 #include <filesystem>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace dice_counts_table_test {
+
 namespace {
 
 using stol_test::osoby;
@@ -144,3 +148,5 @@ TEST_F(PoctyKociek, HintsMarkTheBestSelectionOnlyWhenTurnedOn) {
 }
 
 } // namespace
+
+} // namespace dice_counts_table_test

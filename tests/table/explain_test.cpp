@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace explain_test {
+
 namespace {
 
 using stol_test::osoby;
@@ -172,3 +176,5 @@ TEST_F(Vysvetli, TheSavedLogShowsAtTheStartAndTheCurrentPlayersRowIsMarked) {
 }
 
 } // namespace
+
+} // namespace explain_test

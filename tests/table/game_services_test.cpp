@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace game_services_test {
+
 namespace {
 
 using stol_test::osoby;
@@ -456,3 +460,5 @@ TEST_F(Sluzby, AnswersAfterTheTableWasLeftAreDropped) {
 }
 
 } // namespace
+
+} // namespace game_services_test

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <string>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace language_test {
+
 namespace {
 
 using stol_test::Stol;
@@ -68,3 +72,5 @@ TEST_F(Popisy, SlovakTableUsesTheSlovakTexts) {
 }
 
 } // namespace
+
+} // namespace language_test

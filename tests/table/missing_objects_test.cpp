@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace missing_objects_test {
+
 namespace {
 
 using stol_test::osoby;
@@ -148,3 +152,5 @@ TEST_F(ChybajuciObjekt, WithoutAGameStateTheTableLogsOneErrorAndStaysIdle) {
 }
 
 } // namespace
+
+} // namespace missing_objects_test

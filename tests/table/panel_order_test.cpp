@@ -7,6 +7,10 @@
 
 #include <string>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace panel_order_test {
+
 namespace {
 
 using stol_test::osoby;
@@ -78,3 +82,5 @@ TEST_F(PoradiePanelov, StatisticsAndResultsLieAboveTheButtonsAndNewGameStaysOffT
 }
 
 } // namespace
+
+} // namespace panel_order_test

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 #include <string>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace panels_test {
+
 namespace {
 
 using stol_test::Stol;
@@ -285,3 +289,5 @@ TEST(TextView, VisibleSliceTakesWholeLinesFromTheEnd) {
 }
 
 } // namespace
+
+} // namespace panels_test

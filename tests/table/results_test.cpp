@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// The file's own namespace: the CI build compiles these tests as a few files, and each keeps its own
+// helpers.
+namespace results_test {
+
 namespace {
 
 using stol_test::Stol;
@@ -302,3 +306,5 @@ TEST_F(Vysledky, YesWhileACurtainIsUpLeavesWithTimeRunning) {
 }
 
 } // namespace
+
+} // namespace results_test

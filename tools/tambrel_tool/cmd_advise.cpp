@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+// The file's own namespace: the CI build compiles the tool's commands as one file, and each keeps its
+// own helpers.
+namespace cmd_advise {
+
 namespace {
 
 struct Options {
@@ -202,3 +206,5 @@ const tool::CommandRegistrar registrar({
 });
 
 } // namespace
+
+} // namespace cmd_advise

@@ -14,6 +14,10 @@
 #include <optional>
 #include <string>
 
+// The file's own namespace: the CI build compiles the tool's commands as one file, and each keeps its
+// own helpers.
+namespace cmd_dice_check {
+
 namespace {
 
 const char* verdictText(counts::Verdict v) {
@@ -133,3 +137,5 @@ const tool::CommandRegistrar registrar({
 });
 
 } // namespace
+
+} // namespace cmd_dice_check

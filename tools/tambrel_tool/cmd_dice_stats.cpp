@@ -37,6 +37,10 @@
 #include <string>
 #include <vector>
 
+// The file's own namespace: the CI build compiles the tool's commands as one file, and each keeps its
+// own helpers.
+namespace cmd_dice_stats {
+
 namespace {
 
 constexpr float kKrok = 1.0f / 50;       // the frame step of the headless run, one physics step per frame
@@ -383,3 +387,5 @@ const tool::CommandRegistrar registrar({
 });
 
 } // namespace
+
+} // namespace cmd_dice_stats

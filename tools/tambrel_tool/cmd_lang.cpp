@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+// The file's own namespace: the CI build compiles the tool's commands as one file, and each keeps its
+// own helpers.
+namespace cmd_lang {
+
 namespace {
 
 std::optional<std::string> readFile(const std::string& path) {
@@ -69,3 +73,5 @@ const tool::CommandRegistrar registrar({
 });
 
 } // namespace
+
+} // namespace cmd_lang

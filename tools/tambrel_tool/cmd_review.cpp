@@ -10,6 +10,10 @@
 #include <sstream>
 #include <string>
 
+// The file's own namespace: the CI build compiles the tool's commands as one file, and each keeps its
+// own helpers.
+namespace cmd_review {
+
 namespace {
 
 int run(const tool::Args& args) {
@@ -57,3 +61,5 @@ const tool::CommandRegistrar registrar({
 });
 
 } // namespace
+
+} // namespace cmd_review

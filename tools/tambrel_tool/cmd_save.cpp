@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+// The file's own namespace: the CI build compiles the tool's commands as one file, and each keeps its
+// own helpers.
+namespace cmd_save {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -226,3 +230,5 @@ int run(const tool::Args& args) {
 const tool::CommandRegistrar registrar({"save", "save show FILE | save write FILE < JSON", run});
 
 } // namespace
+
+} // namespace cmd_save

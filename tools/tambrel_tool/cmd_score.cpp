@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// The file's own namespace: the CI build compiles the tool's commands as one file, and each keeps its
+// own helpers.
+namespace cmd_score {
+
 namespace {
 
 struct Options {
@@ -145,3 +149,5 @@ const tool::CommandRegistrar registrar({
 });
 
 } // namespace
+
+} // namespace cmd_score

@@ -10,6 +10,10 @@
 #include <optional>
 #include <string>
 
+// The file's own namespace: the CI build compiles the tool's commands as one file, and each keeps its
+// own helpers.
+namespace cmd_sim {
+
 namespace {
 
 template <class T> bool cislo(const std::string& text, T& out) {
@@ -156,3 +160,5 @@ const tool::CommandRegistrar registrar({
 });
 
 } // namespace
+
+} // namespace cmd_sim

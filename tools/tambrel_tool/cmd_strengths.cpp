@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+// The file's own namespace: the CI build compiles the tool's commands as one file, and each keeps its
+// own helpers.
+namespace cmd_strengths {
+
 namespace {
 
 double cpuSeconds() {
@@ -128,3 +132,5 @@ const tool::CommandRegistrar registrar({
 });
 
 } // namespace
+
+} // namespace cmd_strengths
